@@ -29,7 +29,7 @@ using Engine::GameObject;
 namespace {
 template <class T>
 void AddService(GameObject* root) {
-    AddService<T>(root);
+    root->AddComponent<T>();
     Engine::Log::Info("DontDestroyPreloader AddComponent " + Engine::TypeName<T>());
 }
 }  // namespace

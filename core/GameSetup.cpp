@@ -9,6 +9,9 @@
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "engine/Time.h"
+
+#include <cstdio>
 #include "online/ContestStateManager.h"
 #include "world/RestoreObjectsByEvent.h"
 
@@ -55,7 +58,11 @@ void RegisterGame() {
     Engine::Runtime::ClearStartupHooks();
     Engine::Runtime::AddBeforeFirstSceneLoad([] {
         Engine::SceneManager::activeSceneChanged().Add([](Engine::Scene*, Engine::Scene* now) {
-            if (now) Engine::Log::Info("Active scene: " + now->name());
+            if (now) {
+                char when[32];
+                std::snprintf(when, sizeof when, "%.2f", Engine::Time::time());
+                Engine::Log::Info("Active scene: " + now->name() + " (game time " + when + " s)");
+            }
         });
         ContestStateManager::Init();
     });
