@@ -1,4 +1,5 @@
 #include "engine/input/Input.h"
+#include "engine/window/FrameModules.h"
 
 #include <array>
 #include <deque>
@@ -71,7 +72,8 @@ const std::string& Input::inputString() { return S().text; }
 bool Input::simulateTouchWithMouse() { return S().mouseAsTouch; }
 void Input::set_simulateTouchWithMouse(bool on) { S().mouseAsTouch = on; }
 
-void Input::QueueMouseMove(Vector2 p) { S().queue.push_back({RawEvent::MouseMove, p}); }
+void Input::QueueMouseMove(Vector2 p) {
+    EnsureFrameModules(); S().queue.push_back({RawEvent::MouseMove, p}); }
 void Input::QueueMouseButton(int button, bool down, Vector2 p) {
     RawEvent e{RawEvent::MouseButton, p};
     e.index = button;
@@ -81,12 +83,14 @@ void Input::QueueMouseButton(int button, bool down, Vector2 p) {
 }
 void Input::QueueMouseWheel(Vector2 d) { S().queue.push_back({RawEvent::Wheel, d}); }
 void Input::QueueTouch(int finger, TouchPhase phase, Vector2 p) {
+    EnsureFrameModules();
     RawEvent e{RawEvent::TouchEv, p};
     e.index = finger;
     e.phase = phase;
     S().queue.push_back(e);
 }
 void Input::QueueKey(KeyCode key, bool down) {
+    EnsureFrameModules();
     RawEvent e{RawEvent::Key, {}};
     e.index = static_cast<int>(key);
     e.down = down;

@@ -1,4 +1,5 @@
 #include "engine/render/Camera.h"
+#include "engine/window/FrameModules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -205,6 +206,7 @@ void DrawRenderer(Camera& cam, Renderer& r, const Matrix4x4& viewProj, Vector3 c
 }  // namespace
 
 void Camera::OnEnable() {
+    EnsureFrameModules();
     enableOrder_ = ++gEnableCounter;
     Cameras().Add(this);
 }
