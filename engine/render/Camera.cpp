@@ -272,7 +272,7 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 vp) const {
     float along = Vector3::Dot(ray.direction, transform().forward());
     if (std::fabs(along) < 1e-9f) return ray.origin;
     if (orthographic) return ray.origin + ray.direction * (vp.z - nearClipPlane);
-    return ray.origin + ray.direction * (vp.z / along);
+    return transform().position() + ray.direction * (vp.z / along);
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 s) const {
