@@ -1,4 +1,5 @@
 #include "engine/input/Input.h"
+#include "engine/window/FrameModules.h"
 
 #include <array>
 #include <deque>
@@ -9,6 +10,7 @@ namespace {
 
 struct RawEvent {
     enum Kind { MouseMove, MouseButton, Wheel, TouchEv, Key, Text } kind;
+    RawEvent(Kind k, Vector2 p) : kind(k), pos(p) {}
     Vector2 pos;
     int index = 0;  // button, finger or key
     bool down = false;
@@ -71,29 +73,34 @@ const std::string& Input::inputString() { return S().text; }
 bool Input::simulateTouchWithMouse() { return S().mouseAsTouch; }
 void Input::set_simulateTouchWithMouse(bool on) { S().mouseAsTouch = on; }
 
-void Input::QueueMouseMove(Vector2 p) { S().queue.push_back({RawEvent::MouseMove, p}); }
+void Input::QueueMouseMove(Vector2 p) {
+    EnsureFrameModules();
+    S().queue.push_back(RawEvent(RawEvent::MouseMove, p));
+}
 void Input::QueueMouseButton(int button, bool down, Vector2 p) {
-    RawEvent e{RawEvent::MouseButton, p};
+    RawEvent e(RawEvent::MouseButton, p);
     e.index = button;
     e.down = down;
     S().queue.push_back(e);
     if (S().mouseAsTouch && button == 0) QueueTouch(0, down ? TouchPhase::Began : TouchPhase::Ended, p);
 }
-void Input::QueueMouseWheel(Vector2 d) { S().queue.push_back({RawEvent::Wheel, d}); }
+void Input::QueueMouseWheel(Vector2 d) { S().queue.push_back(RawEvent(RawEvent::Wheel, d)); }
 void Input::QueueTouch(int finger, TouchPhase phase, Vector2 p) {
-    RawEvent e{RawEvent::TouchEv, p};
+    EnsureFrameModules();
+    RawEvent e(RawEvent::TouchEv, p);
     e.index = finger;
     e.phase = phase;
     S().queue.push_back(e);
 }
 void Input::QueueKey(KeyCode key, bool down) {
-    RawEvent e{RawEvent::Key, {}};
+    EnsureFrameModules();
+    RawEvent e(RawEvent::Key, {});
     e.index = static_cast<int>(key);
     e.down = down;
     S().queue.push_back(e);
 }
 void Input::QueueText(const std::string& utf8) {
-    RawEvent e{RawEvent::Text, {}};
+    RawEvent e(RawEvent::Text, {});
     e.text = utf8;
     S().queue.push_back(e);
 }

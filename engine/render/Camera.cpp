@@ -1,4 +1,5 @@
 #include "engine/render/Camera.h"
+#include "engine/window/FrameModules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,7 +69,9 @@ void RasterTriangle(const DrawState& st, const ScreenVertex& a, const ScreenVert
             float pxc = x + 0.5f;
             float w0 = ((b.x - pxc) * (c.y - py) - (b.y - py) * (c.x - pxc)) * inv;
             float w1 = ((c.x - pxc) * (a.y - py) - (c.y - py) * (a.x - pxc)) * inv;
-            float w2 = 1.0f - w0 - w1;
+            // Each edge on its own: a shared edge then gives exactly opposite
+            // values in its two triangles, so no pixel falls between them.
+            float w2 = ((a.x - pxc) * (b.y - py) - (a.y - py) * (b.x - pxc)) * inv;
             if (w0 < 0 || w1 < 0 || w2 < 0) continue;
             float z = a.z * w0 + b.z * w1 + c.z * w2;
             size_t idx = static_cast<size_t>(y) * w + x;
@@ -205,6 +208,7 @@ void DrawRenderer(Camera& cam, Renderer& r, const Matrix4x4& viewProj, Vector3 c
 }  // namespace
 
 void Camera::OnEnable() {
+    EnsureFrameModules();
     enableOrder_ = ++gEnableCounter;
     Cameras().Add(this);
 }
@@ -270,7 +274,7 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 vp) const {
     float along = Vector3::Dot(ray.direction, transform().forward());
     if (std::fabs(along) < 1e-9f) return ray.origin;
     if (orthographic) return ray.origin + ray.direction * (vp.z - nearClipPlane);
-    return ray.origin + ray.direction * (vp.z / along);
+    return transform().position() + ray.direction * (vp.z / along);
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 s) const {

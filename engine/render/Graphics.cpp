@@ -1,4 +1,5 @@
 #include "engine/render/Graphics.h"
+#include "engine/window/FrameModules.h"
 
 #include "engine/Log.h"
 #include "engine/input/Screen.h"
@@ -27,7 +28,10 @@ RenderTexture& Graphics::screen() {
     return *s;
 }
 
-void Graphics::SetRenderEveryFrame(bool on) { S().everyFrame = on; }
+void Graphics::SetRenderEveryFrame(bool on) {
+    EnsureFrameModules();
+    S().everyFrame = on;
+}
 bool Graphics::renderEveryFrame() { return S().everyFrame; }
 int Graphics::framesRendered() { return S().frames; }
 

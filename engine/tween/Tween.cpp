@@ -1,4 +1,5 @@
 #include "engine/tween/Tween.h"
+#include "engine/window/FrameModules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -305,7 +306,10 @@ void Sequence::OnRestart() {
     position_ = 0;
 }
 
-void Tweens::Register(const TweenPtr& t) { Active().push_back(t); }
+void Tweens::Register(const TweenPtr& t) {
+    EnsureFrameModules();
+    Active().push_back(t);
+}
 
 std::shared_ptr<Sequence> Tweens::NewSequence() {
     auto s = std::make_shared<Sequence>();

@@ -81,7 +81,7 @@ protected:
     float duration_ = 0;
     bool inSequence_ = false;
     friend class Sequence;
-    friend class TweenManager;
+    friend class Tweens;
 
 private:
     float Eased(float t) const;

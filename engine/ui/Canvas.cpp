@@ -1,4 +1,5 @@
 #include "engine/ui/Canvas.h"
+#include "engine/window/FrameModules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,7 @@ int gCanvasCounter = 0;
 }  // namespace
 
 void Canvas::OnEnable() {
+    EnsureFrameModules();
     enableOrder_ = ++gCanvasCounter;
     Canvases().Add(this);
 }

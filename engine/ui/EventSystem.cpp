@@ -1,4 +1,5 @@
 #include "engine/ui/EventSystem.h"
+#include "engine/window/FrameModules.h"
 
 #include <map>
 #include <memory>
@@ -137,7 +138,10 @@ void ProcessPointer(int id, Vector2 pos, bool pressedNow, bool releasedNow, int 
 
 }  // namespace
 
-void EventSystem::OnEnable() { S().systems.Add(this); }
+void EventSystem::OnEnable() {
+    EnsureFrameModules();
+    S().systems.Add(this);
+}
 void EventSystem::OnDisable() { S().systems.Remove(this); }
 
 EventSystem* EventSystem::current() {

@@ -87,7 +87,8 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity = {}; }
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (e.button != PointerButton::Left || !isActiveAndEnabled() || !content) return;
     Canvas::ForceUpdateCanvases();
-    if (!View()->ScreenPointToLocal(e.position, pointerStartLocal_)) return;
+    // From where the press began, so the content keeps up with the finger.
+    if (!View()->ScreenPointToLocal(e.pressPosition, pointerStartLocal_)) return;
     content->Sync();
     contentStartPosition_ = content->anchoredPosition;
     dragging_ = true;
@@ -212,12 +213,13 @@ void ScrollRect::SnapTo(RectTransform* child) {
     RectTransform* c = content.get();
     if (!c || !child) return;
     Canvas::ForceUpdateCanvases();
+    // Shift the content by the child's offset from the scroller's origin.
     Matrix4x4 inv = GetComponent<RectTransform>()->localToWorldMatrix().Inverse();
-    Vector3 cp = inv.MultiplyPoint3x4(c->position());
     Vector3 ch = inv.MultiplyPoint3x4(child->position());
+    c->Sync();
     Vector2 pos = c->anchoredPosition;
-    if (horizontal) pos.x = cp.x - ch.x;
-    if (vertical) pos.y = cp.y - ch.y;
+    if (horizontal) pos.x -= ch.x;
+    if (vertical) pos.y -= ch.y;
     SetContentPosition(pos);
     velocity = {};
 }
