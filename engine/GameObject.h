@@ -155,6 +155,9 @@ public:
 
     const Builder* builder() const { return builder_ ? builder_.get() : nullptr; }
 
+    // Internal: runs creation and enable hooks where they are due (the object became active).
+    void ActivateHierarchy();
+
 private:
     explicit GameObject(const std::string& name);
     friend class Runtime;
@@ -172,8 +175,6 @@ private:
         for (auto& ch : children_) ch->template CollectInChildren<T>(out, includeInactive);
     }
     void Attach(std::unique_ptr<Component> c);
-    // Runs creation and enable hooks where they are due (object became active).
-    void ActivateHierarchy();
     void DeactivateHierarchy();
     std::unique_ptr<GameObject> Detach();
     static GameObject* CopyPlain(GameObject* original, GameObject* parent, const std::string& name);

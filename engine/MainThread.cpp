@@ -4,42 +4,36 @@
 #include <thread>
 #include <vector>
 
+#include "engine/Log.h"
+
 namespace Engine {
 namespace {
-struct Queue {
-    std::mutex mutex;
-    std::vector<std::function<void()>> pending;
-    std::thread::id main = std::this_thread::get_id();
-};
-Queue& TheQueue() {
-    static Queue q;
-    return q;
-}
+std::mutex g_mutex;
+std::vector<std::function<void()>> g_pending;
+std::thread::id g_mainId = std::this_thread::get_id();
 }  // namespace
 
 void MainThread::Post(std::function<void()> fn) {
-    auto& q = TheQueue();
-    std::lock_guard<std::mutex> lock(q.mutex);
-    q.pending.push_back(std::move(fn));
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_pending.push_back(std::move(fn));
 }
 
 void MainThread::RunPending() {
-    auto& q = TheQueue();
     std::vector<std::function<void()>> work;
     {
-        std::lock_guard<std::mutex> lock(q.mutex);
-        work.swap(q.pending);
+        std::lock_guard<std::mutex> lock(g_mutex);
+        work.swap(g_pending);
     }
-    // Work posted while this runs waits for the next frame.
-    for (auto& fn : work) fn();
+    for (auto& fn : work) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            Log::Exception(e);
+        }
+    }
 }
 
-bool MainThread::IsMainThread() { return std::this_thread::get_id() == TheQueue().main; }
-
-void MainThread::MarkCurrentAsMain() {
-    auto& q = TheQueue();
-    std::lock_guard<std::mutex> lock(q.mutex);
-    q.main = std::this_thread::get_id();
-}
+bool MainThread::IsMainThread() { return std::this_thread::get_id() == g_mainId; }
+void MainThread::MarkCurrentAsMain() { g_mainId = std::this_thread::get_id(); }
 
 }  // namespace Engine

@@ -23,10 +23,7 @@ public:
     int rootCount() const { return static_cast<int>(roots_.size()); }
     std::vector<GameObject*> GetRootGameObjects() const;
 
-private:
-    friend class SceneManager;
-    friend class GameObject;
-    friend class Runtime;
+    // Internal to the engine's scene manager.
     std::string name_, path_;
     int buildIndex_ = -1;
     int handle_ = 0;

@@ -1,0 +1,107 @@
+// The game's executable: parses the command line and runs the frame loop.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "core/GameSetup.h"
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/SettingsStore.h"
+#include "engine/Time.h"
+
+namespace {
+
+void PrintHelp() {
+    std::puts(
+        "Usage: lumora [options]\n"
+        "  --headless         run without a window\n"
+        "  --seconds S        stop after S seconds of game time\n"
+        "  --frames N         stop after N frames\n"
+        "  --data-dir DIR     keep saved data in DIR (default: $XDG_DATA_HOME/lumora)\n"
+        "  --help             show this text");
+}
+
+struct Options {
+    bool headless = false;
+    double seconds = -1;
+    long frames = -1;
+    std::string dataDir;
+};
+
+bool ParseNumber(const char* text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text, &end);
+    return end && *end == '\0' && out >= 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto need = [&](const char* what) -> const char* {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "lumora: %s needs a value\n", what);
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        double number = 0;
+        if (a == "--help" || a == "-h") {
+            PrintHelp();
+            return 0;
+        } else if (a == "--headless") {
+            opt.headless = true;
+        } else if (a == "--seconds") {
+            if (!ParseNumber(need("--seconds"), number)) {
+                std::fprintf(stderr, "lumora: --seconds needs a number of seconds\n");
+                return 2;
+            }
+            opt.seconds = number;
+        } else if (a == "--frames") {
+            if (!ParseNumber(need("--frames"), number)) {
+                std::fprintf(stderr, "lumora: --frames needs a number of frames\n");
+                return 2;
+            }
+            opt.frames = static_cast<long>(number);
+        } else if (a == "--data-dir") {
+            opt.dataDir = need("--data-dir");
+        } else {
+            std::fprintf(stderr, "lumora: unknown option %s (see --help)\n", a.c_str());
+            return 2;
+        }
+    }
+
+    if (!opt.dataDir.empty()) Engine::Application::SetPersistentDataPath(opt.dataDir);
+    // The window arrives with the UI toolkit; until then every run is headless.
+    if (!opt.headless) Engine::Log::Info("No window front end available: running headless");
+    Engine::Application::SetHeadless(true);
+    Engine::Log::Info("Data folder: " + Engine::Application::persistentDataPath());
+
+    Project::App::RegisterGame();
+    Engine::Runtime::Start();
+
+    using clock = std::chrono::steady_clock;
+    const auto frameTime = std::chrono::microseconds(16667);
+    long frame = 0;
+    auto next = clock::now();
+    while (!Engine::Application::quitRequested()) {
+        if (opt.frames >= 0 && frame >= opt.frames) break;
+        if (opt.seconds >= 0 && Engine::Time::timeAsDouble() >= opt.seconds) break;
+        Engine::Runtime::Step();
+        ++frame;
+        next += frameTime;
+        std::this_thread::sleep_until(next);
+    }
+    Engine::Log::Info("Run ended after " + std::to_string(frame) + " frames");
+    Engine::Runtime::Quit();
+    Engine::SettingsStore::Save();
+    Engine::Runtime::Shutdown();
+    Engine::SettingsStore::Close();
+    return 0;
+}

@@ -1,0 +1,230 @@
+#include "backend/Json.h"
+
+#include <charconv>
+#include <cfloat>
+
+namespace Project::Utils {
+
+JsonError::JsonError(const std::string& reason) : std::runtime_error(reason), reason_(reason), text_(reason) {}
+
+void JsonError::AddPath(std::string_view segment) {
+    if (path_.empty())
+        path_ = std::string(segment);
+    else if (!path_.empty() && path_.front() == '[')
+        path_ = std::string(segment) + path_;
+    else
+        path_ = std::string(segment) + "." + path_;
+    text_ = reason_ + " (at '" + path_ + "')";
+}
+
+namespace detail {
+namespace {
+
+const char* KindName(const JsonValue& j) {
+    switch (j.type()) {
+        case JsonValue::value_t::null: return "null";
+        case JsonValue::value_t::boolean: return "a boolean";
+        case JsonValue::value_t::number_integer:
+        case JsonValue::value_t::number_unsigned:
+        case JsonValue::value_t::number_float: return "a number";
+        case JsonValue::value_t::string: return "a string";
+        case JsonValue::value_t::array: return "an array";
+        case JsonValue::value_t::object: return "an object";
+        default: return "an unsupported value";
+    }
+}
+
+// Non-finite numbers have no JSON number form; they travel as these strings.
+bool NonFinite(const JsonValue& j, double& out) {
+    if (!j.is_string()) return false;
+    const auto& s = j.get_ref<const std::string&>();
+    if (s == "NaN") out = std::numeric_limits<double>::quiet_NaN();
+    else if (s == "Infinity") out = std::numeric_limits<double>::infinity();
+    else if (s == "-Infinity") out = -std::numeric_limits<double>::infinity();
+    else return false;
+    return true;
+}
+
+bool WriteNonFinite(double v, JsonValue& out) {
+    if (std::isnan(v)) out = "NaN";
+    else if (std::isinf(v)) out = v > 0 ? "Infinity" : "-Infinity";
+    else return false;
+    return true;
+}
+
+// Checks bracket nesting before nlohmann builds the tree, so that a hostile
+// document cannot make any later recursive walk (copies, our reader) deep.
+void CheckNesting(std::string_view text) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == '[' || c == '{') {
+            if (++depth > JsonMaxDepth) Fail("document nested too deeply");
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+}
+
+}  // namespace
+
+bool ParseInt64(std::string_view text, int64_t& out) {
+    if (text.empty()) return false;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (*first == '+') {  // from_chars takes no plus sign
+        ++first;
+        if (first != last && *first == '-') return false;
+    }
+    auto [p, ec] = std::from_chars(first, last, out);
+    return ec == std::errc() && p == last && first != last;
+}
+
+void Fail(const std::string& reason) { throw JsonError(reason); }
+
+void FailKind(const char* expected, const JsonValue& got) {
+    throw JsonError(std::string("expected ") + expected + ", got " + KindName(got));
+}
+
+void CheckDepth(int depth) {
+    if (depth > JsonMaxDepth) Fail("nested too deeply (does an object contain itself?)");
+}
+
+void WriteFloat(float v, JsonValue& out) {
+    if (WriteNonFinite(v, out)) return;
+    // The shortest digits that read back as this float; nlohmann would print
+    // the float widened to double ("0.10000000149011612").
+    char buf[32];
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    double d = static_cast<double>(v);
+    if (ec == std::errc()) {
+        double shortest = 0;
+        auto [q, ec2] = std::from_chars(buf, p, shortest);
+        // Reading goes text -> double -> float; keep the short form only when
+        // that path gives the same float back (it always should).
+        if (ec2 == std::errc() && q == p && static_cast<float>(shortest) == v) d = shortest;
+    }
+    out = d;
+}
+
+void WriteDouble(double v, JsonValue& out) {
+    if (WriteNonFinite(v, out)) return;
+    out = v;  // nlohmann prints doubles in their shortest round-trip form
+}
+
+double ReadDouble(const JsonValue& j) {
+    double nf;
+    if (NonFinite(j, nf)) return nf;
+    if (!j.is_number()) FailKind("a number", j);
+    return j.get<double>();
+}
+
+float ReadFloat(const JsonValue& j) {
+    double d = ReadDouble(j);
+    if (!std::isfinite(d)) return static_cast<float>(d);
+    // Doubles beyond the float range would be undefined behaviour to convert;
+    // those that still round to FLT_MAX are taken as it.
+    const double limit = std::ldexp(1.0, 128) - std::ldexp(1.0, 103);
+    if (std::fabs(d) >= limit) Fail("number out of range for a float");
+    if (std::fabs(d) > static_cast<double>(FLT_MAX)) return d > 0 ? FLT_MAX : -FLT_MAX;
+    return static_cast<float>(d);
+}
+
+int64_t ReadSigned(const JsonValue& j, int64_t min, int64_t max) {
+    int64_t v;
+    if (j.is_number_unsigned()) {
+        uint64_t u = j.get<uint64_t>();
+        if (u > static_cast<uint64_t>(max)) Fail("number out of range for an integer");
+        return static_cast<int64_t>(u);
+    } else if (j.is_number_integer()) {
+        v = j.get<int64_t>();
+    } else if (j.is_number_float()) {
+        double d = j.get<double>();
+        // 2^63 is exactly representable; everything below it converts safely.
+        if (!std::isfinite(d) || d != std::trunc(d) || d < -9223372036854775808.0 || d >= 9223372036854775808.0)
+            Fail("expected an integer, got " + j.dump());
+        v = static_cast<int64_t>(d);
+    } else {
+        FailKind("an integer", j);
+    }
+    if (v < min || v > max) Fail("number out of range for an integer");
+    return v;
+}
+
+uint64_t ReadUnsigned(const JsonValue& j, uint64_t max) {
+    uint64_t v;
+    if (j.is_number_unsigned()) {
+        v = j.get<uint64_t>();
+    } else if (j.is_number_integer()) {
+        Fail("number out of range for an integer");  // negative
+    } else if (j.is_number_float()) {
+        double d = j.get<double>();
+        if (!std::isfinite(d) || d != std::trunc(d) || d < 0 || d >= 18446744073709551616.0)
+            Fail("expected an integer, got " + j.dump());
+        v = static_cast<uint64_t>(d);
+    } else {
+        FailKind("an integer", j);
+    }
+    if (v > max) Fail("number out of range for an integer");
+    return v;
+}
+
+bool ReadBool(const JsonValue& j) {
+    if (!j.is_boolean()) FailKind("a boolean", j);
+    return j.get<bool>();
+}
+
+void ReadString(const JsonValue& j, std::string& out) {
+    if (j.is_string()) out = j.get_ref<const std::string&>();
+    else if (j.is_null()) out.clear();
+    // Numbers and booleans are taken as their text, as older records sent ids as numbers.
+    else if (j.is_number() || j.is_boolean()) out = j.dump();
+    else FailKind("a string", j);
+}
+
+DateTime ReadDateTime(const JsonValue& j) {
+    if (!j.is_string()) FailKind("a date-time string", j);
+    auto d = DateTime::ParseIso8601(j.get_ref<const std::string&>());
+    if (!d) Fail("\"" + j.get<std::string>() + "\" is not an ISO 8601 date-time");
+    return *d;
+}
+
+void WriteFloats(const float* v, int n, JsonValue& out) {
+    out = JsonValue::array();
+    for (int i = 0; i < n; ++i) {
+        JsonValue item;
+        WriteFloat(v[i], item);
+        out.push_back(std::move(item));
+    }
+}
+
+void ReadFloats(const JsonValue& j, float* v, int n) {
+    if (!j.is_array()) FailKind("an array of numbers", j);
+    if (j.size() != static_cast<size_t>(n))
+        Fail("expected " + std::to_string(n) + " numbers, got " + std::to_string(j.size()));
+    for (int i = 0; i < n; ++i) WithPath("[" + std::to_string(i) + "]", [&] { v[i] = ReadFloat(j[static_cast<size_t>(i)]); });
+}
+
+std::string Dump(const JsonValue& j) {
+    // Text that came from outside may hold broken UTF-8; replace it rather than fail the save.
+    return j.dump(-1, ' ', false, JsonValue::error_handler_t::replace);
+}
+
+JsonValue Parse(std::string_view text) {
+    CheckNesting(text);
+    try {
+        return JsonValue::parse(text.begin(), text.end());
+    } catch (const JsonValue::exception& e) {
+        throw JsonError(e.what());
+    }
+}
+
+}  // namespace detail
+}  // namespace Project::Utils

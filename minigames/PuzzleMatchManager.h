@@ -1,0 +1,20 @@
+#pragma once
+// The match-3 board kit's persistent manager.
+#include "core/Singletons.h"
+
+namespace Project::App {
+
+class PuzzleMatchManager : public Core::DontDestroyMonoSingleton<PuzzleMatchManager> {
+public:
+    static PuzzleMatchManager* Live() { return live_.get(); }
+    int MaxLives = 5;
+    int InitialCoins = 0;
+
+protected:
+    void OnCreate() override;
+
+private:
+    static inline Engine::Ref<PuzzleMatchManager> live_;
+};
+
+}  // namespace Project::App
