@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
 
         httplib::Server server;
         server.set_payload_max_length(maxUpload + 256 * 1024);
-        server.set_keep_alive_timeout(2);
+        server.set_keep_alive_timeout(1);
         server.set_logger([](const httplib::Request& req, const httplib::Response& res) {
             // Method, path and status only: headers carry ids and signatures.
             std::cerr << req.method << " " << req.path << " " << res.status << "\n";
