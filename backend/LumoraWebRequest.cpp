@@ -13,6 +13,7 @@
 #include "engine/Random.h"
 #include "engine/SettingsStore.h"
 #include "engine/web/WebRequest.h"
+#include "online/FacebookController.h"
 
 namespace Project::Utils {
 namespace {
@@ -369,12 +370,103 @@ void LumoraWebRequest::PostImage(const std::string& postData, std::function<void
         failed, "", postData);
 }
 
+// --- whole lists, one request at a time ---
+
+namespace {
+// What one URL request left behind, shared with its callbacks.
+struct UrlResult {
+    bool done = false;
+    bool ok = false;
+    std::string url;
+};
+}  // namespace
+
+void LumoraWebRequest::GetImageUrls(std::vector<NewsItem> newsData, std::function<void(std::vector<NewsItem>)> onSuccess,
+                                    ErrorCallback) {
+    StartCoroutine(NewsImageUrlsRoutine(this, std::move(newsData), std::move(onSuccess)));
+}
+
+void LumoraWebRequest::GetImageUrls(std::vector<GamesItem> gamesData,
+                                    std::function<void(std::vector<GamesItem>)> onSuccess, ErrorCallback) {
+    StartCoroutine(GamesImageUrlsRoutine(this, std::move(gamesData), std::move(onSuccess)));
+}
+
+Engine::Routine LumoraWebRequest::NewsImageUrlsRoutine(Engine::Ref<LumoraWebRequest> self, std::vector<NewsItem> news,
+                                                       std::function<void(std::vector<NewsItem>)> onSuccess) {
+    for (auto& item : news) {
+        if (!self) co_return;
+        auto result = std::make_shared<UrlResult>();
+        self->GetImageUrl(
+            item.image, [result](std::string url) { *result = {true, true, std::move(url)}; },
+            [result](const std::string&) { result->done = true; });
+        auto finished = [result] { return result->done; };
+        co_await Engine::WaitUntil(finished);
+        if (result->ok) item.imageUrl = result->url;
+    }
+    if (onSuccess) onSuccess(std::move(news));
+}
+
+Engine::Routine LumoraWebRequest::GamesImageUrlsRoutine(Engine::Ref<LumoraWebRequest> self, std::vector<GamesItem> games,
+                                                        std::function<void(std::vector<GamesItem>)> onSuccess) {
+    std::vector<GamesItem> out;
+    for (size_t index = 0; index < games.size(); ++index) {
+        GamesItem item = games[index];
+        if (item.images.empty()) {
+            Engine::Log::Info("item " + std::to_string(index) + " null ignore it");
+            continue;
+        }
+        item.imagesList.clear();
+        if (auto it = item.data.find("author"); it != item.data.end()) item.author = it->second;
+        if (auto it = item.data.find("showroom"); it != item.data.end()) item.showroom = it->second == "true";
+        if (auto it = item.data.find("horizontal"); it != item.data.end()) item.horizontal = it->second == "true";
+        GamesImageItem pictures;
+        for (auto& [key, id] : item.images) {
+            if (!self) co_return;
+            auto result = std::make_shared<UrlResult>();
+            self->GetImageUrl(
+                id, [result](std::string url) { *result = {true, true, std::move(url)}; },
+                [result](const std::string&) { result->done = true; });
+            auto finished = [result] { return result->done; };
+            co_await Engine::WaitUntil(finished);
+            if (!result->ok) continue;
+            if (key.find("picture") != std::string::npos) {
+                pictures.imageID = id;
+                pictures.imageUrl = result->url;
+            }
+            if (key.find("thumbnail") != std::string::npos) {
+                pictures.thumbnailID = id;
+                pictures.thumbnailUrl = result->url;
+            }
+        }
+        item.imagesList.push_back(pictures);
+        out.push_back(std::move(item));
+    }
+    if (onSuccess) onSuccess(std::move(out));
+}
+
 // --- sessions and the account (bodies and replies are never logged) ---
 
 void LumoraWebRequest::GetSessionId(std::function<void(SessionIdItem)> onSuccess, ErrorCallback onError) {
     XUserItem body;
     body.id = UDID;
     SendRequest("post1", URL + "/auth/xuser", GetHeaderData("auth/xuser"),
+                Decoding(
+                    [onSuccess](const std::string& bytes) {
+                        auto item = JSON::Read<SessionIdItem>(bytes);
+                        if (onSuccess) onSuccess(std::move(item));
+                    },
+                    onError),
+                Warned(onError), JSON::Write(body));
+}
+
+void LumoraWebRequest::GetFacebookAuth(const std::string& sessionId, std::function<void(SessionIdItem)> onSuccess,
+                                       ErrorCallback onError) {
+    auto* facebook = App::FacebookController::Instance();
+    if (!facebook || !facebook->IsLoggedIn()) return;
+    AuthFacebookItem body;
+    body.id = facebook->GetUserID();
+    body.access_token = facebook->GetUserToken();
+    SendRequest("post1", URL + "/auth/facebook", GetHeaderDataNew("auth/facebook", sessionId, ""),
                 Decoding(
                     [onSuccess](const std::string& bytes) {
                         auto item = JSON::Read<SessionIdItem>(bytes);

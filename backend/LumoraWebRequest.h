@@ -77,6 +77,17 @@ public:
                      ErrorCallback onError);
     void PutUserData(const std::string& sessionId, const std::map<std::string, std::string>& userData,
                      std::function<void()> onSuccess, ErrorCallback onError);
+    // Resolve the picture URLs of a whole list, one request after the other;
+    // they report only through onSuccess (failures leave a URL empty).
+    void GetImageUrls(std::vector<NewsItem> newsData, std::function<void(std::vector<NewsItem>)> onSuccess,
+                      ErrorCallback onError);
+    void GetImageUrls(std::vector<GamesItem> gamesData, std::function<void(std::vector<GamesItem>)> onSuccess,
+                      ErrorCallback onError);
+    // Only while the social-network login is active; otherwise nothing is
+    // sent and neither callback runs.
+    void GetFacebookAuth(const std::string& sessionId, std::function<void(SessionIdItem)> onSuccess,
+                         ErrorCallback onError);
+
     // The contest state. Its record belongs to the contest; until it lands
     // the reply's JSON text is handed on as it came.
     void GetFashionContestIsContest(std::function<void(const std::string&)> onSuccess, ErrorCallback onError);
@@ -95,6 +106,10 @@ private:
     void Get(const std::string& path, const std::string& signPath, BytesCallback onSuccess, ErrorCallback onError);
     void GetSigned(const std::string& path, const std::string& signPath, const std::string& session,
                    BytesCallback onSuccess, ErrorCallback onError);
+    static Engine::Routine NewsImageUrlsRoutine(Engine::Ref<LumoraWebRequest> self, std::vector<NewsItem> news,
+                                                std::function<void(std::vector<NewsItem>)> onSuccess);
+    static Engine::Routine GamesImageUrlsRoutine(Engine::Ref<LumoraWebRequest> self, std::vector<GamesItem> games,
+                                                 std::function<void(std::vector<GamesItem>)> onSuccess);
     void UrlRequest(const std::string& kind, int id, std::function<void(std::string)> onSuccess, ErrorCallback onError);
 };
 

@@ -397,3 +397,33 @@ TEST_F(LumoraBackendTest, AccountCallsThroughASessionLeaveNoSecretsInTheLog) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LumoraBackendTest, WholeListsGetTheirPictureUrlsOneByOne) {
+    LogCapture log;
+    auto news = Await<std::vector<Project::Utils::NewsItem>>([&](auto ok, auto err) { client_->GetNews(ok, err, false); });
+    ASSERT_FALSE(news.empty());
+    news.push_back(news[0]);
+    news.back().image = 999;  // the service has no such picture
+    auto filled = Await<std::vector<Project::Utils::NewsItem>>(
+        [&](auto ok, auto err) { client_->GetImageUrls(news, ok, err); });
+    ASSERT_EQ(filled.size(), news.size());
+    EXPECT_NE(filled[0].imageUrl.find("/files/images/14.jpg"), std::string::npos) << filled[0].imageUrl;
+    EXPECT_EQ(filled.back().imageUrl, "");
+    EXPECT_TRUE(log.Contains("error Get ImageUrl image ID = 999"));
+
+    auto lore = Await<std::vector<GamesItem>>([&](auto ok, auto err) { client_->GetGameById("lorebook", ok, err, false); });
+    ASSERT_EQ(lore.size(), 3u);
+    auto resolved = Await<std::vector<GamesItem>>([&](auto ok, auto err) { client_->GetImageUrls(lore, ok, err); });
+    ASSERT_EQ(resolved.size(), 2u) << "the item without pictures is left out";
+    EXPECT_TRUE(log.Contains("item 2 null ignore it"));
+    ASSERT_EQ(resolved[0].imagesList.size(), 1u);
+    EXPECT_EQ(resolved[0].imagesList[0].imageID, 12);
+    EXPECT_NE(resolved[0].imagesList[0].imageUrl.find("/files/images/12.png"), std::string::npos);
+    EXPECT_EQ(resolved[0].imagesList[0].thumbnailID, 13);
+    EXPECT_NE(resolved[0].imagesList[0].thumbnailUrl.find("/files/images/13.png"), std::string::npos);
+    EXPECT_EQ(resolved[1].imagesList[0].thumbnailID, -1);
+}
+
+}  // namespace
