@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "backend/LumoraConfig.h"
 #include "backend/UnixTime.h"
@@ -54,19 +55,29 @@ int ParseDecimal(const std::string& text, const char* key) {
     return std::stoi(text);
 }
 
-// Runs decode on the reply; a reply that is not the expected JSON goes to
-// the error callback instead of the success one.
-template <class F>
-LumoraWebRequest::BytesCallback Decoding(F decode, LumoraWebRequest::ErrorCallback onError) {
-    return [decode = std::move(decode), onError](const std::string& bytes) {
+// Reads the reply with parse, then hands the value to onSuccess. A reply that
+// is not the expected JSON goes to the error callback instead; a failure
+// inside onSuccess itself is the caller's and never turns into a second callback.
+template <class T>
+LumoraWebRequest::BytesCallback Decoded(std::function<T(const std::string&)> parse, std::function<void(T)> onSuccess,
+                                        LumoraWebRequest::ErrorCallback onError) {
+    return [parse = std::move(parse), onSuccess = std::move(onSuccess), onError](const std::string& bytes) {
+        std::optional<T> value;
         try {
-            decode(bytes);
+            value.emplace(parse(bytes));
         } catch (const JsonError&) {
             const std::string error = "Unexpected reply from the backend";
             Engine::Log::Warning("error = " + error);
             if (onError) onError(error);
+            return;
         }
+        if (onSuccess) onSuccess(std::move(*value));
     };
+}
+
+template <class T>
+T ReadAs(const std::string& bytes) {
+    return JSON::Read<T>(bytes);
 }
 
 LumoraWebRequest::ErrorCallback Warned(LumoraWebRequest::ErrorCallback onError) {
@@ -252,13 +263,12 @@ void LumoraWebRequest::GetGameById(const std::string& id, std::function<void(std
         return;
     }
     Get("/games/content?id=" + Escape(id), "games/content",
-        Decoding(
-            [id, onSuccess](const std::string& bytes) {
-                auto items = CompleteGamesItems(JSON::Parse(bytes));
-                gameItemsById[id] = items;
-                if (onSuccess) onSuccess(std::move(items));
-            },
-            onError),
+        Decoded<std::vector<GamesItem>>([](const std::string& bytes) { return CompleteGamesItems(JSON::Parse(bytes)); },
+                                         [id, onSuccess](std::vector<GamesItem> items) {
+                                             gameItemsById[id] = items;
+                                             if (onSuccess) onSuccess(std::move(items));
+                                         },
+                                         onError),
         Warned(onError));
 }
 
@@ -266,35 +276,20 @@ void LumoraWebRequest::GetMoviesContentById(const std::string& category,
                                             std::function<void(std::vector<MoviesContentItem>)> onSuccess,
                                             ErrorCallback onError) {
     Get("/movies/content?category=" + Escape(category), "movies/content",
-        Decoding(
-            [onSuccess](const std::string& bytes) {
-                auto list = JSON::Read<std::vector<MoviesContentItem>>(bytes);
-                if (onSuccess) onSuccess(std::move(list));
-            },
-            onError),
+        Decoded<std::vector<MoviesContentItem>>(ReadAs<std::vector<MoviesContentItem>>, onSuccess, onError),
         Warned(onError));
 }
 
 void LumoraWebRequest::GetNews(std::function<void(std::vector<NewsItem>)> onSuccess, ErrorCallback onError, bool) {
     // News are never kept, so every call asks.
     Get("/news", "news",
-        Decoding(
-            [onSuccess](const std::string& bytes) {
-                auto list = JSON::Read<std::vector<NewsItem>>(bytes);
-                if (onSuccess) onSuccess(std::move(list));
-            },
-            onError),
+        Decoded<std::vector<NewsItem>>(ReadAs<std::vector<NewsItem>>, onSuccess, onError),
         Warned(onError));
 }
 
 void LumoraWebRequest::GetVersion(std::function<void(VersionItem)> onSuccess, ErrorCallback onError) {
     Get("/version", "version",
-        Decoding(
-            [onSuccess](const std::string& bytes) {
-                auto item = JSON::Read<VersionItem>(bytes);
-                if (onSuccess) onSuccess(std::move(item));
-            },
-            onError),
+        Decoded<VersionItem>(ReadAs<VersionItem>, onSuccess, onError),
         Warned(onError));
 }
 
@@ -450,12 +445,7 @@ void LumoraWebRequest::GetSessionId(std::function<void(SessionIdItem)> onSuccess
     XUserItem body;
     body.id = UDID;
     SendRequest("post1", URL + "/auth/xuser", GetHeaderData("auth/xuser"),
-                Decoding(
-                    [onSuccess](const std::string& bytes) {
-                        auto item = JSON::Read<SessionIdItem>(bytes);
-                        if (onSuccess) onSuccess(std::move(item));
-                    },
-                    onError),
+                Decoded<SessionIdItem>(ReadAs<SessionIdItem>, onSuccess, onError),
                 Warned(onError), JSON::Write(body));
 }
 
@@ -467,24 +457,14 @@ void LumoraWebRequest::GetFacebookAuth(const std::string& sessionId, std::functi
     body.id = facebook->GetUserID();
     body.access_token = facebook->GetUserToken();
     SendRequest("post1", URL + "/auth/facebook", GetHeaderDataNew("auth/facebook", sessionId, ""),
-                Decoding(
-                    [onSuccess](const std::string& bytes) {
-                        auto item = JSON::Read<SessionIdItem>(bytes);
-                        if (onSuccess) onSuccess(std::move(item));
-                    },
-                    onError),
+                Decoded<SessionIdItem>(ReadAs<SessionIdItem>, onSuccess, onError),
                 Warned(onError), JSON::Write(body));
 }
 
 void LumoraWebRequest::GetUserNickName(const std::string& sessionId, std::function<void(NickNameItem)> onSuccess,
                                        ErrorCallback onError) {
     GetSigned("/user", "user", sessionId,
-              Decoding(
-                  [onSuccess](const std::string& bytes) {
-                      auto item = JSON::Read<NickNameItem>(bytes);
-                      if (onSuccess) onSuccess(std::move(item));
-                  },
-                  onError),
+              Decoded<NickNameItem>(ReadAs<NickNameItem>, onSuccess, onError),
               Warned(onError));
 }
 
@@ -493,12 +473,7 @@ void LumoraWebRequest::SetUserNickName(const std::string& sessionId, const std::
     NickNameItem body;
     body.nickname = nickname;
     SendRequest("put", URL + "/user", GetHeaderDataNew("user", sessionId, ""),
-                Decoding(
-                    [onSuccess](const std::string& bytes) {
-                        auto item = JSON::Read<NickNameItem>(bytes);
-                        if (onSuccess) onSuccess(std::move(item));
-                    },
-                    onError),
+                Decoded<NickNameItem>(ReadAs<NickNameItem>, onSuccess, onError),
                 Warned(onError), JSON::Write(body));
 }
 
@@ -506,15 +481,14 @@ void LumoraWebRequest::GetUserData(const std::string& sessionId,
                                    std::function<void(std::map<std::string, std::string>)> onSuccess,
                                    ErrorCallback onError) {
     GetSigned("/data", "data", sessionId,
-              Decoding(
-                  [onSuccess](const std::string& bytes) {
+              Decoded<std::map<std::string, std::string>>(
+                  [](const std::string& bytes) {
                       Engine::Log::Info("GetUserData success");
-                      std::map<std::string, std::string> data;
                       // The backend writes an empty map as an empty array.
-                      if (bytes != "[]") data = JSON::Read<std::map<std::string, std::string>>(bytes);
-                      if (onSuccess) onSuccess(std::move(data));
+                      if (bytes == "[]") return std::map<std::string, std::string>();
+                      return JSON::Read<std::map<std::string, std::string>>(bytes);
                   },
-                  onError),
+                  onSuccess, onError),
               Warned(onError));
 }
 
@@ -534,9 +508,12 @@ void LumoraWebRequest::PutUserData(const std::string& sessionId, const std::map<
 void LumoraWebRequest::GetFashionContestIsContest(std::function<void(const std::string&)> onSuccess,
                                                   ErrorCallback onError) {
     Get("/fashionContest/isContest", "fashionContest/isContest",
-        Decoding(
-            [onSuccess](const std::string& bytes) {
+        Decoded<std::string>(
+            [](const std::string& bytes) {
                 if (!JSON::Parse(bytes).is_object()) throw JsonError("the contest state is an object");
+                return bytes;
+            },
+            [onSuccess](std::string bytes) {
                 if (onSuccess) onSuccess(bytes);
             },
             onError),
