@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "TestSupport.h"
+#include "core/GameSetup.h"
 #include "backend/LumoraWebRequest.h"
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
@@ -424,6 +425,52 @@ TEST_F(LumoraBackendTest, WholeListsGetTheirPictureUrlsOneByOne) {
     EXPECT_EQ(resolved[0].imagesList[0].thumbnailID, 13);
     EXPECT_NE(resolved[0].imagesList[0].thumbnailUrl.find("/files/images/13.png"), std::string::npos);
     EXPECT_EQ(resolved[1].imagesList[0].thumbnailID, -1);
+}
+
+}  // namespace
+
+namespace {
+
+// The whole game, headless, against the local service.
+class HeadlessGameTest : public TestSupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Application::SetResourcesPath(LUMORA_RESOURCES_DIR);
+        ::unsetenv("LUMORA_AUTH_SECRET");
+    }
+    void TearDown() override {
+        ::unsetenv("LUMORA_BACKEND_URL");
+        EngineTest::TearDown();
+    }
+};
+
+TEST_F(HeadlessGameTest, RunAgainstTheServiceLogsNoSecrets) {
+    TestSupport::BackendProcess backend(TestSupport::BackendProcess::Options{});
+    ASSERT_TRUE(backend.running()) << backend.Log();
+    ::setenv("LUMORA_BACKEND_URL", backend.Url().c_str(), 1);
+    LogCapture log;
+    Project::App::RegisterGame();
+    Start();
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!log.Contains("Status Code: ") && std::chrono::steady_clock::now() < until) {
+        Runtime::Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(log.Contains("Status Code: 200")) << "the start-up contest request reached the service";
+    // A session as the account calls open it, to see that its id stays out too.
+    std::string session;
+    LumoraWebRequest::Instance()->GetSessionId([&](auto item) { session = item.sessionId; }, nullptr);
+    while (session.empty() && std::chrono::steady_clock::now() < until) {
+        Runtime::Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_FALSE(session.empty());
+    ASSERT_FALSE(LumoraWebRequest::AUTH_SECRET.empty());
+    for (auto& line : log.Lines()) {
+        EXPECT_EQ(line.find(LumoraWebRequest::AUTH_SECRET), std::string::npos) << line;
+        EXPECT_EQ(line.find(session), std::string::npos) << line;
+    }
 }
 
 }  // namespace
