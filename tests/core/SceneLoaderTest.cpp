@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "core/AppData.h"
+#include "core/GameSetup.h"
+#include "core/PresetsData.h"
+#include "core/SceneLoader.h"
+#include "core/presets/ScenesConfig.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/services/NetworkLevelLoader.h"
+
+using namespace Engine;
+using namespace Project::App;
+
+namespace {
+
+// Counts the scenes that go through the networking service.
+class CountingLevelLoader : public NetworkLevelLoader {
+public:
+    std::vector<std::string> names;
+    AsyncOperationPtr LoadLevelAsync(const std::string& name, LoadSceneMode mode) override {
+        names.push_back(name);
+        return SceneManager::LoadSceneAsync(name, mode);
+    }
+};
+
+// A preloader whose progress the test moves by hand.
+class ManualPreloader : public Component, public IDownloadable {
+public:
+    float progress = 0;
+    int loads = 0;
+    float Progress() const override { return progress; }
+    DownloadStatus Status() const override { return DownloadStatus::InProgress; }
+    std::any ResultBase() const override { return {}; }
+    void LoadBase(BaseCallback) override { ++loads; }
+};
+
+class SceneLoaderTest : public TestSupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Application::SetResourcesPath(LUMORA_RESOURCES_DIR);
+        RegisterGame();
+        Start();
+        Runtime::StepSeconds(0.7f);  // the menu is up
+        loader = SceneLoader::Instance();
+        loader->OnClose.Add([this] { ++closes; });
+    }
+    void TearDown() override {
+        NetworkLevelLoader::Set(nullptr);
+        EngineTest::TearDown();
+    }
+    void RunUntilClosed(float maxSeconds = 30) {
+        float end = Time::time() + maxSeconds;
+        while (loader->gameObject()->activeSelf() && Time::time() < end) Runtime::Step();
+    }
+    std::vector<std::string> OpenScenes() {
+        std::vector<std::string> out;
+        for (int i = 0; i < SceneManager::sceneCount(); ++i) out.push_back(SceneManager::GetSceneAt(i)->name());
+        return out;
+    }
+    SceneLoader* loader = nullptr;
+    int closes = 0;
+};
+
+TEST_F(SceneLoaderTest, RoomLoadGoesThroughTheTransitSceneAndAddsTheSharedRoom) {
+    ASSERT_FALSE(loader->gameObject()->activeSelf());
+    std::string quilla;
+    ASSERT_TRUE(loader->GetScenesConfig()->TryGetSceneName(SceneType::RoomQuilla, quilla));
+    auto net = std::make_shared<CountingLevelLoader>();
+    NetworkLevelLoader::Set(net);
+    loader->QuickTaskGoal = std::make_shared<TaskGoalState>();
+    LogCapture log;
+    loader->LoadScene(SceneType::RoomQuilla, 0, ActionAfterLoadSceneType::None);
+    EXPECT_TRUE(loader->gameObject()->activeSelf());
+    EXPECT_EQ(loader->LastSceneList(), (std::vector<std::string>{"Temp", quilla, "Room"}));
+    EXPECT_FALSE(loader->QuickTaskGoal) << "default room mode clears the quick-play goal";
+    RunUntilClosed();
+    EXPECT_EQ(OpenScenes(), (std::vector<std::string>{quilla, "Room"}));
+    EXPECT_EQ(loader->CurrentSceneType, SceneType::RoomQuilla);
+    EXPECT_EQ(loader->OldSceneType, SceneType::Menu);
+    EXPECT_EQ(net->names, std::vector<std::string>{"Room"}) << "only the shared room goes through the network";
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(loader->ProgressText(), " \u2022 100%");
+    EXPECT_TRUE(SceneLoader::IsShowStartBanner);
+    EXPECT_LT(log.IndexOf("Active scene: Temp"), log.IndexOf("Active scene: " + quilla));
+}
+
+TEST_F(SceneLoaderTest, MultiplayerRoomLoadUsesTheNetworkForEverySceneAndKeepsTheGoal) {
+    auto net = std::make_shared<CountingLevelLoader>();
+    NetworkLevelLoader::Set(net);
+    AppData::Instance()->RoomMode = RoomModeType::Multiplayer;
+    auto goal = std::make_shared<TaskGoalState>();
+    loader->QuickTaskGoal = goal;
+    loader->LoadScene(SceneType::RoomQuilla, 0, ActionAfterLoadSceneType::None);
+    RunUntilClosed();
+    EXPECT_EQ(net->names.size(), 3u);
+    EXPECT_EQ(loader->QuickTaskGoal, goal);
+}
+
+TEST_F(SceneLoaderTest, BarAdvancesByThirds) {
+    loader->LoadScene(SceneType::RoomQuilla, 0, ActionAfterLoadSceneType::None);
+    // The transit scene's share takes at least a third of a second.
+    std::vector<float> seen;
+    while (SceneManager::GetActiveScene()->name() != "Temp") {
+        Runtime::Step();
+        seen.push_back(loader->ProgressValue());
+    }
+    for (float v : seen) EXPECT_LE(v, 1.0f / 3.0f + 1e-5f);
+    float max = 0;
+    while (loader->gameObject()->activeSelf()) {
+        Runtime::Step();
+        if (SceneManager::sceneCount() == 1 && SceneManager::GetActiveScene()->name() != "Temp") break;
+        max = std::max(max, loader->ProgressValue());
+    }
+    EXPECT_NEAR(max, 1.0f / 3.0f, 0.02f) << "the bar stands at a third after the transit scene";
+}
+
+TEST_F(SceneLoaderTest, PreloaderIsWaitedForWhileItMovesAndAbandonedTenSecondsAfterItStops) {
+    SceneManager::RegisterScene("WithPreloader", [](Scene&) {
+        GameObject::Create("Loader")->AddComponent<ManualPreloader>();
+    });
+    LogCapture log;
+    loader->LoadScene("WithPreloader", 0);
+    ManualPreloader* pre = nullptr;
+    while (!pre && Time::time() < 20) {
+        Runtime::Step();
+        pre = FindObjectOfType<ManualPreloader>();
+    }
+    ASSERT_NE(pre, nullptr);
+    while (pre->loads == 0) Runtime::Step();
+    // Moving slowly for 15 s keeps it alive.
+    float until = Time::time() + 15;
+    while (Time::time() < until) {
+        pre->progress += 0.0005f;
+        Runtime::Step();
+    }
+    EXPECT_TRUE(loader->gameObject()->activeSelf());
+    EXPECT_FALSE(log.Contains("is not implemented"));
+    float stopped = Time::time();
+    RunUntilClosed(20);
+    EXPECT_FALSE(loader->gameObject()->activeSelf());
+    EXPECT_NEAR(Time::time() - stopped, 10.0f, 0.2f);
+    EXPECT_TRUE(log.Contains("[WithPreloader] Loader: parameter \"progress\" is not implemented"));
+    EXPECT_EQ(closes, 1);
+}
+
+TEST_F(SceneLoaderTest, ASecondLoadCancelsTheFirstWithOneClose) {
+    loader->LoadScene(SceneType::Computer, 0, ActionAfterLoadSceneType::OpenNews);
+    Runtime::StepFrames(5);
+    loader->LoadScene(SceneType::RoomQuilla, 0, ActionAfterLoadSceneType::None);
+    RunUntilClosed();
+    Runtime::StepSeconds(2);
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(loader->CurrentSceneType, SceneType::RoomQuilla);
+    EXPECT_EQ(loader->ActionAfterLoadScene, ActionAfterLoadSceneType::None);
+}
+
+TEST_F(SceneLoaderTest, ProgressTextTruncates) {
+    const std::pair<float, const char*> cases[] = {{0.999f, " \u2022 99%"}, {1.0f, " \u2022 100%"}, {0.456f, " \u2022 45%"},
+                                                   {0.0f, " \u2022 0%"}};
+    for (auto& [value, text] : cases) {
+        loader->UpdateProgressBar(value);
+        EXPECT_EQ(loader->ProgressText(), text) << value;
+    }
+}
+
+TEST_F(SceneLoaderTest, UnknownTypeAndEmptyHistoryDoNothing) {
+    loader->LoadScene(SceneType::None, 0, ActionAfterLoadSceneType::None);
+    EXPECT_FALSE(loader->gameObject()->activeSelf());
+    loader->LoadOldRoomScene();
+    EXPECT_FALSE(loader->gameObject()->activeSelf());
+}
+
+}  // namespace
