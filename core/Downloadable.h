@@ -57,6 +57,8 @@ protected:
     BaseCallback onCompleteBase;
 };
 
+// A subclass that overrides the work hook Load() hides the typed Load(callback);
+// `using DownloadableOf<T>::Load;` in its public part brings it back.
 template <class T>
 class DownloadableOf : public Downloadable, public IDownloadableOf<T> {
 public:
