@@ -9,6 +9,7 @@
 #include "core/DownloadableList.h"
 #include "core/PresetsData.h"
 #include "core/SceneLoader.h"
+#include "core/presets/SequenceItemsPreset.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
@@ -172,6 +173,21 @@ TEST_F(AssetRefTest, AListOfReferencesCompletesWithTheirAssets) {
     EXPECT_NE(box.Result(), nullptr) << "the list's item shares the reference's state";
     EXPECT_EQ(std::any_cast<std::shared_ptr<Prefab>>(results[1]), nullptr);
     EXPECT_EQ(std::any_cast<std::shared_ptr<Prefab>>(results[2]), nullptr);
+}
+
+TEST_F(AssetRefTest, AWalkthroughHairWithoutAnIndexLoadsNoModel) {
+    SequenceHairsData hair;
+    hair.Model.Guid = "box";
+    EXPECT_EQ(hair.GetData(), nullptr);
+    EXPECT_EQ(hair.Model.Status(), DownloadStatus::None) << "index -1: the model is not loaded";
+    hair.Index = 0;
+    EXPECT_EQ(hair.GetData(), nullptr) << "no fairy model there";
+    EXPECT_EQ(hair.Model.Status(), DownloadStatus::Success);
+    EXPECT_EQ(loader->CacheCount(), 1u) << "the model load is released at the next scene change";
+    SequenceHairsData unset;
+    unset.Index = 0;
+    EXPECT_EQ(unset.GetData(), nullptr);
+    EXPECT_EQ(unset.Model.Status(), DownloadStatus::None);
 }
 
 }  // namespace

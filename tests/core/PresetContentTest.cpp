@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -73,7 +74,9 @@ TEST_F(StartupPresetsTest, StartUpLoadsEveryPresetWithoutAProblem) {
     EXPECT_GT(p.DefaultSettings->MaxLikesCount, 0);
     EXPECT_GT(p.DefaultSettings->MaxHeartsCount, 0);
     ASSERT_EQ(p.Testes.size(), 1u);
-    EXPECT_EQ(p.Testes[0]->FeyPresets.size(), 5u);
+    ASSERT_EQ(p.Testes[0]->FeyPresets.size(), 5u);
+    EXPECT_NE(std::find(p.Models.begin(), p.Models.end(), p.Testes[0]->FeyPresets[0].shared()), p.Models.end())
+        << "a preset referred to by path is the same object as the loaded one";
     EXPECT_EQ(p.DobbleIcons->Icons.size(), 57u) << "symbol ids 0 to 56";
     EXPECT_FALSE(p.Match3dLevels.empty());
     EXPECT_EQ(p.Palettes.size(), 8u);
