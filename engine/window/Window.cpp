@@ -1,5 +1,7 @@
 #include "engine/window/Window.h"
 
+#include <cstdlib>
+
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -129,6 +131,16 @@ bool Window::Open(const std::string& title, int width, int height) {
     if (S().window) return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Warning(std::string("No display reachable (") + SDL_GetError() + "): running headless");
+        Application::SetHeadless(true);
+        return false;
+    }
+    // SDL falls back to drivers that draw nowhere; without an explicit choice
+    // those mean there is no display to show the game on.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string drv = driver ? driver : "";
+    if (!std::getenv("SDL_VIDEODRIVER") && drv != "x11" && drv != "wayland" && drv != "cocoa" && drv != "windows") {
+        Log::Warning("No display reachable (video driver \"" + drv + "\"): running headless");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         Application::SetHeadless(true);
         return false;
     }
