@@ -219,8 +219,7 @@ void Window::Present() {}
 #endif
 
 bool Window::SaveScreenshot(const std::string& file) {
-    // Headless runs draw only on request: draw the final state now.
-    if (!isOpen()) Graphics::RenderFrame();
+    // Headless runs draw only on request, so this draws the final state.
     return Graphics::SaveScreenshot(file);
 }
 

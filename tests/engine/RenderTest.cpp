@@ -233,6 +233,11 @@ TEST_F(RenderTest, PicturesEncodeDecodeAndScale) {
     rt.ReadPixelsInto(dest, Rect(0, 0, 2, 2), 2, 2);
     EXPECT_EQ(dest.GetPixel(3, 3), Color(0, 1, 0, 1));
     EXPECT_EQ(dest.GetPixel(0, 0), Color::Black());
+    RenderTexture::active = &rt;
+    Texture2D whole(4, 4);
+    whole.ReadPixels(Rect(0, 0, 4, 4), 0, 0);
+    RenderTexture::active = nullptr;
+    EXPECT_EQ(whole.GetPixel(0, 0), Color(0, 1, 0, 1));
 }
 
 TEST_F(RenderTest, HeadlessScreenshotDrawsTheFinalState) {
