@@ -141,6 +141,36 @@ void TexturedQuad(Texture& target, const PixelRect& clip, Vector2 origin, Vector
     bool plainTint = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
     const float tw = static_cast<float>(tex.width()), th = static_cast<float>(tex.height());
     const bool point = tex.filterMode == FilterMode::Point;
+    if (eu.y == 0 && ev.x == 0 && eu.x > 0 && ev.y > 0 && !(fill && fill->method != QuadFill::Method::None)) {
+        // Upright, unmirrored and whole: the common UI case, stepped in fixed point.
+        PixelRect box{static_cast<int>(std::floor(origin.x)), static_cast<int>(std::floor(origin.y)),
+                      static_cast<int>(std::ceil(origin.x + eu.x)), static_cast<int>(std::ceil(origin.y + ev.y))};
+        box = box.Intersect(clip).Intersect(Bounds(target));
+        if (box.Empty()) return;
+        // Pixel centres inside the quad only.
+        int xs = std::max(box.x0, static_cast<int>(std::ceil(origin.x - 0.5f - 1e-4f)));
+        int xe = std::min(box.x1, static_cast<int>(std::floor(origin.x + eu.x - 0.5f + 1e-4f)) + 1);
+        int ys = std::max(box.y0, static_cast<int>(std::ceil(origin.y - 0.5f - 1e-4f)));
+        int ye = std::min(box.y1, static_cast<int>(std::floor(origin.y + ev.y - 0.5f + 1e-4f)) + 1);
+        if (xs >= xe || ys >= ye) return;
+        const float texPerPxX = uv.width * tw / eu.x, texPerPxY = uv.height * th / ev.y;
+        const int32_t dfx = static_cast<int32_t>(texPerPxX * 65536.0f);
+        const float fx0 = (uv.x * tw) + ((xs + 0.5f - origin.x) * texPerPxX) - 0.5f;
+        const int w = target.width();
+        for (int y = ys; y < ye; ++y) {
+            // Rows of the picture run top-down like the target's.
+            float fy = (1.0f - uv.y - uv.height) * th + (y + 0.5f - origin.y) * texPerPxY - 0.5f;
+            int32_t fxi = static_cast<int32_t>(std::floor(fx0 * 65536.0f));
+            int32_t fyi = static_cast<int32_t>(std::floor(fy * 65536.0f));
+            Color32* row = target.data() + static_cast<size_t>(y) * w;
+            for (int x = xs; x < xe; ++x, fxi += dfx) {
+                Color32 c = point ? tex.PixelAt((fxi + 32768) >> 16, (fyi + 32768) >> 16) : Bilinear(tex, fxi, fyi);
+                Blend(row[x], plainTint ? c : Modulate(c, tint));
+            }
+        }
+        target.MarkChanged();
+        return;
+    }
     // Texel coordinates (rows top-down) are linear in (s, t), so in 16.16 fixed point.
     Scan(target, clip, origin, eu, ev, [&](Color32& d, float s, float t) {
         float tv = 1.0f - t;
