@@ -565,7 +565,10 @@ void ReadInto(const JsonValue& j, T& target, int depth) {
         }
         if (!j.is_object()) FailKind("an object", j);
         CheckDepth(depth);
-        for (const auto& [text, item] : j.items()) {
+        for (const auto& kv : j.items()) {
+            // Named references, not structured bindings: lambdas may not capture those everywhere yet.
+            const std::string& text = kv.key();
+            const JsonValue& item = kv.value();
             WithPath(text, [&] {
                 K key = KeyFromText<K>(text);
                 V value{};
@@ -589,14 +592,18 @@ void ReadInto(const JsonValue& j, T& target, int depth) {
         const auto& table = JsonMemberTable<T>::Get();
         if constexpr (IsJsonAsset<T>()) {
             T fresh{};
-            for (const auto& [name, item] : j.items())
-                if (auto* e = table.Find(name); e && e->read)
-                    WithPath(name, [&] { e->read(fresh, item, depth + 1); });
+            for (const auto& kv : j.items()) {
+                const JsonValue& item = kv.value();
+                if (auto* e = table.Find(kv.key()); e && e->read)
+                    WithPath(kv.key(), [&] { e->read(fresh, item, depth + 1); });
+            }
             target = std::move(fresh);
         } else {
-            for (const auto& [name, item] : j.items())
-                if (auto* e = table.Find(name); e && e->read)
-                    WithPath(name, [&] { e->read(target, item, depth + 1); });
+            for (const auto& kv : j.items()) {
+                const JsonValue& item = kv.value();
+                if (auto* e = table.Find(kv.key()); e && e->read)
+                    WithPath(kv.key(), [&] { e->read(target, item, depth + 1); });
+            }
         }
     } else {
         static_assert(sizeof(T) == 0, "type has no JSON form: declare JsonMembers or a JsonAdapter");
