@@ -1,6 +1,9 @@
 // The saved-state store: loading, saving, first-load rules, recovery from bad documents.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "TestSupport.h"
 #include "backend/Json.h"
 #include "core/PrefsData.h"
@@ -293,6 +296,46 @@ TEST_F(PrefsTest, DocumentsUseTheirMarkedNames) {
     daily.IsIncreaseDay = true;
     daily.Save();
     EXPECT_EQ(SettingsStore::GetString("DailyRewards"), R"({"NextRewardTime":"0001-01-01T00:00:00","Day":0})");
+}
+
+}  // namespace
+
+namespace {
+
+class DefaultSettingsPresetTest : public TestSupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        StartWithScenes({"Init"});
+    }
+};
+
+TEST_F(DefaultSettingsPresetTest, PackedAssetOverridesTheClassDefaults) {
+    Engine::Application::SetResourcesPath(LUMORA_RESOURCES_DIR);
+    PresetsData::Instance()->Load();
+    auto preset = PresetsData::Instance()->DefaultSettings;
+    ASSERT_TRUE(preset);
+    EXPECT_GT(preset->MaxEnergy, 0);
+    EXPECT_GT(preset->MaxLikesCount, 0);
+    EXPECT_EQ(preset->MaxFov, 60) << "a field the asset leaves out keeps the class value";
+    EXPECT_EQ(preset->OutlineColor, Engine::Color::White());
+}
+
+TEST_F(DefaultSettingsPresetTest, UnreadableAssetIsReportedWithItsPath) {
+    TestSupport::TempDir resources;
+    std::filesystem::create_directories(resources.path() + "/Presets");
+    {
+        std::ofstream out(resources.path() + "/Presets/DefaultSettings.json");
+        out << R"({"MaxEnergy":"lots"})";
+    }
+    Engine::Application::SetResourcesPath(resources.path());
+    LogCapture log;
+    PresetsData::Instance()->Load();
+    EXPECT_FALSE(PresetsData::Instance()->DefaultSettings);
+    EXPECT_TRUE(log.Contains("Presets/DefaultSettings")) << "the log names the file";
+    SettingsPrefs settings;
+    settings.Load();
+    EXPECT_TRUE(log.Contains("defaultSettings NULLLLLLLL"));
 }
 
 }  // namespace
