@@ -5,16 +5,24 @@
 // visitor template; writing, reading into a new object and merging into an
 // existing one all walk that declaration:
 //
-//     struct CurrencyPrefs {
+//     class CounterPrefs {
+//     public:
 //         int Energy = -1;
+//         bool IsComplete() const;
 //         template <class V> static void JsonMembers(V& v) {
-//             v.Member("Energy", &CurrencyPrefs::Energy);      // public field, own name
-//             v.Marked("LoginCount", &CounterPrefs::loginCount); // field marked with a JSON name
-//             v.Getter("IsComplete", &X::IsComplete);         // read-only: written, skipped on read
-//             v.Property("Flag", &X::GetFlag, &X::SetFlag);   // read-write property
-//             v.Ignored("IsTutorEndedNow");                   // marked ignored: never written or read
+//             v.Member("Energy", &CounterPrefs::Energy);           // public field, own name
+//             v.Marked("LoginCount", &CounterPrefs::loginCount);   // field marked with a JSON name
+//             v.Getter("IsComplete", &CounterPrefs::IsComplete);   // read-only: written, skipped on read
+//             v.Property("Flag", &CounterPrefs::Flag, &CounterPrefs::SetFlag);  // read-write property
+//             v.Ignored("IsTutorEndedNow");                        // marked ignored: never written or read
 //         }
+//     private:
+//         int loginCount = 0;
 //     };
+//
+// Entry points (class JSON below): Write(value) -> compact text;
+// PopulateObject(text, target) merges; Read<T>(text) -> a new T, populated;
+// ToValue / PopulateFromValue / FromValue do the same on parsed JsonValues.
 //
 // A class with `static constexpr bool JsonOptIn = true;` writes and reads only
 // its Marked members. A class with `static constexpr bool JsonAsset = true;`
@@ -22,7 +30,8 @@
 // in place. JsonMembers may call a base class's JsonMembers(v) first.
 //
 // The form:
-//   - text as strings, integers as numbers, floats in the shortest form that
+//   - text as strings (a number or boolean where text is expected is read as
+//     its text), integers as numbers, floats in the shortest form that
 //     reads back equal (non-finite ones as "NaN", "Infinity", "-Infinity"),
 //     booleans, enumeration values as numbers (read back from a number or a name);
 //   - DateTime as ISO 8601 text;
