@@ -69,14 +69,23 @@ std::string CharactersDocument() {
 std::string MovesImagesDocument() {
     MovesImagesPrefs prefs;
     for (int i = 0; i < 300; ++i) {
-        prefs.ImageItems.push_back({{"id", i}, {"url", "https://cdn.example.invalid/images/" + std::to_string(i) + ".jpg"}});
-        prefs.VideoItems.push_back({{"id", i}, {"url", "https://cdn.example.invalid/videos/" + std::to_string(i) + ".mp4"}});
+        prefs.ImageItems.push_back({i, 1000 + i, "https://cdn.example.invalid/images/" + std::to_string(i) + ".jpg"});
+        prefs.VideoItems.push_back({i, 0, "https://cdn.example.invalid/videos/" + std::to_string(i) + ".mp4"});
         prefs.ProgressItems.push_back({i, 0.001f * static_cast<float>(i)});
     }
     for (auto* list : {&prefs.LastSeriesItems, &prefs.LastBestItems, &prefs.LastTrailersItems, &prefs.LastSongsItems})
-        for (int i = 0; i < 40; ++i)
-            list->push_back({{"id", i}, {"name", "Episode " + std::to_string(i)}, {"imageId", 1000 + i}, {"videoId", 2000 + i},
-                             {"isNew", i < 3}, {"description", std::string(200, 'x')}});
+        for (int i = 0; i < 40; ++i) {
+            Project::Utils::MoviesContentItem movie;
+            movie.title = "Episode " + std::to_string(i);
+            movie.text = std::string(200, 'x');
+            movie.isNew = i < 3;
+            movie.duration = 600;
+            movie.image = 1000 + i;
+            movie.imageUrl = "https://cdn.example.invalid/images/" + std::to_string(1000 + i) + ".jpg";
+            movie.video = 2000 + i;
+            movie.videoUrl = "https://cdn.example.invalid/videos/" + std::to_string(2000 + i) + ".mp4";
+            list->push_back(movie);
+        }
     return JSON::Write(prefs);
 }
 

@@ -201,6 +201,21 @@ TEST_F(PrefsTest, FindDifferencesLevelsLiveUnderTheKeyWithALeadingBlank) {
     EXPECT_EQ(SettingsStore::GetString(" FindDifferences"), doc) << "a stored level survives a save whole";
 }
 
+TEST_F(PrefsTest, MediaListsAnswerByVideoId) {
+    SettingsStore::SetString("VideoImages",
+                             R"({"VideoItems":[{"id":2,"url":"a"},{"id":2,"url":"b"},{"id":5,"url":"c"}],)"
+                             R"("ProgressItems":[{"id":5,"progress":0.25}],"LastSeriesItems":[{"title":"One","isNew":true}]})");
+    MovesImagesPrefs media;
+    media.Load();
+    ASSERT_NE(media.GetVideoById(2), nullptr);
+    EXPECT_EQ(media.GetVideoById(2)->url, "a") << "the first entry wins";
+    EXPECT_EQ(media.GetVideoById(3), nullptr);
+    EXPECT_EQ(media.GetVideoProgressById(5), 0.25f);
+    EXPECT_EQ(media.GetVideoProgressById(2), 0.0f);
+    ASSERT_EQ(media.LastSeriesItems.size(), 1u);
+    EXPECT_TRUE(media.LastSeriesItems[0].isNew);
+}
+
 TEST_F(PrefsTest, MatchThreeBoostersArePlainIntegers) {
     SettingsStore::SetString("Bonuses", R"({"HintCount":1,"ExtraTimeCount":2})");
     SettingsStore::SetInt("num_boosters_1", 3);
