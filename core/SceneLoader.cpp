@@ -14,7 +14,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "world/TaskGoalState.h"
-#include "world/TaskGoalType.h"
+#include "world/TaskGoalPreset.h"
 
 namespace Project::App {
 
@@ -45,7 +45,7 @@ const ScenesConfig* SceneLoader::GetScenesConfig() const {
 
 void SceneLoader::Open() {
     gameObject()->SetActive(true);
-    if (running_ && !running_.IsDone()) StopCoroutine(running_);
+    if (!running_.IsDone()) StopCoroutine(running_);
     running_ = Engine::Coroutine();
 }
 
@@ -128,7 +128,8 @@ void SceneLoader::LoadMiniGame(TaskGoalType type) {
                 return;
             }
             AppData::Instance()->RoomMode = RoomModeType::LookAndFind;
-            bool hazelle = preset->MiniGameLevelId() == 1;
+            auto* miniGame = dynamic_cast<const TaskGoalMiniGamePreset*>(preset.get());
+            bool hazelle = miniGame && miniGame->LevelId == 1;
             LoadScene(hazelle ? SceneType::RoomHazelle : SceneType::RoomBase, 0, ActionAfterLoadSceneType::None);
             break;
         }

@@ -80,7 +80,7 @@ public:
     // What the bar shows now (also without a bar in the template).
     float ProgressValue() const { return progressValue_; }
     const std::string& ProgressText() const { return progressText_; }
-    bool IsLoading() const { return running_ && !running_.IsDone(); }
+    bool IsLoading() const { return !running_.IsDone(); }
 
     // The scene names of a load, transit scene first (tests and the log read it).
     const std::vector<std::string>& LastSceneList() const { return lastScenes_; }

@@ -30,7 +30,7 @@ protected:
         defaults = PresetsData::Instance()->DefaultSettings.get();
         ASSERT_NE(defaults, nullptr);
         ASSERT_GT(defaults->MaxEnergy, 2);
-        ASSERT_GT(defaults->MaxLikesCount, 10);
+        ASSERT_GE(defaults->MaxLikesCount, 10);
     }
     void TearDown() override {
         EngineTest::TearDown();

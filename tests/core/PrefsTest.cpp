@@ -346,11 +346,13 @@ TEST_F(DefaultSettingsPresetTest, UnreadableAssetIsReportedWithItsPath) {
     Engine::Application::SetResourcesPath(resources.path());
     LogCapture log;
     PresetsData::Instance()->Load();
-    EXPECT_FALSE(PresetsData::Instance()->DefaultSettings);
+    // The presets fall back to the class defaults, so every reader still has values.
+    ASSERT_TRUE(PresetsData::Instance()->DefaultSettings);
+    EXPECT_EQ(PresetsData::Instance()->DefaultSettings->MaxEnergy, DefaultSettingsPreset().MaxEnergy);
     EXPECT_TRUE(log.Contains("Presets/DefaultSettings")) << "the log names the file";
     SettingsPrefs settings;
     settings.Load();
-    EXPECT_TRUE(log.Contains("defaultSettings NULLLLLLLL"));
+    EXPECT_EQ(settings.Volume, DefaultSettingsPreset().Volume);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/services/NetworkLevelLoader.h"
+#include "world/TaskGoalState.h"
 
 using namespace Engine;
 using namespace Project::App;
@@ -84,7 +86,7 @@ TEST_F(SceneLoaderTest, RoomLoadGoesThroughTheTransitSceneAndAddsTheSharedRoom) 
     RunUntilClosed();
     EXPECT_EQ(OpenScenes(), (std::vector<std::string>{quilla, "Room"}));
     EXPECT_EQ(loader->CurrentSceneType, SceneType::RoomQuilla);
-    EXPECT_EQ(loader->OldSceneType, SceneType::Menu);
+    EXPECT_EQ(loader->OldSceneType, SceneType::None) << "the menu came straight from start-up, not through the loader";
     EXPECT_EQ(net->names, std::vector<std::string>{"Room"}) << "only the shared room goes through the network";
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(loader->ProgressText(), " \u2022 100%");
@@ -106,20 +108,25 @@ TEST_F(SceneLoaderTest, MultiplayerRoomLoadUsesTheNetworkForEverySceneAndKeepsTh
 
 TEST_F(SceneLoaderTest, BarAdvancesByThirds) {
     loader->LoadScene(SceneType::RoomQuilla, 0, ActionAfterLoadSceneType::None);
-    // The transit scene's share takes at least a third of a second.
-    std::vector<float> seen;
-    while (SceneManager::GetActiveScene()->name() != "Temp") {
+    // With the identity curve each scene's share ends exactly on a third, and
+    // takes a third of a second to fill (its first step is taken at once).
+    std::vector<std::pair<float, float>> seen;  // (game time, bar)
+    float t0 = Time::time();
+    while (loader->gameObject()->activeSelf() && Time::time() < t0 + 10) {
         Runtime::Step();
-        seen.push_back(loader->ProgressValue());
+        seen.emplace_back(Time::time() - t0, loader->ProgressValue());
     }
-    for (float v : seen) EXPECT_LE(v, 1.0f / 3.0f + 1e-5f);
-    float max = 0;
-    while (loader->gameObject()->activeSelf()) {
-        Runtime::Step();
-        if (SceneManager::sceneCount() == 1 && SceneManager::GetActiveScene()->name() != "Temp") break;
-        max = std::max(max, loader->ProgressValue());
-    }
-    EXPECT_NEAR(max, 1.0f / 3.0f, 0.02f) << "the bar stands at a third after the transit scene";
+    auto firstAt = [&](float value) {
+        for (auto& [t, v] : seen)
+            if (std::fabs(v - value) < 1e-5f) return t;
+        return -1.0f;
+    };
+    float third = firstAt(1.0f / 3.0f), twoThirds = firstAt(2.0f / 3.0f), full = firstAt(1.0f);
+    const float share = 1.0f / 3.0f - kFrame - 1e-4f;
+    EXPECT_GE(third, share);
+    EXPECT_GE(twoThirds - third, share);
+    EXPECT_GE(full - twoThirds, share);
+    for (size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i].second, seen[i - 1].second - 1e-6f);
 }
 
 TEST_F(SceneLoaderTest, PreloaderIsWaitedForWhileItMovesAndAbandonedTenSecondsAfterItStops) {
