@@ -346,11 +346,10 @@ TEST_F(DefaultSettingsPresetTest, UnreadableAssetIsReportedWithItsPath) {
     Engine::Application::SetResourcesPath(resources.path());
     LogCapture log;
     PresetsData::Instance()->Load();
-    EXPECT_FALSE(PresetsData::Instance()->DefaultSettings);
+    // Unreadable settings fall back to the class defaults.
+    ASSERT_TRUE(PresetsData::Instance()->DefaultSettings);
+    EXPECT_EQ(PresetsData::Instance()->DefaultSettings->MaxEnergy, 0);
     EXPECT_TRUE(log.Contains("Presets/DefaultSettings")) << "the log names the file";
-    SettingsPrefs settings;
-    settings.Load();
-    EXPECT_TRUE(log.Contains("defaultSettings NULLLLLLLL"));
 }
 
 }  // namespace
