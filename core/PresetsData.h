@@ -19,6 +19,8 @@
 #include "minigames/Match3dLevelPreset.h"
 #include "online/ContestRewardsPreset.h"
 #include "world/GameEventType.h"
+#include "world/BonusPresets.h"
+#include "world/RewardForWinPreset.h"
 #include "world/ShopPreset.h"
 #include "world/TaskConfig.h"
 #include "world/TaskGoalPreset.h"

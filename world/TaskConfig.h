@@ -5,7 +5,7 @@
 #include "core/AssetRef.h"
 #include "core/presets/PresetAsset.h"
 #include "world/GameEventType.h"
-#include "world/ShopPreset.h"
+#include "world/RewardData.h"
 
 namespace Project::App {
 

@@ -1,4 +1,4 @@
-#include "world/ShopPreset.h"
+#include "world/BonusPresets.h"
 
 namespace Project::App {
 
