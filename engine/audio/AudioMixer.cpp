@@ -53,6 +53,7 @@ std::shared_ptr<AudioMixer> AudioMixer::FromJson(const std::string& text) {
                 }
             }
             auto group = std::make_shared<AudioMixerGroup>(name, parent);
+            group->mixer_ = m;
             if (g.contains("volume") && g["volume"].is_number()) group->SetVolumeDb(g["volume"].get<float>());
             byName[name] = group;
             m->paths_[name] = path;

@@ -27,8 +27,12 @@ public:
     void SetVolumeDb(float db);
     // Linear gain of this group and every group above it (read by the audio thread).
     float EffectiveGain() const;
+    // The mixer this group belongs to, while it is loaded.
+    std::shared_ptr<AudioMixer> mixer() const { return mixer_.lock(); }
 
 private:
+    friend class AudioMixer;
+    std::weak_ptr<AudioMixer> mixer_;
     std::string name_;
     std::shared_ptr<AudioMixerGroup> parent_;
     std::atomic<float> volumeDb_{0.0f};

@@ -39,6 +39,7 @@ void AudioSource::set_mute(bool m) {
 
 void AudioSource::set_outputAudioMixerGroup(std::shared_ptr<AudioMixerGroup> g) {
     group_ = std::move(g);
+    mixer_ = group_ ? group_->mixer() : nullptr;
     AudioSystem::SetOwnerGroup(owner_, group_);
 }
 

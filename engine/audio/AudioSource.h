@@ -8,6 +8,7 @@
 namespace Engine {
 
 class AudioClip;
+class AudioMixer;
 class AudioMixerGroup;
 
 class AudioSource : public Component {
@@ -52,6 +53,7 @@ private:
     int voice_ = 0;
     std::shared_ptr<AudioClip> clip_;
     std::shared_ptr<AudioMixerGroup> group_;
+    std::shared_ptr<AudioMixer> mixer_;  // keeps the routed-to mixer loaded
     float volume_ = 1.0f;
     bool loop_ = false;
     bool mute_ = false;

@@ -1,0 +1,65 @@
+#include "core/SoundController.h"
+
+#include <cmath>
+
+#include "core/SettingsAccess.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+
+namespace Project::App {
+
+float SoundController::LevelToDb(float level) {
+    if (!(level > 0.0f)) level = 0.0001f;
+    return 20.0f * std::log10(level);
+}
+
+void SoundController::Start() {
+    if (Instance() != this) {
+        // A later scene brought its own copy; the first one keeps playing.
+        Engine::GameObject::Destroy(gameObject());
+        return;
+    }
+    Engine::GameObject::DontDestroyOnLoad(gameObject()->root());
+    mixer = Engine::Resources::Load<Engine::AudioMixer>(MixerPath);
+    if (!mixer) Engine::Log::Error(std::string("No audio mixer at ") + MixerPath);
+    source = GetComponent<Engine::AudioSource>();
+    auto& settings = SettingsAccess::Current();
+    SetVolume(settings.Volume() / 100.0f);
+    SetMusicVolume(settings.MusicVolume() / 100.0f);
+}
+
+void SoundController::Apply(const char* parameter, float level) {
+    if (mixer) mixer->SetFloat(parameter, LevelToDb(level));
+}
+
+void SoundController::SetVolume(float level) {
+    volume_ = level;
+    Apply(SoundVolumeParameter, level);
+}
+
+void SoundController::SetMusicVolume(float level) {
+    musicVolume_ = level;
+    Apply(MusicVolumeParameter, level);
+}
+
+void SoundController::PlayRandomClip() {
+    if (defaultClips.empty()) return;
+    PlayClip(defaultClips[Engine::Random::Range(0, static_cast<int>(defaultClips.size()))]);
+}
+
+void SoundController::PlayClip(const std::shared_ptr<Engine::AudioClip>& clip) {
+    if (auto* s = source.get()) s->PlayOneShot(clip);
+}
+
+void SoundController::Mute(bool mute) {
+    if (mute) {
+        SetVolume(0);
+        SetMusicVolume(0);
+        return;
+    }
+    auto& settings = SettingsAccess::Current();
+    SetVolume(settings.Volume() / 100.0f);
+    SetMusicVolume(settings.MusicVolume() / 100.0f);
+}
+
+}  // namespace Project::App
