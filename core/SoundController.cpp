@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/SettingsAccess.h"
+#include "core/PrefsData.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 
@@ -23,9 +23,9 @@ void SoundController::Start() {
     mixer = Engine::Resources::Load<Engine::AudioMixer>(MixerPath);
     if (!mixer) Engine::Log::Error(std::string("No audio mixer at ") + MixerPath);
     source = GetComponent<Engine::AudioSource>();
-    auto& settings = SettingsAccess::Current();
-    SetVolume(settings.Volume() / 100.0f);
-    SetMusicVolume(settings.MusicVolume() / 100.0f);
+    const SettingsPrefs& settings = PrefsData::Instance()->Settings();
+    SetVolume(settings.Volume / 100.0f);
+    SetMusicVolume(settings.MusicVolume / 100.0f);
 }
 
 void SoundController::Apply(const char* parameter, float level) {
@@ -57,9 +57,9 @@ void SoundController::Mute(bool mute) {
         SetMusicVolume(0);
         return;
     }
-    auto& settings = SettingsAccess::Current();
-    SetVolume(settings.Volume() / 100.0f);
-    SetMusicVolume(settings.MusicVolume() / 100.0f);
+    const SettingsPrefs& settings = PrefsData::Instance()->Settings();
+    SetVolume(settings.Volume / 100.0f);
+    SetMusicVolume(settings.MusicVolume / 100.0f);
 }
 
 }  // namespace Project::App
