@@ -12,6 +12,7 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "engine/services/RemoteSettings.h"
 
 namespace Engine {
 namespace {
@@ -518,6 +519,7 @@ void Runtime::Shutdown() {
     s.startQueue.clear();
     s.destroyQueue.clear();
     Resources::Reset();
+    RemoteSettings::Reset();
     auto resets = s.resetHooks;
     for (auto& [id, fn] : resets) {
         try {
