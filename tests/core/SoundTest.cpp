@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -98,6 +102,39 @@ TEST_F(SoundServicesTest, MenuMusicPlaysAndLaterCopiesRemoveThemselves) {
     EXPECT_EQ(SoundController::Instance(), sound);
     EXPECT_TRUE(music->source->isPlaying());
     EXPECT_GT(music->source->time(), before) << "the first keeps playing without a restart";
+}
+
+// With a sound card the menu music is heard. SDL's "disk" driver stands in
+// for one and keeps what the device was given.
+TEST_F(SoundServicesTest, WithAnAudioDeviceTheMenuMusicIsAudible) {
+#ifndef LUMORA_HAVE_SDL2
+    GTEST_SKIP() << "built without SDL2";
+#else
+    const std::string file = dir_.path() + "/device.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    Application::SetHeadless(false);
+    Boot(50, 100);
+    const bool device = AudioSystem::usingDevice();
+    for (int i = 0; device && i < 45; ++i) {
+        Runtime::Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(12));
+    }
+    Runtime::Shutdown();
+    Application::SetHeadless(true);
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    if (!device) GTEST_SKIP() << "SDL has no disk audio driver here";
+    std::ifstream in(file, std::ios::binary);
+    float v = 0, peak = 0;
+    size_t n = 0;
+    while (in.read(reinterpret_cast<char*>(&v), sizeof v)) {
+        peak = std::max(peak, std::fabs(v));
+        ++n;
+    }
+    EXPECT_GT(n, 10000u);
+    EXPECT_GT(peak, 0.05f) << "the music fades in audibly";
+#endif
 }
 
 // A music object of its own with short generated clips.
