@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/SettingsStore.h"
+#include "engine/ui/Graphic.h"
 
 namespace Project::App {
 
@@ -145,6 +146,10 @@ void Localization::ApplyLocale() {
     }
     std::string locale = locale_;
     OnChangeLanguage.Invoke(locale);
+}
+
+void Localization::LocalizeText(Engine::Text* text, const std::string& key, const std::string& defaultValue) {
+    if (text) text->text = GetValueByKey(key, defaultValue);
 }
 
 int Localization::MapAlignment(int alignment) const {

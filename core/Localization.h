@@ -11,6 +11,10 @@
 #include "engine/Event.h"
 #include "engine/Object.h"
 
+namespace Engine {
+class Text;
+}
+
 namespace Project::App {
 
 // An object whose members keep their file order.
@@ -70,7 +74,8 @@ struct LocalizeLanguages {
 };
 
 // A component that shows localized content and is refreshed on a language
-// change. The text, 3D text and picture components derive from it.
+// change. The text and picture components derive from it; so will the 3D text
+// one once the engine draws 3D texts (MapAlignment is its alignment rule).
 class LocalizedComponent : public Engine::Component {
 public:
     enum class Kind { Text, TextMesh, Image };
@@ -129,6 +134,8 @@ public:
     void ChangeLanguage(const char* newLocale) { ChangeLanguage(std::string(newLocale)); }
 
     std::string LocaleToLanguage(const std::string& locale) const;
+    // Sets a UI text to the translation of key (defaultValue without one).
+    void LocalizeText(Engine::Text* text, const std::string& key, const std::string& defaultValue);
     // The current language's alignment rule for a 3D text's alignment (a name
     // or number); the alignment itself when the rule has none. 0 Left, 1 Center, 2 Right.
     int MapAlignment(int alignment) const;

@@ -31,7 +31,8 @@ protected:
               "English": {"localizeItems": {"hello": "Hello", "coins": "You have {0} coins", "flag": "Pictures/FlagEn"}},
               "Russian": {"localizeItems": {"hello": "Privet", "coins": "U tebya {0} monet", "flag": "Pictures/FlagRu"}}
             }})";
-        for (const char* name : {"FlagEn", "FlagRu", "banner"}) Texture2D(2, 2).SavePNG(resources_.path() + "/Pictures/" + name + ".png");
+        for (const char* name : {"FlagEn", "FlagRu", "banner"})
+            Texture2D(2, 2).SavePNG(resources_.path() + "/Pictures/" + name + ".png");
         UiFixture::SetUp();
         Application::SetResourcesPath(resources_.path());
         SettingsStore::SetString("selectedLanguage", "en");
@@ -71,6 +72,12 @@ TEST_F(LocalizedComponentsTest, TextsFollowTheLanguageWithTheirParameters) {
     authored->text = "coins";
     authored->gameObject()->GetComponent<LocalizationText>()->ReLocalize();
     EXPECT_EQ(authored->text, "U tebya {0} monet");
+
+    Text* plain = MakeText("");
+    Localization::Instance()->LocalizeText(plain, "hello", "-");
+    EXPECT_EQ(plain->text, "Privet");
+    Localization::Instance()->LocalizeText(plain, "nothing", "-");
+    EXPECT_EQ(plain->text, "-");
 
     // Parameters set before the first frame take the authored text as the key.
     Text* early = MakeText("coins");
