@@ -30,6 +30,7 @@ bool AudioClip::SetData(const std::vector<float>& samples, int offsetSamples) {
     if (offsetSamples < 0) return false;
     size_t start = static_cast<size_t>(offsetSamples) * channels_;
     if (start + samples.size() > data_.size()) return false;
+    if (samples.empty()) return true;
     std::memcpy(data_.data() + start, samples.data(), samples.size() * sizeof(float));
     return true;
 }

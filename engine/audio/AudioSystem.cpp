@@ -212,8 +212,11 @@ int AudioSystem::Play(int owner, std::shared_ptr<const AudioClip> clip, bool loo
     v.oneShot = oneShot;
     v.scale = scale;
     v.clip = std::move(clip);
-    if (v.clip && startTime > 0) v.pos = std::min(startTime * v.clip->frequency(), double(v.clip->samples()));
-    if (!v.clip || v.clip->samples() == 0) v.finished = true;
+    if (v.clip && startTime > 0) v.pos = startTime * v.clip->frequency();
+    if (!v.clip || v.pos >= v.clip->samples()) {
+        v.pos = 0;
+        v.finished = true;
+    }
     s.voices.push_back(std::move(v));
     return s.voices.back().id;
 }
