@@ -52,26 +52,76 @@ bool WriteNonFinite(double v, JsonValue& out) {
     return true;
 }
 
-// Checks bracket nesting before nlohmann builds the tree, so that a hostile
+// Builds the value tree from the parser's events. nlohmann's own builder
+// looks every new member up among its siblings (objects keep text order, so
+// that is a linear search), which makes a wide object quadratic: a reply of
+// 50 000 members held the main thread for seconds. Here members are appended
+// in text order, a repeated name included, so the reader meets every member
+// as written. The depth is checked as containers open, so that a hostile
 // document cannot make any later recursive walk (copies, our reader) deep.
-void CheckNesting(std::string_view text) {
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-            continue;
-        }
-        if (c == '"') inString = true;
-        else if (c == '[' || c == '{') {
-            if (++depth > JsonMaxDepth) Fail("document nested too deeply");
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
+class TreeBuilder {
+public:
+    explicit TreeBuilder(JsonValue& root) : root_(root) {}
+
+    bool null() { return Insert(nullptr); }
+    bool boolean(bool v) { return Insert(v); }
+    bool number_integer(JsonValue::number_integer_t v) { return Insert(v); }
+    bool number_unsigned(JsonValue::number_unsigned_t v) { return Insert(v); }
+    bool number_float(JsonValue::number_float_t v, const std::string&) { return Insert(v); }
+    bool string(JsonValue::string_t& v) { return Insert(std::move(v)); }
+    bool binary(JsonValue::binary_t& v) { return Insert(JsonValue::binary(std::move(v))); }
+    bool start_object(std::size_t) { return Open(JsonValue::object()); }
+    bool key(JsonValue::string_t& k) {
+        key_ = std::move(k);
+        return true;
     }
-}
+    bool end_object() { return Close(); }
+    bool start_array(std::size_t) { return Open(JsonValue::array()); }
+    bool end_array() { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+        error_ = e.what();
+        return false;
+    }
+
+    const std::string& Error() const { return error_; }
+
+private:
+    bool Open(JsonValue container) {
+        if (static_cast<int>(open_.size()) >= JsonMaxDepth) {
+            error_ = "document nested too deeply";
+            return false;
+        }
+        Insert(std::move(container));
+        open_.push_back(last_);
+        return true;
+    }
+    bool Close() {
+        open_.pop_back();
+        return true;
+    }
+    // The open containers' addresses stay valid: only the innermost one grows.
+    bool Insert(JsonValue value) {
+        if (open_.empty()) {
+            root_ = std::move(value);
+            last_ = &root_;
+        } else if (JsonValue& top = *open_.back(); top.is_array()) {
+            auto& items = top.get_ref<JsonValue::array_t&>();
+            items.push_back(std::move(value));
+            last_ = &items.back();
+        } else {
+            auto& members = static_cast<JsonValue::object_t::Container&>(top.get_ref<JsonValue::object_t&>());
+            members.emplace_back(std::move(key_), std::move(value));
+            last_ = &members.back().second;
+        }
+        return true;
+    }
+
+    JsonValue& root_;
+    std::vector<JsonValue*> open_;
+    JsonValue* last_ = nullptr;
+    std::string key_;
+    std::string error_;
+};
 
 }  // namespace
 
@@ -218,12 +268,16 @@ std::string Dump(const JsonValue& j) {
 }
 
 JsonValue Parse(std::string_view text) {
-    CheckNesting(text);
-    try {
-        return JsonValue::parse(text.begin(), text.end());
-    } catch (const JsonValue::exception& e) {
-        throw JsonError(e.what());
-    }
+    JsonValue root;
+    TreeBuilder builder(root);
+    if (!JsonValue::sax_parse(text.begin(), text.end(), &builder))
+        throw JsonError(builder.Error().empty() ? "parse error" : builder.Error());
+    return root;
+}
+
+void AppendMember(JsonValue& object, std::string key, JsonValue value) {
+    auto& members = static_cast<JsonValue::object_t::Container&>(object.get_ref<JsonValue::object_t&>());
+    members.emplace_back(std::move(key), std::move(value));
 }
 
 }  // namespace detail

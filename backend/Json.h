@@ -249,6 +249,9 @@ void ReadFloats(const JsonValue& j, float* v, int n);
 void CheckDepth(int depth);
 std::string Dump(const JsonValue& j);
 JsonValue Parse(std::string_view text);
+// Adds a member without looking for one of the same name: for keys known to be
+// unique (map keys, declared names), where a lookup would make writing quadratic.
+void AppendMember(JsonValue& object, std::string key, JsonValue value);
 template <class F>
 void WithPath(std::string_view segment, F&& f) {
     try {
@@ -461,7 +464,7 @@ void Write(const T& value, JsonValue& out, int depth) {
         for (const auto& [k, v] : value) {
             JsonValue item;
             Write(v, item, depth + 1);
-            out[KeyToText(k)] = std::move(item);
+            AppendMember(out, KeyToText(k), std::move(item));
         }
     } else if constexpr (JsonAdapted<T>) {
         JsonAdapter<T>::Write(value, out);
@@ -471,7 +474,7 @@ void Write(const T& value, JsonValue& out, int depth) {
         for (const auto& e : JsonMemberTable<T>::Get().Entries()) {
             JsonValue item;
             WithPath(e.name, [&] { e.write(value, item, depth + 1); });
-            out[e.name] = std::move(item);
+            AppendMember(out, e.name, std::move(item));  // the table holds each name once
         }
     } else {
         static_assert(sizeof(T) == 0, "type has no JSON form: declare JsonMembers or a JsonAdapter");

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TestSupport.h"
@@ -31,6 +34,8 @@ protected:
 
 TEST_F(StartupTest, ServicesAreCreatedInOrderAndTheMenuFollowsAfterHalfASecond) {
     LogCapture log;
+    // No backend: a loopback port nobody listens on refuses at once.
+    ::setenv("LUMORA_BACKEND_URL", "http://127.0.0.1:9", 1);
     Start();
     const std::vector<std::string> order = {
         "AppData", "PresetsData", "PrefsData", "ScreenshotsController", "CacheController", "TextureLoader",
@@ -62,7 +67,13 @@ TEST_F(StartupTest, ServicesAreCreatedInOrderAndTheMenuFollowsAfterHalfASecond) 
     EXPECT_NEAR(shownAt, 0.5f, 0.1f);
     EXPECT_EQ(SceneManager::sceneCount(), 1);
     EXPECT_EQ(GameObject::Find("DontDestroyPreloader"), root) << "services survive the menu load";
-    EXPECT_EQ(ContestStateManager::CurrentState, ContestStateType::Error) << "no backend yet: the request fails once";
+    // The refusal arrives from the network thread in real time.
+    for (int i = 0; i < 500 && ContestStateManager::CurrentState == ContestStateType::None; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        Runtime::Step();
+    }
+    ::unsetenv("LUMORA_BACKEND_URL");
+    EXPECT_EQ(ContestStateManager::CurrentState, ContestStateType::Error) << "no backend: the request fails once";
 }
 
 TEST_F(StartupTest, KitDefaultsAreWrittenOnlyWhenMissing) {

@@ -1,0 +1,418 @@
+// The local backend, as a separate process on loopback: its signature and
+// session checks, and the endpoints the game calls.
+#include <gtest/gtest.h>
+#include <openssl/sha.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include "support/BackendProcess.h"
+
+using nlohmann::json;
+using TestSupport::BackendProcess;
+
+namespace {
+
+const std::string kSecret = "0123456789abcdef0123456789abcdef";
+const std::string kApplication = "com.lumora.fairies";
+
+std::string Sha256Hex(const std::string& text) {
+    unsigned char d[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), d);
+    char out[65];
+    for (int i = 0; i < 32; ++i) std::snprintf(out + 2 * i, 3, "%02x", d[i]);
+    return std::string(out, 64);
+}
+
+int64_t Now() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+std::string Iso(int64_t t) {
+    std::time_t tt = static_cast<std::time_t>(t);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&tt));
+    return buf;
+}
+
+// Headers as the game signs them: sign path + id + timestamp + salt.
+struct Signer {
+    std::string secret = kSecret;
+    std::string application = kApplication;
+    httplib::Headers Device(const std::string& signPath, const std::string& udid, int64_t skew = 0) const {
+        std::string ts = std::to_string(Now() + skew);
+        return {{"X-Platform", "google"}, {"X-User", udid}, {"X-Application", application},
+                {"X-Timestamp", ts},     {"X-Sign", Sha256Hex(signPath + udid + ts + secret)}};
+    }
+    httplib::Headers Session(const std::string& signPath, const std::string& session, int64_t skew = 0) const {
+        std::string ts = std::to_string(Now() + skew);
+        return {{"X-Platform", "google"}, {"X-Session", session}, {"X-Application", application},
+                {"X-Timestamp", ts},     {"X-Sign", Sha256Hex(signPath + session + ts + secret)}};
+    }
+};
+
+class BackendServiceTest : public ::testing::Test {
+protected:
+    // A copy of the seed whose contest runs (or has ended) around now.
+    std::string SeedWithContest(bool running) {
+        auto seed = std::filesystem::temp_directory_path() /
+                    ("lumora-seed-" + std::to_string(::getpid()) + "-" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(seed);
+        std::filesystem::copy(LUMORA_BACKEND_SEED_DIR, seed, std::filesystem::copy_options::recursive);
+        std::ifstream in(seed / "contest.json");
+        json contest = json::parse(in);
+        in.close();
+        int64_t now = Now();
+        contest["dateStart"] = Iso(now - 10 * 86400);
+        contest["dateRegisterEnd"] = Iso(running ? now + 5 * 86400 : now - 2 * 86400);
+        contest["dateEnd"] = Iso(running ? now + 10 * 86400 : now - 86400);
+        std::ofstream(seed / "contest.json") << contest.dump(2);
+        seeds_.push_back(seed);
+        return seed.string();
+    }
+    void TearDown() override {
+        for (auto& s : seeds_) std::filesystem::remove_all(s);
+    }
+
+    void Start(std::vector<std::string> args = {}, std::string secret = kSecret) {
+        backend_ = std::make_unique<BackendProcess>(BackendProcess::Options{secret, std::move(args)});
+        ASSERT_TRUE(backend_->running()) << backend_->Log();
+        client_ = std::make_unique<httplib::Client>("127.0.0.1", backend_->port());
+        client_->set_connection_timeout(5);
+        client_->set_read_timeout(5);
+    }
+
+    std::string OpenSession(const std::string& udid) {
+        auto r = client_->Post("/auth/xuser", signer_.Device("auth/xuser", udid), json{{"id", udid}}.dump(),
+                               "application/json");
+        EXPECT_TRUE(r && r->status == 200);
+        if (!r || r->status != 200) return "";
+        return json::parse(r->body).value("sessionId", "");
+    }
+
+    // Follows a URL the service handed out (a plain download).
+    std::string Download(const std::string& url) {
+        auto path = url.substr(url.find('/', std::string("http://").size()));
+        auto r = client_->Get(path.c_str());
+        EXPECT_TRUE(r && r->status == 200) << url;
+        return r ? r->body : "";
+    }
+
+    Signer signer_;
+    std::unique_ptr<BackendProcess> backend_;
+    std::unique_ptr<httplib::Client> client_;
+    std::vector<std::filesystem::path> seeds_;
+};
+
+TEST_F(BackendServiceTest, RejectsWrongSignaturesStaleTimesAndUnknownSessions) {
+    Start();
+    const std::string udid = "3f2504e0-4f89-41d3-9a0c-0305e82c3301";
+    std::string session = OpenSession(udid);
+    ASSERT_FALSE(session.empty());
+
+    auto valid = client_->Get("/games/content?id=zone_wall", signer_.Device("games/content", udid));
+    ASSERT_TRUE(valid);
+    EXPECT_EQ(valid->status, 200);
+
+    Signer otherSalt;
+    otherSalt.secret = "ffffffffffffffffffffffffffffffff";
+    Signer otherApp;
+    otherApp.application = "com.example.other";
+    auto tampered = signer_.Device("games/content", udid);
+    tampered.find("X-Sign")->second[0] = tampered.find("X-Sign")->second[0] == 'a' ? 'b' : 'a';
+    auto withoutUser = signer_.Device("games/content", udid);
+    withoutUser.erase("X-User");
+    // The query is not part of what is signed; the path is.
+    auto wrongPath = signer_.Device("games/contents", udid);
+
+    struct Case {
+        const char* what;
+        httplib::Headers headers;
+    } cases[] = {
+        {"other salt", otherSalt.Device("games/content", udid)},
+        {"one character changed", tampered},
+        {"old timestamp", signer_.Device("games/content", udid, -600)},
+        {"future timestamp", signer_.Device("games/content", udid, +600)},
+        {"other application", otherApp.Device("games/content", udid)},
+        {"no X-User", withoutUser},
+        {"signed for another path", wrongPath},
+        {"no headers", {}},
+    };
+    for (auto& c : cases) {
+        auto r = client_->Get("/games/content?id=zone_wall", c.headers);
+        ASSERT_TRUE(r) << c.what;
+        EXPECT_EQ(r->status, 401) << c.what;
+    }
+
+    // Account calls: an unknown session, or a stale one, changes nothing.
+    auto set = [&](const httplib::Headers& h, const std::string& name) {
+        return client_->Put("/user", h, json{{"nickname", name}}.dump(), "application/json");
+    };
+    auto ok = set(signer_.Session("user", session), "Pip");
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->status, 200);
+    const std::string unknown = "0123456789abcdef0123456789abcdef";
+    for (auto& h : {signer_.Session("user", unknown), signer_.Session("user", session, -900),
+                    otherSalt.Session("user", session), signer_.Device("user", udid)}) {
+        auto r = set(h, "Mallory");
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, 401);
+    }
+    auto data = client_->Put("/userdata", signer_.Session("userdata", unknown), R"({"coins":"999"})", "application/json");
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->status, 401);
+
+    auto fresh = OpenSession(udid);
+    auto name = client_->Get("/user", signer_.Session("user", fresh));
+    ASSERT_TRUE(name);
+    EXPECT_EQ(json::parse(name->body)["nickname"], "Pip");
+    auto stored = client_->Get("/data", signer_.Session("data", fresh));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->body, "[]");
+
+    // Neither the salt nor a session id ever reaches the service's log.
+    backend_->Stop();
+    auto log = backend_->Log();
+    EXPECT_EQ(log.find(kSecret), std::string::npos);
+    EXPECT_EQ(log.find(session), std::string::npos);
+    EXPECT_EQ(log.find(fresh), std::string::npos);
+    EXPECT_NE(log.find("GET /games/content 401"), std::string::npos) << log;
+}
+
+TEST_F(BackendServiceTest, EveryEndpointRequiresASignature) {
+    Start();
+    struct Endpoint {
+        const char* method;
+        const char* path;
+    } endpoints[] = {
+        {"GET", "/games/content?id=zone_wall"}, {"GET", "/movies/content?category=s01"}, {"GET", "/image/15"},
+        {"GET", "/postimage/101"},             {"POST", "/postimage"},                  {"GET", "/news"},
+        {"GET", "/video/7?mode=download"},      {"GET", "/version"},                    {"POST", "/auth/xuser"},
+        {"POST", "/auth/facebook"},             {"POST", "/auth/apple"},                {"GET", "/user"},
+        {"PUT", "/user"},                       {"GET", "/data"},                       {"PUT", "/userdata"},
+        {"GET", "/fashionContest/isContest"},   {"PUT", "/fashionContest/start"},       {"GET", "/fashionContest/top"},
+        {"GET", "/fashionContest/likeSelf"},    {"GET", "/fashionContest/like?playerId=1"},
+        {"GET", "/fashionContest/myId"},        {"GET", "/fashionContest/getReward"},
+        {"GET", "/fashionContest/getAllReward"}, {"GET", "/fashionContest/stats?playerId=1"},
+        {"GET", "/fashionContest/appearance?playerId=1"},
+    };
+    for (auto& e : endpoints) {
+        httplib::Result r = std::string(e.method) == "GET"   ? client_->Get(e.path)
+                            : std::string(e.method) == "PUT" ? client_->Put(e.path, "{}", "application/json")
+                                                             : client_->Post(e.path, "{}", "application/json");
+        ASSERT_TRUE(r) << e.path;
+        EXPECT_EQ(r->status, 401) << e.method << " " << e.path;
+    }
+}
+
+TEST_F(BackendServiceTest, ContentListsPicturesAndVideos) {
+    Start();
+    const std::string udid = "device-a";
+    auto get = [&](const std::string& path, const std::string& signPath) {
+        auto r = client_->Get(path.c_str(), signer_.Device(signPath, udid));
+        EXPECT_TRUE(r) << path;
+        return r ? std::make_pair(r->status, r->body) : std::make_pair(0, std::string());
+    };
+
+    auto [wallStatus, wallBody] = get("/games/content?id=zone_wall", "games/content");
+    ASSERT_EQ(wallStatus, 200);
+    auto wall = json::parse(wallBody);
+    ASSERT_TRUE(wall.is_array());
+    ASSERT_GE(wall.size(), 2u);
+    EXPECT_EQ(wall[0]["images"]["picture"], 11);
+    EXPECT_EQ(wall[0]["data"]["showroom"], "true");
+    EXPECT_EQ(json::parse(get("/games/content?id=nothing", "games/content").second), json::array());
+    EXPECT_FALSE(json::parse(get("/movies/content?category=s01", "movies/content").second).empty());
+    EXPECT_FALSE(json::parse(get("/news", "news").second).empty());
+    EXPECT_TRUE(json::parse(get("/version", "version").second).contains("forceUpdate"));
+
+    auto image = json::parse(get("/image/15", "image/15").second);
+    EXPECT_EQ(image["id"], 15);
+    auto png = Download(image["url"]);
+    EXPECT_EQ(png.substr(0, 4), "\x89PNG");
+    auto video = json::parse(get("/video/7?mode=download", "video/7").second);
+    auto mp4 = Download(video["url"]);
+    EXPECT_GT(mp4.size(), 1000u);
+    EXPECT_EQ(mp4.substr(4, 4), "ftyp");
+
+    EXPECT_EQ(get("/image/999", "image/999").first, 404);
+    EXPECT_EQ(get("/video/999?mode=download", "video/999").first, 404);
+    for (const char* path : {"/files/images/..%2Fcontent.json", "/files/images/15.jpg", "/files/videos/..%2F..%2Fx.mp4"}) {
+        auto r = client_->Get(path);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, 404) << path;
+    }
+}
+
+TEST_F(BackendServiceTest, SessionsNicknameAndCloudData) {
+    Start();
+    const std::string udid = "device-b";
+    // The session request names the device it is signed for.
+    auto mismatch = client_->Post("/auth/xuser", signer_.Device("auth/xuser", udid), json{{"id", "someone-else"}}.dump(),
+                                  "application/json");
+    ASSERT_TRUE(mismatch);
+    EXPECT_EQ(mismatch->status, 400);
+
+    auto session = OpenSession(udid);
+    ASSERT_EQ(session.size(), 32u);
+    EXPECT_NE(OpenSession(udid), session);
+
+    auto empty = client_->Get("/data", signer_.Session("data", session));
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->body, "[]");
+    json save = {{"Coins", "{\"value\":12}"}, {"Energy", "5"}};
+    auto put = client_->Put("/userdata", signer_.Session("userdata", session), save.dump(), "application/json");
+    ASSERT_TRUE(put);
+    EXPECT_EQ(put->status, 200);
+    auto back = client_->Get("/data", signer_.Session("data", session));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(json::parse(back->body), save);
+    for (const char* bad : {R"({"Coins": 12})", "[1,2]", "not json"}) {
+        auto r = client_->Put("/userdata", signer_.Session("userdata", session), bad, "application/json");
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, 400) << bad;
+    }
+    EXPECT_EQ(json::parse(client_->Get("/data", signer_.Session("data", session))->body), save);
+
+    // A social account: the same id and token give the same account.
+    json fb = {{"id", "fb-123"}, {"access_token", "token-1"}, {"expiration_date", "2027-01-01T00:00:00Z"}};
+    auto first = client_->Post("/auth/facebook", signer_.Session("auth/facebook", session), fb.dump(), "application/json");
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->status, 200);
+    auto account = json::parse(first->body);
+    EXPECT_EQ(account["id"].get<std::string>().size(), 36u);
+    auto again = client_->Post("/auth/facebook", signer_.Session("auth/facebook", session), fb.dump(), "application/json");
+    EXPECT_EQ(json::parse(again->body)["id"], account["id"]);
+    fb["access_token"] = "stolen";
+    auto other = client_->Post("/auth/facebook", signer_.Session("auth/facebook", session), fb.dump(), "application/json");
+    EXPECT_EQ(other->status, 401);
+    // The account's session acts for the account, not the device.
+    auto accountSession = account["sessionId"].get<std::string>();
+    EXPECT_EQ(client_->Get("/data", signer_.Session("data", accountSession))->body, "[]");
+}
+
+TEST_F(BackendServiceTest, PictureUploadHasASizeLimit) {
+    Start({"--max-upload", "4096"});
+    const std::string udid = "device-c";
+    std::ifstream in(std::string(LUMORA_BACKEND_SEED_DIR) + "/images/15.png", std::ios::binary);
+    std::string png((std::istreambuf_iterator<char>(in)), {});
+    auto upload = [&](const std::string& bytes) {
+        httplib::MultipartFormDataItems items = {{"imageData", bytes, "screenShot.png", "image/png"}};
+        return client_->Post("/postimage", signer_.Device("postimage", udid), items);
+    };
+    auto ok = upload(png);
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(ok->status, 200) << ok->body;
+    int id = json::parse(ok->body)["imageId"];
+    auto url = client_->Get(("/postimage/" + std::to_string(id)).c_str(),
+                            signer_.Device("postimage/" + std::to_string(id), udid));
+    ASSERT_TRUE(url);
+    EXPECT_EQ(Download(json::parse(url->body)["url"]), png);
+
+    std::string big = png + std::string(5000, '\0');
+    auto tooBig = upload(big);
+    ASSERT_TRUE(tooBig);
+    EXPECT_EQ(tooBig->status, 413);
+    auto notPicture = upload("hello, world");
+    ASSERT_TRUE(notPicture);
+    EXPECT_EQ(notPicture->status, 415);
+}
+
+TEST_F(BackendServiceTest, RunningContest) {
+    Start({"--seed", SeedWithContest(true)});
+    const std::string udid = "device-d";
+    auto get = [&](const std::string& path, const std::string& signPath) {
+        auto r = client_->Get(path.c_str(), signer_.Device(signPath, udid));
+        EXPECT_TRUE(r && r->status == 200) << path << " " << (r ? r->body : "");
+        return r && r->status == 200 ? json::parse(r->body) : json();
+    };
+    auto state = get("/fashionContest/isContest", "fashionContest/isContest");
+    EXPECT_TRUE(state["anyContest"].get<bool>());
+    EXPECT_FALSE(state["isContest"].get<bool>());
+    EXPECT_FALSE(state["isExpired"].get<bool>());
+    EXPECT_FALSE(state["ContestName"].get<std::string>().empty());
+    EXPECT_EQ(json::parse(state["ContestData"].get<std::string>()).count("Date"), 1u);
+
+    auto all = get("/fashionContest/top", "fashionContest/top");
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_GE(all[0]["heartsCount"], all[1]["heartsCount"]);
+    EXPECT_EQ(all[0]["place"], 1);
+    EXPECT_EQ(get("/fashionContest/top?count=2", "fashionContest/top").size(), 2u);
+    EXPECT_EQ(get("/fashionContest/myId", "fashionContest/myId")["playerId"], 0);
+
+    json look = {{"fayId", 2}, {"fashionData", R"({"ClothesSetProductId":7})"}, {"startHearts", 100}, {"imageId", 101}};
+    auto start = client_->Put("/fashionContest/start", signer_.Device("fashionContest/start", udid), look.dump(),
+                              "application/json");
+    ASSERT_TRUE(start);
+    ASSERT_EQ(start->status, 200) << start->body;
+    state = get("/fashionContest/isContest", "fashionContest/isContest");
+    EXPECT_TRUE(state["isContest"].get<bool>());
+    EXPECT_EQ(state["place"], 1);  // 100 hearts lead the seed entries
+    int me = get("/fashionContest/myId", "fashionContest/myId")["playerId"];
+    EXPECT_EQ(me, state["playerId"]);
+    EXPECT_EQ(get("/fashionContest/appearance?playerId=" + std::to_string(me), "fashionContest/appearance")["fashionData"],
+              look["fashionData"]);
+
+    int second = all[0]["playerId"];
+    auto like = get("/fashionContest/like?playerId=" + std::to_string(second), "fashionContest/like");
+    EXPECT_TRUE(like["likeAccepted"].get<bool>());
+    EXPECT_EQ(like["heartsCount"], all[0]["heartsCount"].get<int>() + 1);
+    auto self = get("/fashionContest/likeSelf", "fashionContest/likeSelf");
+    EXPECT_EQ(self["heartsCount"], 101);
+    EXPECT_FALSE(get("/fashionContest/like?playerId=9999", "fashionContest/like")["likeAccepted"].get<bool>());
+    auto stats = get("/fashionContest/stats?playerId=" + std::to_string(me), "fashionContest/stats");
+    EXPECT_EQ(stats["place"], 1);
+    EXPECT_EQ(stats["imageId"], 101);
+    EXPECT_EQ(get("/fashionContest/getReward", "fashionContest/getReward")["rewardData"], "");
+    EXPECT_EQ(get("/fashionContest/getAllReward", "fashionContest/getAllReward"), json::array());
+}
+
+TEST_F(BackendServiceTest, EndedContestPaysItsRewardOnce) {
+    Start({"--seed", SeedWithContest(false)});
+    // A seed entry's player: the seeded entries belong to "seed-1" and so on.
+    const std::string udid = "seed-1";
+    auto get = [&](const std::string& path, const std::string& signPath) {
+        auto r = client_->Get(path.c_str(), signer_.Device(signPath, udid));
+        return r && r->status == 200 ? json::parse(r->body) : json();
+    };
+    auto state = get("/fashionContest/isContest", "fashionContest/isContest");
+    EXPECT_TRUE(state["isExpired"].get<bool>());
+    EXPECT_FALSE(state["anyContest"].get<bool>());
+    EXPECT_EQ(get("/fashionContest/getAllReward", "fashionContest/getAllReward").size(), 1u);
+    auto reward = get("/fashionContest/getReward", "fashionContest/getReward");
+    EXPECT_EQ(reward["place"], 1);
+    EXPECT_NE(reward["rewardData"].get<std::string>().find("CurrencySoft"), std::string::npos);
+    EXPECT_EQ(get("/fashionContest/getReward", "fashionContest/getReward")["rewardData"], "");
+    auto late = client_->Put("/fashionContest/start", signer_.Device("fashionContest/start", "late-device"),
+                             json{{"fayId", 1}, {"fashionData", "{}"}}.dump(), "application/json");
+    ASSERT_TRUE(late);
+    EXPECT_EQ(late->status, 409);
+}
+
+TEST_F(BackendServiceTest, SaltComesFromTheSettingsFileWithoutTheEnvironment) {
+    auto dir = std::filesystem::temp_directory_path() / ("lumora-config-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto config = dir / "backend.json";
+    std::ofstream(config) << json{{"url", "http://127.0.0.1"}, {"application", kApplication},
+                                  {"authSecret", "abcdefabcdefabcdefabcdefabcdefab"}}
+                                 .dump();
+    Start({"--config", config.string()}, "");
+    Signer fromFile;
+    fromFile.secret = "abcdefabcdefabcdefabcdefabcdefab";
+    auto ok = client_->Get("/version", fromFile.Device("version", "d"));
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->status, 200);
+    auto other = client_->Get("/version", signer_.Device("version", "d"));
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->status, 401);
+    EXPECT_EQ(backend_->Stop(), 0);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace

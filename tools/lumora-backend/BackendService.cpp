@@ -1,0 +1,512 @@
+#include "BackendService.h"
+
+#include <openssl/crypto.h>
+#include <openssl/rand.h>
+#include <openssl/sha.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+
+namespace LumoraBackend {
+namespace {
+
+using json = nlohmann::ordered_json;
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path.string());
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+json ReadJson(const fs::path& path) {
+    auto doc = json::parse(ReadFile(path), nullptr, false);
+    if (doc.is_discarded()) throw std::runtime_error(path.string() + " is not JSON");
+    return doc;
+}
+
+bool AllDigits(const std::string& s, size_t maxLength) {
+    return !s.empty() && s.size() <= maxLength &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A decimal int from a query value or path part; nullopt when it is not one.
+std::optional<int> ParseId(const std::string& s) {
+    std::string digits = s;
+    bool negative = !digits.empty() && digits[0] == '-';
+    if (negative) digits.erase(0, 1);
+    if (!AllDigits(digits, 9)) return std::nullopt;
+    int v = std::stoi(digits);
+    return negative ? -v : v;
+}
+
+// "2026-12-01T00:00:00Z" as Unix seconds.
+int64_t ParseUtc(const std::string& text) {
+    std::tm tm{};
+    std::istringstream in(text);
+    in >> std::get_time(&tm, "%Y-%m-%dT%H:%M:%S");
+    if (in.fail()) throw std::runtime_error("bad date " + text);
+    return static_cast<int64_t>(timegm(&tm));
+}
+
+void Reply(httplib::Response& res, int status, const json& body) {
+    res.status = status;
+    res.set_content(body.dump(), "application/json");
+}
+
+void Fail(httplib::Response& res, int status, const std::string& why) { Reply(res, status, json{{"error", why}}); }
+
+// A text that may be stored and shown: bounded, no control characters.
+bool PlainText(const std::string& s, size_t maxBytes) {
+    if (s.size() > maxBytes) return false;
+    return std::none_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+}
+
+bool LooksLikePicture(const std::string& data, std::string& contentType) {
+    static const std::string png("\x89PNG\r\n\x1a\n", 8);
+    if (data.compare(0, png.size(), png) == 0) {
+        contentType = "image/png";
+        return true;
+    }
+    if (data.size() >= 3 && static_cast<unsigned char>(data[0]) == 0xFF && static_cast<unsigned char>(data[1]) == 0xD8 &&
+        static_cast<unsigned char>(data[2]) == 0xFF) {
+        contentType = "image/jpeg";
+        return true;
+    }
+    return false;
+}
+
+// The numeric files of a seed folder: "15.png" is image 15.
+std::map<int, std::string> NumberedFiles(const fs::path& dir, const std::vector<std::string>& extensions) {
+    std::map<int, std::string> out;
+    if (!fs::is_directory(dir)) return out;
+    for (auto& entry : fs::directory_iterator(dir)) {
+        if (!entry.is_regular_file()) continue;
+        auto stem = entry.path().stem().string();
+        auto ext = entry.path().extension().string();
+        if (!AllDigits(stem, 9)) continue;
+        if (std::find(extensions.begin(), extensions.end(), ext) == extensions.end()) continue;
+        out[std::stoi(stem)] = entry.path().filename().string();
+    }
+    return out;
+}
+
+std::string ContentTypeOf(const std::string& fileName) {
+    auto ext = fs::path(fileName).extension().string();
+    if (ext == ".png") return "image/png";
+    if (ext == ".jpg" || ext == ".jpeg") return "image/jpeg";
+    if (ext == ".mp4") return "video/mp4";
+    return "application/octet-stream";
+}
+
+std::string GuidFromHex(const std::string& hex) {
+    return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) + "-" +
+           hex.substr(20, 12);
+}
+
+}  // namespace
+
+std::string Sha256Hex(const std::string& text) {
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    out.reserve(64);
+    for (unsigned char b : digest) {
+        out.push_back(hex[b >> 4]);
+        out.push_back(hex[b & 15]);
+    }
+    return out;
+}
+
+std::string RandomHex(size_t bytes) {
+    std::string raw(bytes, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(raw.data()), static_cast<int>(bytes)) != 1)
+        throw std::runtime_error("no random bytes");
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned char b : raw) {
+        out.push_back(hex[b >> 4]);
+        out.push_back(hex[b & 15]);
+    }
+    return out;
+}
+
+BackendService::BackendService(ServiceOptions options, BackendStore& store)
+    : options_(std::move(options)), store_(store) {
+    LoadSeed();
+    SeedContest();
+}
+
+int64_t BackendService::Now() const {
+    if (options_.clock) return options_.clock();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+void BackendService::LoadSeed() {
+    fs::path dir(options_.seedDir);
+    content_ = ReadJson(dir / "content.json");
+    movies_ = ReadJson(dir / "movies.json");
+    news_ = ReadJson(dir / "news.json");
+    version_ = ReadJson(dir / "version.json");
+    contest_ = ReadJson(dir / "contest.json");
+    if (!content_.is_object() || !movies_.is_object() || !news_.is_array() || !version_.is_object() ||
+        !contest_.is_object())
+        throw std::runtime_error("seed files have the wrong shape");
+    imageFiles_ = NumberedFiles(dir / "images", {".png", ".jpg", ".jpeg"});
+    videoFiles_ = NumberedFiles(dir / "videos", {".mp4"});
+    // Contest pictures live with the uploads, so that both are served alike.
+    for (auto& [id, name] : NumberedFiles(dir / "postimages", {".png", ".jpg", ".jpeg"}))
+        if (!store_.Image(id)) store_.PutImage(id, ContentTypeOf(name), ReadFile(dir / "postimages" / name));
+}
+
+void BackendService::SeedContest() {
+    if (store_.HasEntries()) return;
+    int n = 0;
+    for (auto& e : contest_.value("entries", json::array())) {
+        ContestEntry entry;
+        entry.user = "seed-" + std::to_string(++n);
+        entry.nickname = e.value("nickname", "");
+        entry.fayId = e.value("fayId", 0);
+        entry.startHearts = e.value("startHearts", 0);
+        entry.hearts = e.value("heartsCount", entry.startHearts);
+        entry.imageId = e.value("imageId", 0);
+        entry.fashionData = e.value("fashionData", "{}");
+        store_.AddEntry(entry);
+    }
+}
+
+bool BackendService::Authorize(const httplib::Request& req, httplib::Response& res, Signing signing,
+                               std::string& user) {
+    const std::string platform = req.get_header_value("X-Platform");
+    const std::string application = req.get_header_value("X-Application");
+    const std::string timestamp = req.get_header_value("X-Timestamp");
+    const std::string sign = req.get_header_value("X-Sign");
+    const std::string caller =
+        signing == Signing::Device ? req.get_header_value("X-User") : req.get_header_value("X-Session");
+
+    if (platform.empty() || caller.empty() || !PlainText(caller, 128) || sign.size() != 64) {
+        Fail(res, 401, "missing or malformed signed headers");
+        return false;
+    }
+    if (application != options_.application) {
+        Fail(res, 401, "unknown application");
+        return false;
+    }
+    if (!AllDigits(timestamp, 12)) {
+        Fail(res, 401, "bad timestamp");
+        return false;
+    }
+    int64_t age = Now() - std::stoll(timestamp);
+    if (age > options_.timestampWindow || age < -options_.timestampWindow) {
+        Fail(res, 401, "stale timestamp");
+        return false;
+    }
+    // The sign path is the path without its leading "/"; the query is not signed.
+    std::string signPath = req.path.size() > 1 ? req.path.substr(1) : std::string();
+    // Session-signed requests carry an empty body term.
+    std::string expected = Sha256Hex(signPath + caller + timestamp + options_.secret);
+    if (CRYPTO_memcmp(expected.data(), sign.data(), expected.size()) != 0) {
+        Fail(res, 401, "bad signature");
+        return false;
+    }
+    if (signing == Signing::Device) {
+        user = caller;
+        return true;
+    }
+    auto owner = store_.SessionUser(caller, Now(), options_.sessionMaxAge);
+    if (!owner) {
+        Fail(res, 401, "unknown session");
+        return false;
+    }
+    user = *owner;
+    return true;
+}
+
+void BackendService::Route(httplib::Server& server, const std::string& method, const std::string& pattern,
+                           Signing signing, Handler handler) {
+    auto wrapped = [this, signing, handler](const httplib::Request& req, httplib::Response& res) {
+        std::string user;
+        if (!Authorize(req, res, signing, user)) return;
+        try {
+            handler(req, res, user);
+        } catch (const std::exception& e) {
+            std::cerr << "lumora-backend: " << req.method << " " << req.path << ": " << e.what() << "\n";
+            Fail(res, 500, "internal error");
+        }
+    };
+    if (method == "GET") server.Get(pattern, wrapped);
+    else if (method == "PUT") server.Put(pattern, wrapped);
+    else server.Post(pattern, wrapped);
+}
+
+std::string BackendService::NewSessionFor(const std::string& user) {
+    std::string id = RandomHex(16);
+    store_.AddSession(id, user, Now());
+    return id;
+}
+
+json BackendService::TopItem(const ContestEntry& e, int place) const {
+    return json{{"playerId", e.playerId}, {"fayId", e.fayId}, {"heartsCount", e.hearts},
+                {"place", place},         {"nickname", e.nickname}};
+}
+
+json BackendService::ContestState(const std::string& user) {
+    int64_t now = Now();
+    int64_t start = ParseUtc(contest_.value("dateStart", "1970-01-01T00:00:00Z"));
+    int64_t end = ParseUtc(contest_.value("dateEnd", "1970-01-01T00:00:00Z"));
+    json item = {{"playerId", 0}, {"fayId", 0}, {"heartsCount", 0}, {"place", 0}, {"isContest", false},
+                 {"anyContest", now >= start && now < end}, {"isExpired", now >= end}, {"nickname", store_.Nickname(user)}};
+    for (const char* key : {"ContestName", "ContestAppName", "ContestDesc", "ContestData", "dateStart",
+                            "dateRegisterEnd", "dateEnd"})
+        item[key] = contest_.value(key, "");
+    auto ranking = store_.Ranking();
+    for (size_t i = 0; i < ranking.size(); ++i) {
+        if (ranking[i].user != user) continue;
+        item["playerId"] = ranking[i].playerId;
+        item["fayId"] = ranking[i].fayId;
+        item["heartsCount"] = ranking[i].hearts;
+        item["place"] = static_cast<int>(i + 1);
+        item["isContest"] = true;
+    }
+    return item;
+}
+
+json BackendService::RewardFor(const std::string& user, bool claim) {
+    json none = {{"place", 0}, {"rewardData", ""}};
+    int64_t end = ParseUtc(contest_.value("dateEnd", "1970-01-01T00:00:00Z"));
+    const std::string contestName = contest_.value("ContestAppName", "");
+    if (Now() < end || store_.RewardClaimed(user, contestName)) return none;
+    auto ranking = store_.Ranking();
+    for (size_t i = 0; i < ranking.size(); ++i) {
+        if (ranking[i].user != user) continue;
+        int place = static_cast<int>(i + 1);
+        auto rewards = contest_.value("rewards", json::object());
+        std::string data = rewards.value(std::to_string(place), rewards.value("default", ""));
+        if (claim) store_.MarkRewardClaimed(user, contestName);
+        return json{{"place", place}, {"rewardData", data}};
+    }
+    return none;
+}
+
+void BackendService::SocialSignIn(const std::string& provider, const httplib::Request& req, httplib::Response& res) {
+    auto body = json::parse(req.body, nullptr, false);
+    if (!body.is_object() || !body.value("id", json()).is_string() || !body.value("access_token", json()).is_string())
+        return Fail(res, 400, "expected id and access_token");
+    std::string socialId = body["id"];
+    std::string token = body["access_token"];
+    if (socialId.empty() || token.empty() || !PlainText(socialId, 256)) return Fail(res, 400, "expected id and access_token");
+    // Nothing here can ask the provider about the token, so an account is
+    // bound to the token it was first opened with; a different one is refused.
+    std::string tokenHash = Sha256Hex(provider + ":" + token);
+    std::string account;
+    if (auto known = store_.Social(provider, socialId)) {
+        if (CRYPTO_memcmp(known->tokenHash.data(), tokenHash.data(), tokenHash.size()) != 0)
+            return Fail(res, 401, "sign-in refused");
+        account = known->account;
+    } else {
+        account = GuidFromHex(RandomHex(16));
+        store_.AddSocial(provider, socialId, {account, tokenHash});
+    }
+    Reply(res, 200, json{{"id", account}, {"sessionId", NewSessionFor(account)}});
+}
+
+void BackendService::Register(httplib::Server& server) {
+    using Req = httplib::Request;
+    using Res = httplib::Response;
+
+    // --- content ---
+    Route(server, "GET", "/games/content", Signing::Device, [this](const Req& req, Res& res, const std::string&) {
+        auto id = req.get_param_value("id");
+        Reply(res, 200, content_.contains(id) ? content_[id] : json::array());
+    });
+    Route(server, "GET", "/movies/content", Signing::Device, [this](const Req& req, Res& res, const std::string&) {
+        auto category = req.get_param_value("category");
+        Reply(res, 200, movies_.contains(category) ? movies_[category] : json::array());
+    });
+    Route(server, "GET", "/news", Signing::Device, [this](const Req&, Res& res, const std::string&) {
+        Reply(res, 200, news_);
+    });
+    Route(server, "GET", "/version", Signing::Device, [this](const Req&, Res& res, const std::string&) {
+        Reply(res, 200, version_);
+    });
+    Route(server, "GET", R"(/image/(-?\d+))", Signing::Device, [this](const Req& req, Res& res, const std::string&) {
+        auto id = ParseId(req.matches[1]);
+        auto it = id ? imageFiles_.find(*id) : imageFiles_.end();
+        if (it == imageFiles_.end()) return Fail(res, 404, "no such image");
+        Reply(res, 200, json{{"id", *id}, {"url", options_.publicBase + "/files/images/" + it->second}});
+    });
+    Route(server, "GET", R"(/video/(-?\d+))", Signing::Device, [this](const Req& req, Res& res, const std::string&) {
+        auto id = ParseId(req.matches[1]);
+        auto it = id ? videoFiles_.find(*id) : videoFiles_.end();
+        if (it == videoFiles_.end()) return Fail(res, 404, "no such video");
+        Reply(res, 200, json{{"id", *id}, {"url", options_.publicBase + "/files/videos/" + it->second}});
+    });
+    Route(server, "GET", R"(/postimage/(-?\d+))", Signing::Device, [this](const Req& req, Res& res, const std::string&) {
+        auto id = ParseId(req.matches[1]);
+        if (!id || !store_.Image(*id)) return Fail(res, 404, "no such image");
+        Reply(res, 200, json{{"id", *id}, {"url", options_.publicBase + "/files/postimages/" + std::to_string(*id)}});
+    });
+    Route(server, "POST", "/postimage", Signing::Device, [this](const Req& req, Res& res, const std::string& user) {
+        if (!req.is_multipart_form_data() || !req.has_file("imageData")) return Fail(res, 400, "expected imageData");
+        auto file = req.get_file_value("imageData");
+        if (file.content.size() > options_.maxUploadBytes) return Fail(res, 413, "picture too large");
+        std::string type;
+        if (!LooksLikePicture(file.content, type)) return Fail(res, 415, "not a PNG or JPEG picture");
+        int id = store_.AddImage(user, type, file.content);
+        Reply(res, 200, json{{"imageId", id}});
+    });
+
+    // --- sessions and the account ---
+    Route(server, "POST", "/auth/xuser", Signing::Device, [this](const Req& req, Res& res, const std::string& user) {
+        auto body = json::parse(req.body, nullptr, false);
+        if (!body.is_object() || body.value("id", json()) != json(user)) return Fail(res, 400, "id does not match X-User");
+        Reply(res, 200, json{{"id", user}, {"sessionId", NewSessionFor(user)}});
+    });
+    Route(server, "POST", "/auth/facebook", Signing::Session, [this](const Req& req, Res& res, const std::string&) {
+        SocialSignIn("facebook", req, res);
+    });
+    Route(server, "POST", "/auth/apple", Signing::Session, [this](const Req& req, Res& res, const std::string&) {
+        SocialSignIn("apple", req, res);
+    });
+    Route(server, "GET", "/user", Signing::Session, [this](const Req&, Res& res, const std::string& user) {
+        Reply(res, 200, json{{"nickname", store_.Nickname(user)}});
+    });
+    Route(server, "PUT", "/user", Signing::Session, [this](const Req& req, Res& res, const std::string& user) {
+        auto body = json::parse(req.body, nullptr, false);
+        if (!body.is_object() || !body.value("nickname", json()).is_string()) return Fail(res, 400, "expected nickname");
+        std::string nickname = body["nickname"];
+        if (nickname.empty() || !PlainText(nickname, 64)) return Fail(res, 400, "bad nickname");
+        store_.SetNickname(user, nickname);
+        Reply(res, 200, json{{"nickname", store_.Nickname(user)}});
+    });
+    Route(server, "GET", "/data", Signing::Session, [this](const Req&, Res& res, const std::string& user) {
+        auto data = store_.UserData(user);
+        // An empty map goes out as "[]", as the client expects of this service.
+        Reply(res, 200, data.empty() ? json::array() : json(data));
+    });
+    Route(server, "PUT", "/userdata", Signing::Session, [this](const Req& req, Res& res, const std::string& user) {
+        auto body = json::parse(req.body, nullptr, false);
+        if (!body.is_object()) return Fail(res, 400, "expected an object of texts");
+        std::map<std::string, std::string> data;
+        for (auto& [k, v] : body.items()) {
+            if (!v.is_string()) return Fail(res, 400, "expected an object of texts");
+            data[k] = v.get<std::string>();
+        }
+        store_.ReplaceUserData(user, data);
+        Reply(res, 200, json::object());
+    });
+
+    // --- the fashion contest ---
+    Route(server, "GET", "/fashionContest/isContest", Signing::Device,
+          [this](const Req&, Res& res, const std::string& user) { Reply(res, 200, ContestState(user)); });
+    Route(server, "PUT", "/fashionContest/start", Signing::Device, [this](const Req& req, Res& res, const std::string& user) {
+        auto state = ContestState(user);
+        if (!state["anyContest"].get<bool>()) return Fail(res, 409, "no contest is running");
+        auto body = json::parse(req.body, nullptr, false);
+        if (!body.is_object() || !body.value("fashionData", json()).is_string()) return Fail(res, 400, "expected a look");
+        ContestEntry e;
+        e.user = user;
+        e.fayId = body.value("fayId", 0);
+        e.fashionData = body["fashionData"];
+        // Hearts earned while dressing count, within reason.
+        e.startHearts = std::clamp(body.value("startHearts", 0), 0, 1000);
+        e.hearts = e.startHearts;
+        e.imageId = body.value("imageId", 0);
+        e.nickname = store_.Nickname(user);
+        if (e.fashionData.size() > 256 * 1024) return Fail(res, 413, "look too large");
+        if (e.imageId != 0 && !store_.Image(e.imageId)) return Fail(res, 400, "unknown picture");
+        store_.UpsertEntry(e);
+        Reply(res, 200, json::object());
+    });
+    Route(server, "GET", "/fashionContest/top", Signing::Device, [this](const Req& req, Res& res, const std::string&) {
+        auto ranking = store_.Ranking();
+        size_t count = ranking.size();
+        if (req.has_param("count")) {
+            auto n = ParseId(req.get_param_value("count"));
+            if (!n) return Fail(res, 400, "bad count");
+            if (*n >= 0) count = std::min(count, static_cast<size_t>(*n));
+        }
+        json list = json::array();
+        for (size_t i = 0; i < count; ++i) list.push_back(TopItem(ranking[i], static_cast<int>(i + 1)));
+        Reply(res, 200, list);
+    });
+    auto like = [this](Res& res, std::optional<ContestEntry> entry) {
+        json reply = {{"likeAccepted", false}, {"heartsCount", 0}, {"timestamp", Now()}};
+        if (entry) {
+            if (auto hearts = store_.AddHeart(entry->playerId)) {
+                reply["likeAccepted"] = true;
+                reply["heartsCount"] = *hearts;
+            }
+        }
+        Reply(res, 200, reply);
+    };
+    Route(server, "GET", "/fashionContest/likeSelf", Signing::Device,
+          [this, like](const Req&, Res& res, const std::string& user) { like(res, store_.EntryOfUser(user)); });
+    Route(server, "GET", "/fashionContest/like", Signing::Device, [this, like](const Req& req, Res& res, const std::string&) {
+        auto id = ParseId(req.get_param_value("playerId"));
+        if (!id) return Fail(res, 400, "bad playerId");
+        like(res, store_.EntryById(*id));
+    });
+    Route(server, "GET", "/fashionContest/myId", Signing::Device, [this](const Req&, Res& res, const std::string& user) {
+        auto entry = store_.EntryOfUser(user);
+        Reply(res, 200, json{{"playerId", entry ? entry->playerId : 0}});
+    });
+    Route(server, "GET", "/fashionContest/getReward", Signing::Device,
+          [this](const Req&, Res& res, const std::string& user) { Reply(res, 200, RewardFor(user, true)); });
+    Route(server, "GET", "/fashionContest/getAllReward", Signing::Device,
+          [this](const Req&, Res& res, const std::string& user) {
+              auto reward = RewardFor(user, false);
+              Reply(res, 200, reward["place"].get<int>() > 0 ? json::array({reward}) : json::array());
+          });
+    Route(server, "GET", "/fashionContest/stats", Signing::Device, [this](const Req& req, Res& res, const std::string&) {
+        auto id = ParseId(req.get_param_value("playerId"));
+        if (!id) return Fail(res, 400, "bad playerId");
+        auto ranking = store_.Ranking();
+        for (size_t i = 0; i < ranking.size(); ++i)
+            if (ranking[i].playerId == *id)
+                return Reply(res, 200,
+                             json{{"place", static_cast<int>(i + 1)}, {"heartsCount", ranking[i].hearts},
+                                  {"imageId", ranking[i].imageId}});
+        Fail(res, 404, "no such entry");
+    });
+    Route(server, "GET", "/fashionContest/appearance", Signing::Device, [this](const Req& req, Res& res, const std::string&) {
+        auto id = ParseId(req.get_param_value("playerId"));
+        auto entry = id ? store_.EntryById(*id) : std::nullopt;
+        if (!entry) return Fail(res, 404, "no such entry");
+        Reply(res, 200, json{{"fayId", entry->fayId}, {"fashionData", entry->fashionData},
+                             {"startHearts", entry->startHearts}, {"imageId", entry->imageId}});
+    });
+
+    // --- the files behind the URLs: plain downloads, unsigned like any CDN ---
+    server.Get(R"(/files/images/(\d+)\.(png|jpg|jpeg))", [this](const Req& req, Res& res) {
+        auto id = ParseId(req.matches[1]);
+        auto it = id ? imageFiles_.find(*id) : imageFiles_.end();
+        if (it == imageFiles_.end() || it->second != req.matches[1].str() + "." + req.matches[2].str())
+            return Fail(res, 404, "not found");
+        res.set_content(ReadFile(fs::path(options_.seedDir) / "images" / it->second), ContentTypeOf(it->second));
+    });
+    server.Get(R"(/files/videos/(\d+)\.mp4)", [this](const Req& req, Res& res) {
+        auto id = ParseId(req.matches[1]);
+        auto it = id ? videoFiles_.find(*id) : videoFiles_.end();
+        if (it == videoFiles_.end()) return Fail(res, 404, "not found");
+        res.set_content(ReadFile(fs::path(options_.seedDir) / "videos" / it->second), "video/mp4");
+    });
+    server.Get(R"(/files/postimages/(\d+))", [this](const Req& req, Res& res) {
+        auto id = ParseId(req.matches[1]);
+        auto image = id ? store_.Image(*id) : std::nullopt;
+        if (!image) return Fail(res, 404, "not found");
+        res.set_content(image->data, image->contentType);
+    });
+}
+
+}  // namespace LumoraBackend

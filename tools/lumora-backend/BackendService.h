@@ -1,0 +1,65 @@
+#pragma once
+// The game's backend for tests and demos: every endpoint the client calls,
+// answered from seed content and the SQLite state, behind the same signed
+// headers the client sends.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include "BackendStore.h"
+
+namespace LumoraBackend {
+
+struct ServiceOptions {
+    std::string secret;       // the shared signing salt
+    std::string application;  // the only "X-Application" accepted
+    std::string seedDir;      // content lists, pictures, videos, the contest
+    std::string publicBase;   // start of the file URLs handed out, e.g. http://127.0.0.1:8787
+    size_t maxUploadBytes = 2 * 1024 * 1024;
+    int64_t timestampWindow = 300;  // seconds a request's timestamp may be off
+    int64_t sessionMaxAge = 3600;
+    std::function<int64_t()> clock;  // Unix seconds; empty: the system clock
+};
+
+class BackendService {
+public:
+    // Reads the seed; throws when it is missing or malformed.
+    BackendService(ServiceOptions options, BackendStore& store);
+    void Register(httplib::Server& server);
+    void SetPublicBase(const std::string& base) { options_.publicBase = base; }
+
+private:
+    enum class Signing { Device, Session };
+    using Handler = std::function<void(const httplib::Request&, httplib::Response&, const std::string& user)>;
+
+    void Route(httplib::Server& server, const std::string& method, const std::string& pattern, Signing signing,
+               Handler handler);
+    // Checks the signed headers; on failure fills the error reply.
+    bool Authorize(const httplib::Request& req, httplib::Response& res, Signing signing, std::string& user);
+    int64_t Now() const;
+
+    void LoadSeed();
+    void SeedContest();
+    nlohmann::ordered_json ContestState(const std::string& user);
+    nlohmann::ordered_json TopItem(const ContestEntry& e, int place) const;
+    nlohmann::ordered_json RewardFor(const std::string& user, bool claim);
+    void SocialSignIn(const std::string& provider, const httplib::Request& req, httplib::Response& res);
+    std::string NewSessionFor(const std::string& user);
+
+    ServiceOptions options_;
+    BackendStore& store_;
+    nlohmann::ordered_json content_, movies_, news_, version_, contest_;
+    std::map<int, std::string> imageFiles_;  // id -> file name in seed/images
+    std::map<int, std::string> videoFiles_;  // id -> file name in seed/videos
+};
+
+// Lowercase hexadecimal SHA-256 of the bytes.
+std::string Sha256Hex(const std::string& text);
+// 32 random bytes as hexadecimal.
+std::string RandomHex(size_t bytes);
+
+}  // namespace LumoraBackend

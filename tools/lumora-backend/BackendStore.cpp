@@ -1,0 +1,287 @@
+#include "BackendStore.h"
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+namespace LumoraBackend {
+namespace {
+
+// One prepared statement with bound values, finalised on destruction.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) : db_(db) {
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string("sqlite prepare: ") + sqlite3_errmsg(db));
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& Bind(int i, const std::string& v) {
+        sqlite3_bind_text(stmt_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& BindBlob(int i, const std::string& v) {
+        sqlite3_bind_blob(stmt_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& Bind(int i, int64_t v) {
+        sqlite3_bind_int64(stmt_, i, v);
+        return *this;
+    }
+    Statement& Bind(int i, int v) { return Bind(i, static_cast<int64_t>(v)); }
+
+    // True while there is a row.
+    bool Step() {
+        int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        throw std::runtime_error(std::string("sqlite step: ") + sqlite3_errmsg(db_));
+    }
+    void Run() { Step(); }
+
+    std::string Text(int col) const {
+        auto* p = reinterpret_cast<const char*>(sqlite3_column_blob(stmt_, col));
+        int n = sqlite3_column_bytes(stmt_, col);
+        return p ? std::string(p, static_cast<size_t>(n)) : std::string();
+    }
+    int64_t Int(int col) const { return sqlite3_column_int64(stmt_, col); }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+ContestEntry ReadEntry(const Statement& s) {
+    ContestEntry e;
+    e.playerId = static_cast<int>(s.Int(0));
+    e.user = s.Text(1);
+    e.fayId = static_cast<int>(s.Int(2));
+    e.fashionData = s.Text(3);
+    e.startHearts = static_cast<int>(s.Int(4));
+    e.imageId = static_cast<int>(s.Int(5));
+    e.hearts = static_cast<int>(s.Int(6));
+    e.nickname = s.Text(7);
+    return e;
+}
+
+constexpr const char* kEntryColumns =
+    "player_id, user, fay_id, fashion_data, start_hearts, image_id, hearts, nickname";
+
+}  // namespace
+
+BackendStore::BackendStore(const std::string& file) {
+    if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) {
+        std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw std::runtime_error("cannot open " + file + ": " + msg);
+    }
+    sqlite3_busy_timeout(db_, 2000);
+    Exec("PRAGMA journal_mode=WAL");
+    Exec("CREATE TABLE IF NOT EXISTS sessions(id TEXT PRIMARY KEY, user TEXT NOT NULL, created INTEGER NOT NULL)");
+    Exec("CREATE TABLE IF NOT EXISTS nicknames(user TEXT PRIMARY KEY, nickname TEXT NOT NULL)");
+    Exec("CREATE TABLE IF NOT EXISTS userdata(user TEXT NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL,"
+         " PRIMARY KEY(user, key))");
+    Exec("CREATE TABLE IF NOT EXISTS social(provider TEXT NOT NULL, social_id TEXT NOT NULL, account TEXT NOT NULL,"
+         " token_hash TEXT NOT NULL, PRIMARY KEY(provider, social_id))");
+    Exec("CREATE TABLE IF NOT EXISTS images(id INTEGER PRIMARY KEY AUTOINCREMENT, user TEXT, content_type TEXT NOT NULL,"
+         " data BLOB NOT NULL)");
+    Exec("CREATE TABLE IF NOT EXISTS entries(player_id INTEGER PRIMARY KEY AUTOINCREMENT, user TEXT UNIQUE,"
+         " fay_id INTEGER NOT NULL, fashion_data TEXT NOT NULL, start_hearts INTEGER NOT NULL,"
+         " image_id INTEGER NOT NULL, hearts INTEGER NOT NULL, nickname TEXT NOT NULL)");
+    Exec("CREATE TABLE IF NOT EXISTS rewards(user TEXT NOT NULL, contest TEXT NOT NULL, PRIMARY KEY(user, contest))");
+}
+
+BackendStore::~BackendStore() { sqlite3_close(db_); }
+
+void BackendStore::Exec(const char* sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string msg = err ? err : "unknown error";
+        sqlite3_free(err);
+        throw std::runtime_error("sqlite: " + msg);
+    }
+}
+
+void BackendStore::AddSession(const std::string& sessionId, const std::string& user, int64_t now) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    // Old sessions are of no use to anyone; drop them as new ones come.
+    Statement(db_, "DELETE FROM sessions WHERE created < ?").Bind(1, now - 24 * 3600).Run();
+    Statement(db_, "INSERT INTO sessions(id, user, created) VALUES(?, ?, ?)").Bind(1, sessionId).Bind(2, user).Bind(3, now).Run();
+}
+
+std::optional<std::string> BackendStore::SessionUser(const std::string& sessionId, int64_t now, int64_t maxAge) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    Statement s(db_, "SELECT user FROM sessions WHERE id = ? AND created >= ?");
+    s.Bind(1, sessionId).Bind(2, now - maxAge);
+    if (!s.Step()) return std::nullopt;
+    return s.Text(0);
+}
+
+std::string BackendStore::Nickname(const std::string& user) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    Statement s(db_, "SELECT nickname FROM nicknames WHERE user = ?");
+    s.Bind(1, user);
+    return s.Step() ? s.Text(0) : std::string();
+}
+
+void BackendStore::SetNickname(const std::string& user, const std::string& nickname) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    Statement(db_, "INSERT INTO nicknames(user, nickname) VALUES(?, ?) ON CONFLICT(user) DO UPDATE SET nickname = excluded.nickname")
+        .Bind(1, user)
+        .Bind(2, nickname)
+        .Run();
+    Statement(db_, "UPDATE entries SET nickname = ? WHERE user = ?").Bind(1, nickname).Bind(2, user).Run();
+}
+
+std::map<std::string, std::string> BackendStore::UserData(const std::string& user) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    std::map<std::string, std::string> out;
+    Statement s(db_, "SELECT key, value FROM userdata WHERE user = ?");
+    s.Bind(1, user);
+    while (s.Step()) out[s.Text(0)] = s.Text(1);
+    return out;
+}
+
+void BackendStore::ReplaceUserData(const std::string& user, const std::map<std::string, std::string>& data) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    Exec("BEGIN IMMEDIATE");
+    try {
+        Statement(db_, "DELETE FROM userdata WHERE user = ?").Bind(1, user).Run();
+        for (auto& [k, v] : data)
+            Statement(db_, "INSERT INTO userdata(user, key, value) VALUES(?, ?, ?)").Bind(1, user).Bind(2, k).Bind(3, v).Run();
+        Exec("COMMIT");
+    } catch (...) {
+        Exec("ROLLBACK");
+        throw;
+    }
+}
+
+std::optional<BackendStore::SocialAccount> BackendStore::Social(const std::string& provider, const std::string& socialId) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    Statement s(db_, "SELECT account, token_hash FROM social WHERE provider = ? AND social_id = ?");
+    s.Bind(1, provider).Bind(2, socialId);
+    if (!s.Step()) return std::nullopt;
+    return SocialAccount{s.Text(0), s.Text(1)};
+}
+
+void BackendStore::AddSocial(const std::string& provider, const std::string& socialId, const SocialAccount& account) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    Statement(db_, "INSERT INTO social(provider, social_id, account, token_hash) VALUES(?, ?, ?, ?)")
+        .Bind(1, provider)
+        .Bind(2, socialId)
+        .Bind(3, account.account)
+        .Bind(4, account.tokenHash)
+        .Run();
+}
+
+int BackendStore::AddImage(const std::string& user, const std::string& contentType, const std::string& data) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    Statement(db_, "INSERT INTO images(user, content_type, data) VALUES(?, ?, ?)")
+        .Bind(1, user)
+        .Bind(2, contentType)
+        .BindBlob(3, data)
+        .Run();
+    return static_cast<int>(sqlite3_last_insert_rowid(db_));
+}
+
+void BackendStore::PutImage(int id, const std::string& contentType, const std::string& data) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    Statement(db_, "INSERT OR REPLACE INTO images(id, user, content_type, data) VALUES(?, NULL, ?, ?)")
+        .Bind(1, id)
+        .Bind(2, contentType)
+        .BindBlob(3, data)
+        .Run();
+}
+
+std::optional<StoredImage> BackendStore::Image(int id) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    Statement s(db_, "SELECT content_type, data FROM images WHERE id = ?");
+    s.Bind(1, id);
+    if (!s.Step()) return std::nullopt;
+    return StoredImage{s.Text(0), s.Text(1)};
+}
+
+bool BackendStore::HasEntries() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    Statement s(db_, "SELECT 1 FROM entries LIMIT 1");
+    return s.Step();
+}
+
+void BackendStore::AddEntry(const ContestEntry& e) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    Statement(db_, "INSERT INTO entries(user, fay_id, fashion_data, start_hearts, image_id, hearts, nickname)"
+                   " VALUES(?, ?, ?, ?, ?, ?, ?)")
+        .Bind(1, e.user)
+        .Bind(2, e.fayId)
+        .Bind(3, e.fashionData)
+        .Bind(4, e.startHearts)
+        .Bind(5, e.imageId)
+        .Bind(6, e.hearts)
+        .Bind(7, e.nickname)
+        .Run();
+}
+
+int BackendStore::UpsertEntry(const ContestEntry& e) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    Statement(db_, "INSERT INTO entries(user, fay_id, fashion_data, start_hearts, image_id, hearts, nickname)"
+                   " VALUES(?, ?, ?, ?, ?, ?, ?) ON CONFLICT(user) DO UPDATE SET fay_id = excluded.fay_id,"
+                   " fashion_data = excluded.fashion_data, start_hearts = excluded.start_hearts,"
+                   " image_id = excluded.image_id, hearts = excluded.hearts, nickname = excluded.nickname")
+        .Bind(1, e.user)
+        .Bind(2, e.fayId)
+        .Bind(3, e.fashionData)
+        .Bind(4, e.startHearts)
+        .Bind(5, e.imageId)
+        .Bind(6, e.hearts)
+        .Bind(7, e.nickname)
+        .Run();
+    return EntryOfUser(e.user)->playerId;
+}
+
+std::optional<ContestEntry> BackendStore::EntryById(int playerId) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    Statement s(db_, (std::string("SELECT ") + kEntryColumns + " FROM entries WHERE player_id = ?").c_str());
+    s.Bind(1, playerId);
+    if (!s.Step()) return std::nullopt;
+    return ReadEntry(s);
+}
+
+std::optional<ContestEntry> BackendStore::EntryOfUser(const std::string& user) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    Statement s(db_, (std::string("SELECT ") + kEntryColumns + " FROM entries WHERE user = ?").c_str());
+    s.Bind(1, user);
+    if (!s.Step()) return std::nullopt;
+    return ReadEntry(s);
+}
+
+std::vector<ContestEntry> BackendStore::Ranking() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    std::vector<ContestEntry> out;
+    Statement s(db_, (std::string("SELECT ") + kEntryColumns + " FROM entries ORDER BY hearts DESC, player_id ASC").c_str());
+    while (s.Step()) out.push_back(ReadEntry(s));
+    return out;
+}
+
+std::optional<int> BackendStore::AddHeart(int playerId) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    Statement(db_, "UPDATE entries SET hearts = hearts + 1 WHERE player_id = ?").Bind(1, playerId).Run();
+    if (sqlite3_changes(db_) == 0) return std::nullopt;
+    return EntryById(playerId)->hearts;
+}
+
+bool BackendStore::RewardClaimed(const std::string& user, const std::string& contest) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    Statement s(db_, "SELECT 1 FROM rewards WHERE user = ? AND contest = ?");
+    s.Bind(1, user).Bind(2, contest);
+    return s.Step();
+}
+
+void BackendStore::MarkRewardClaimed(const std::string& user, const std::string& contest) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    Statement(db_, "INSERT OR IGNORE INTO rewards(user, contest) VALUES(?, ?)").Bind(1, user).Bind(2, contest).Run();
+}
+
+}  // namespace LumoraBackend

@@ -1,0 +1,87 @@
+#pragma once
+// The service's state in SQLite: sessions, nicknames, cloud-save data, social
+// accounts, uploaded pictures and the contest's entries. Every statement is
+// prepared with bound values; one mutex serialises the server's threads.
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace LumoraBackend {
+
+struct ContestEntry {
+    int playerId = 0;
+    std::string user;
+    int fayId = 0;
+    std::string fashionData;
+    int startHearts = 0;
+    int imageId = 0;
+    int hearts = 0;
+    std::string nickname;
+};
+
+struct StoredImage {
+    std::string contentType;
+    std::string data;
+};
+
+class BackendStore {
+public:
+    // Opens (creating when needed) the database file; throws on failure.
+    explicit BackendStore(const std::string& file);
+    ~BackendStore();
+    BackendStore(const BackendStore&) = delete;
+    BackendStore& operator=(const BackendStore&) = delete;
+
+    // Sessions. A session belongs to one user (device or account id).
+    void AddSession(const std::string& sessionId, const std::string& user, int64_t now);
+    // The session's user while it is younger than maxAge seconds.
+    std::optional<std::string> SessionUser(const std::string& sessionId, int64_t now, int64_t maxAge);
+
+    std::string Nickname(const std::string& user);
+    void SetNickname(const std::string& user, const std::string& nickname);
+
+    std::map<std::string, std::string> UserData(const std::string& user);
+    // Replaces the user's whole map in one transaction.
+    void ReplaceUserData(const std::string& user, const std::map<std::string, std::string>& data);
+
+    // Social sign-in: the account bound to (provider, social id) and the
+    // hash of the token it was bound with.
+    struct SocialAccount {
+        std::string account;
+        std::string tokenHash;
+    };
+    std::optional<SocialAccount> Social(const std::string& provider, const std::string& socialId);
+    void AddSocial(const std::string& provider, const std::string& socialId, const SocialAccount& account);
+
+    // Uploaded contest pictures; ids are given by the store.
+    int AddImage(const std::string& user, const std::string& contentType, const std::string& data);
+    void PutImage(int id, const std::string& contentType, const std::string& data);
+    std::optional<StoredImage> Image(int id);
+
+    // Contest entries.
+    bool HasEntries();
+    void AddEntry(const ContestEntry& entry);
+    // Creates or replaces the user's own entry; returns its player id.
+    int UpsertEntry(const ContestEntry& entry);
+    std::optional<ContestEntry> EntryById(int playerId);
+    std::optional<ContestEntry> EntryOfUser(const std::string& user);
+    // Highest hearts first; ties by the older entry.
+    std::vector<ContestEntry> Ranking();
+    // Adds one heart; the new count, or nullopt for an unknown entry.
+    std::optional<int> AddHeart(int playerId);
+
+    bool RewardClaimed(const std::string& user, const std::string& contest);
+    void MarkRewardClaimed(const std::string& user, const std::string& contest);
+
+private:
+    void Exec(const char* sql);
+    sqlite3* db_ = nullptr;
+    std::recursive_mutex mutex_;
+};
+
+}  // namespace LumoraBackend
