@@ -49,6 +49,7 @@ struct ScreenVertex {
     float x, y, z, invW;
     Color colorW;  // attributes divided by w, for perspective-correct interpolation
     Vector2 uvW;
+    Color color;
 };
 
 void RasterTriangle(const DrawState& st, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
@@ -63,27 +64,43 @@ void RasterTriangle(const DrawState& st, const ScreenVertex& a, const ScreenVert
     const int w = st.target->width();
     Color32* px = st.target->data();
     float* depth = st.target->depthBuffer();
+    // Edge functions step linearly along a row. Each edge is its own function
+    // of the pixel, so a shared edge gives exactly opposite values in its two
+    // triangles and no pixel falls between them.
+    auto edge = [](const ScreenVertex& p, const ScreenVertex& q, float x, float y) {
+        return (p.x - x) * (q.y - y) - (p.y - y) * (q.x - x);
+    };
+    const float d0 = -(c.y - b.y) * inv, d1 = -(a.y - c.y) * inv, d2 = -(b.y - a.y) * inv;
+    // Without a texture, colours are interpolated on screen (cheaper, and
+    // indistinguishable for per-vertex lighting).
+    const bool perspective = st.texture != nullptr;
     for (int y = y0; y < y1; ++y) {
         float py = y + 0.5f;
-        for (int x = x0; x < x1; ++x) {
-            float pxc = x + 0.5f;
-            float w0 = ((b.x - pxc) * (c.y - py) - (b.y - py) * (c.x - pxc)) * inv;
-            float w1 = ((c.x - pxc) * (a.y - py) - (c.y - py) * (a.x - pxc)) * inv;
-            // Each edge on its own: a shared edge then gives exactly opposite
-            // values in its two triangles, so no pixel falls between them.
-            float w2 = ((a.x - pxc) * (b.y - py) - (a.y - py) * (b.x - pxc)) * inv;
-            if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+        float xc = x0 + 0.5f;
+        float w0 = edge(b, c, xc, py) * inv, w1 = edge(c, a, xc, py) * inv, w2 = edge(a, b, xc, py) * inv;
+        for (int x = x0; x < x1; ++x, w0 += d0, w1 += d1, w2 += d2) {
+            if (w0 < 0 || w1 < 0 || w2 < 0) {
+                // Recompute exactly at the boundary, where stepping error matters.
+                if (w0 > -1e-3f && w1 > -1e-3f && w2 > -1e-3f) {
+                    float pxc = x + 0.5f;
+                    float e0 = edge(b, c, pxc, py) * inv, e1 = edge(c, a, pxc, py) * inv, e2 = edge(a, b, pxc, py) * inv;
+                    if (e0 < 0 || e1 < 0 || e2 < 0) continue;
+                } else {
+                    continue;
+                }
+            }
             float z = a.z * w0 + b.z * w1 + c.z * w2;
             size_t idx = static_cast<size_t>(y) * w + x;
-            if (depth) {
-                if (z < 0 || z > depth[idx]) continue;
-            }
-            float iw = a.invW * w0 + b.invW * w1 + c.invW * w2;
-            float k = iw != 0 ? 1.0f / iw : 0;
-            Color col = (a.colorW * w0 + b.colorW * w1 + c.colorW * w2) * k;
-            if (st.texture) {
+            if (depth && (z < 0 || z > depth[idx])) continue;
+            Color col;
+            if (perspective) {
+                float iw = a.invW * w0 + b.invW * w1 + c.invW * w2;
+                float k = iw != 0 ? 1.0f / iw : 0;
+                col = (a.colorW * w0 + b.colorW * w1 + c.colorW * w2) * k;
                 Vector2 uv = (a.uvW * w0 + b.uvW * w1 + c.uvW * w2) * k;
                 col = col * st.texture->Sample(uv.x, uv.y);
+            } else {
+                col = a.color * w0 + b.color * w1 + c.color * w2;
             }
             Color32 out = Raster::ToColor32(col);
             if (st.blend) Raster::Blend(px[idx], out);
@@ -106,6 +123,7 @@ ScreenVertex ToScreen(const ClipVertex& v, const PixelRect& view) {
     s.invW = iw;
     s.colorW = v.color * iw;
     s.uvW = v.uv * iw;
+    s.color = v.color;
     return s;
 }
 

@@ -83,9 +83,13 @@ void Graphics::Blit(const Texture* source, RenderTexture* dest, const Material* 
         for (int p = 0; p < sh.passCount(); ++p) runPass(p);
 }
 
+RenderTexture& Graphics::shownFrame() {
+    if (!S().everyFrame || S().frames == 0) RenderFrame();
+    return screen();
+}
+
 std::shared_ptr<Texture2D> Graphics::CaptureScreenshotAsTexture() {
-    if (S().frames == 0) RenderFrame();
-    return screen().ToTexture2D(TextureFormat::RGB24);
+    return shownFrame().ToTexture2D(TextureFormat::RGB24);
 }
 
 bool Graphics::SaveScreenshot(const std::string& file) {

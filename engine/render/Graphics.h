@@ -13,6 +13,9 @@ class Graphics {
 public:
     // The screen's picture, the size of the screen.
     static RenderTexture& screen();
+    // The picture as shown now: the last frame drawn, or, when frames are not
+    // drawn every frame (headless), one drawn now.
+    static RenderTexture& shownFrame();
     // Renders one frame now: cameras by depth, then overlay canvases.
     static void RenderFrame();
     // Whether the frame's render stage draws (the window turns it on; headless
@@ -29,7 +32,7 @@ public:
         Blit(source.get(), dest.get(), material, pass);
     }
 
-    // A copy of the last rendered frame (rendered now when none was).
+    // A copy of shownFrame() as a 24-bit picture.
     static std::shared_ptr<Texture2D> CaptureScreenshotAsTexture();
     static bool SaveScreenshot(const std::string& file);
 

@@ -99,15 +99,87 @@ void FillQuad(Texture& target, const PixelRect& clip, Vector2 origin, Vector2 eu
         Scan(target, clip, origin, eu, ev, [&](Color32& d, float, float) { Blend(d, color); });
 }
 
+namespace {
+
+// Bilinear fetch at fixed-point texel coordinates (16.16, texel centres at
+// +0.5 already removed); clamps only near the edges.
+inline Color32 Bilinear(const Texture& tex, int32_t fx, int32_t fy) {
+    const int w = tex.width(), h = tex.height();
+    int x0 = fx >> 16, y0 = fy >> 16;
+    unsigned wx = (fx >> 8) & 0xFF, wy = (fy >> 8) & 0xFF;
+    const Color32* d = tex.data();
+    Color32 a, b, c, e;
+    if (x0 >= 0 && y0 >= 0 && x0 + 1 < w && y0 + 1 < h) {
+        const Color32* p = d + static_cast<size_t>(y0) * w + x0;
+        a = p[0];
+        b = p[1];
+        c = p[w];
+        e = p[w + 1];
+    } else {
+        a = tex.PixelAt(x0, y0);
+        b = tex.PixelAt(x0 + 1, y0);
+        c = tex.PixelAt(x0, y0 + 1);
+        e = tex.PixelAt(x0 + 1, y0 + 1);
+    }
+    auto mix = [wx, wy](unsigned p, unsigned q, unsigned r, unsigned s2) {
+        unsigned top = p * (256 - wx) + q * wx;
+        unsigned bottom = r * (256 - wx) + s2 * wx;
+        return static_cast<uint8_t>((top * (256 - wy) + bottom * wy + 32768) >> 16);
+    };
+    return {mix(a.r, b.r, c.r, e.r), mix(a.g, b.g, c.g, e.g), mix(a.b, b.b, c.b, e.b), mix(a.a, b.a, c.a, e.a)};
+}
+
+}  // namespace
+
 void TexturedQuad(Texture& target, const PixelRect& clip, Vector2 origin, Vector2 eu, Vector2 ev, const Texture& tex,
                   Rect uv, Color32 tint, const QuadFill* fill) {
     if (tint.a == 0) return;
+    if (tex.width() == 0 || tex.height() == 0) {
+        FillQuad(target, clip, origin, eu, ev, tint, fill);
+        return;
+    }
     bool plainTint = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
-    // In screen space t grows downwards; the picture's v grows upwards.
+    const float tw = static_cast<float>(tex.width()), th = static_cast<float>(tex.height());
+    const bool point = tex.filterMode == FilterMode::Point;
+    if (eu.y == 0 && ev.x == 0 && eu.x > 0 && ev.y > 0 && !(fill && fill->method != QuadFill::Method::None)) {
+        // Upright, unmirrored and whole: the common UI case, stepped in fixed point.
+        PixelRect box{static_cast<int>(std::floor(origin.x)), static_cast<int>(std::floor(origin.y)),
+                      static_cast<int>(std::ceil(origin.x + eu.x)), static_cast<int>(std::ceil(origin.y + ev.y))};
+        box = box.Intersect(clip).Intersect(Bounds(target));
+        if (box.Empty()) return;
+        // Pixel centres inside the quad only.
+        int xs = std::max(box.x0, static_cast<int>(std::ceil(origin.x - 0.5f - 1e-4f)));
+        int xe = std::min(box.x1, static_cast<int>(std::floor(origin.x + eu.x - 0.5f + 1e-4f)) + 1);
+        int ys = std::max(box.y0, static_cast<int>(std::ceil(origin.y - 0.5f - 1e-4f)));
+        int ye = std::min(box.y1, static_cast<int>(std::floor(origin.y + ev.y - 0.5f + 1e-4f)) + 1);
+        if (xs >= xe || ys >= ye) return;
+        const float texPerPxX = uv.width * tw / eu.x, texPerPxY = uv.height * th / ev.y;
+        const int32_t dfx = static_cast<int32_t>(texPerPxX * 65536.0f);
+        const float fx0 = (uv.x * tw) + ((xs + 0.5f - origin.x) * texPerPxX) - 0.5f;
+        const int w = target.width();
+        for (int y = ys; y < ye; ++y) {
+            // Rows of the picture run top-down like the target's.
+            float fy = (1.0f - uv.y - uv.height) * th + (y + 0.5f - origin.y) * texPerPxY - 0.5f;
+            int32_t fxi = static_cast<int32_t>(std::floor(fx0 * 65536.0f));
+            int32_t fyi = static_cast<int32_t>(std::floor(fy * 65536.0f));
+            Color32* row = target.data() + static_cast<size_t>(y) * w;
+            for (int x = xs; x < xe; ++x, fxi += dfx) {
+                Color32 c = point ? tex.PixelAt((fxi + 32768) >> 16, (fyi + 32768) >> 16) : Bilinear(tex, fxi, fyi);
+                Blend(row[x], plainTint ? c : Modulate(c, tint));
+            }
+        }
+        target.MarkChanged();
+        return;
+    }
+    // Texel coordinates (rows top-down) are linear in (s, t), so in 16.16 fixed point.
     Scan(target, clip, origin, eu, ev, [&](Color32& d, float s, float t) {
         float tv = 1.0f - t;
         if (fill && !InFill(fill, s, tv)) return;
-        Color32 c = tex.Sample32(uv.x + s * uv.width, uv.y + tv * uv.height);
+        float fx = (uv.x + s * uv.width) * tw - 0.5f;
+        float fy = (1.0f - (uv.y + tv * uv.height)) * th - 0.5f;
+        Color32 c = point ? tex.PixelAt(static_cast<int>(std::floor(fx + 0.5f)), static_cast<int>(std::floor(fy + 0.5f)))
+                          : Bilinear(tex, static_cast<int32_t>(std::floor(fx * 65536.0f)),
+                                     static_cast<int32_t>(std::floor(fy * 65536.0f)));
         Blend(d, plainTint ? c : Modulate(c, tint));
     });
 }

@@ -9,6 +9,7 @@
 #include <stb_image_write.h>
 
 #include "engine/Log.h"
+#include "engine/render/Graphics.h"
 
 namespace Engine {
 
@@ -132,6 +133,11 @@ bool Texture2D::SavePNG(const std::string& file) const {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
+}
+
+void Texture2D::ReadPixels(Rect source, int destX, int destY) {
+    const RenderTexture& from = RenderTexture::active ? *RenderTexture::active : Graphics::shownFrame();
+    from.ReadPixelsInto(*this, source, destX, destY);
 }
 
 std::shared_ptr<Texture2D> Texture2D::FromBytes(const std::vector<uint8_t>& bytes) {

@@ -79,6 +79,9 @@ public:
     std::vector<uint8_t> EncodeToPNG() const;
     std::vector<uint8_t> EncodeToJPG(int quality = 75) const;
     bool SavePNG(const std::string& file) const;
+    // Copies a region (y from the bottom) of RenderTexture::active, or of the
+    // screen as shown when none is active, into this picture at (destX, destY).
+    void ReadPixels(Rect source, int destX, int destY);
 
     static std::shared_ptr<Texture2D> LoadFile(const std::string& file);
     static std::shared_ptr<Texture2D> FromBytes(const std::vector<uint8_t>& bytes);

@@ -34,6 +34,7 @@ void EnsureFrameModules() {
         EventSystem::Reset();
         Graphics::Reset();
         RenderTexture::ClearPool();
+        RenderTexture::active = nullptr;
     });
 }
 

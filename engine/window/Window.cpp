@@ -1,5 +1,7 @@
 #include "engine/window/Window.h"
 
+#include <cstdlib>
+
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -132,6 +134,16 @@ bool Window::Open(const std::string& title, int width, int height) {
         Application::SetHeadless(true);
         return false;
     }
+    // SDL falls back to drivers that draw nowhere; without an explicit choice
+    // those mean there is no display to show the game on.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string drv = driver ? driver : "";
+    if (!std::getenv("SDL_VIDEODRIVER") && drv != "x11" && drv != "wayland" && drv != "cocoa" && drv != "windows") {
+        Log::Warning("No display reachable (video driver \"" + drv + "\"): running headless");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        Application::SetHeadless(true);
+        return false;
+    }
     S().window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                   SDL_WINDOW_RESIZABLE);
     if (S().window) {
@@ -207,8 +219,7 @@ void Window::Present() {}
 #endif
 
 bool Window::SaveScreenshot(const std::string& file) {
-    // Headless runs draw only on request: draw the final state now.
-    if (!isOpen()) Graphics::RenderFrame();
+    // Headless runs draw only on request, so this draws the final state.
     return Graphics::SaveScreenshot(file);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/Renderer.h"
 #include "engine/window/Window.h"
+#include "engine/Resources.h"
 
 using namespace Engine;
 using namespace UiTest;
@@ -232,6 +233,11 @@ TEST_F(RenderTest, PicturesEncodeDecodeAndScale) {
     rt.ReadPixelsInto(dest, Rect(0, 0, 2, 2), 2, 2);
     EXPECT_EQ(dest.GetPixel(3, 3), Color(0, 1, 0, 1));
     EXPECT_EQ(dest.GetPixel(0, 0), Color::Black());
+    RenderTexture::active = &rt;
+    Texture2D whole(4, 4);
+    whole.ReadPixels(Rect(0, 0, 4, 4), 0, 0);
+    RenderTexture::active = nullptr;
+    EXPECT_EQ(whole.GetPixel(0, 0), Color(0, 1, 0, 1));
 }
 
 TEST_F(RenderTest, HeadlessScreenshotDrawsTheFinalState) {
@@ -246,6 +252,29 @@ TEST_F(RenderTest, HeadlessScreenshotDrawsTheFinalState) {
     ASSERT_TRUE(shot);
     EXPECT_EQ(shot->width(), 40);
     EXPECT_EQ(shot->GetPixel(20, 15), Color(1, 0, 1, 1));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderTest, PacksLoadPicturesAndMeshesByPath) {
+    // A tiny picture written by the engine itself, then found by Resources.
+    auto sprite = Resources::Load<Sprite>("Images/Dot");
+    ASSERT_TRUE(sprite);
+    ASSERT_TRUE(sprite->texture);
+    EXPECT_EQ(sprite->rect.width, 2);
+    EXPECT_EQ(Resources::Load<Texture2D>("Images/Dot")->GetPixel(1, 1), Color(1, 0, 0, 1));
+    EXPECT_FALSE(Resources::Load<Texture2D>("Images/Missing"));
+
+    auto mesh = Resources::Load<Mesh>("Meshes/Tri");
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->triangles.size(), 9u);  // the quad as two triangles, plus one
+    EXPECT_EQ(mesh->vertexCount(), 7);
+    EXPECT_EQ(mesh->uv[2], Vector2(1, 1));
+    EXPECT_EQ(mesh->bounds().max(), Vector3(3, 1, 0));
+    EXPECT_NEAR(std::fabs(mesh->normals[0].z), 1, 1e-5f);
+    EXPECT_FALSE(Mesh::FromObj("v 0 0 0\n"));  // no faces
 }
 
 }  // namespace
