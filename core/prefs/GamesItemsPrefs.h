@@ -1,16 +1,17 @@
 #pragma once
 // The last games-content lists of the jigsaw puzzle and the encyclopedia
-// ("GamesItems"), as the backend sent them.
+// ("GamesItems").
 #include <vector>
 
+#include "backend/BackendRecords.h"
 #include "core/prefs/BasePrefs.h"
 
 namespace Project::App {
 
 class GamesItemsPrefs : public Prefs<GamesItemsPrefs> {
 public:
-    std::vector<Utils::JsonValue> PuzzleItems;
-    std::vector<Utils::JsonValue> LorebookItems;
+    std::vector<Utils::GamesItem> PuzzleItems;
+    std::vector<Utils::GamesItem> LorebookItems;
 
     std::string PREFS_KEY() const override { return "GamesItems"; }
 

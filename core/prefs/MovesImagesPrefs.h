@@ -1,35 +1,31 @@
 #pragma once
 // Offline copy of the media content lists ("VideoImages"), shown when the
-// backend cannot be reached. The backend records are kept as the backend sent
-// them until their record classes take over.
+// backend cannot be reached.
 #include <vector>
 
+#include "backend/BackendRecords.h"
 #include "core/prefs/BasePrefs.h"
 
 namespace Project::App {
 
-struct ProgressItem {
-    int id = 0;
-    float progress = 0;
-    template <class V>
-    static void JsonMembers(V& v) {
-        v.Member("id", &ProgressItem::id);
-        v.Member("progress", &ProgressItem::progress);
-    }
-};
-
 class MovesImagesPrefs : public Prefs<MovesImagesPrefs> {
 public:
-    std::vector<Utils::JsonValue> ImageItems;  // URL records
-    std::vector<Utils::JsonValue> VideoItems;  // URL records
-    std::vector<ProgressItem> ProgressItems;
-    std::vector<Utils::JsonValue> LastSeriesItems;  // movie records
-    std::vector<Utils::JsonValue> LastBestItems;
-    std::vector<Utils::JsonValue> LastTrailersItems;
-    std::vector<Utils::JsonValue> LastSongsItems;
+    std::vector<Utils::URLItem> ImageItems;
+    std::vector<Utils::URLItem> VideoItems;
+    std::vector<Utils::ProgressItem> ProgressItems;
+    std::vector<Utils::MoviesContentItem> LastSeriesItems;
+    std::vector<Utils::MoviesContentItem> LastBestItems;
+    std::vector<Utils::MoviesContentItem> LastTrailersItems;
+    std::vector<Utils::MoviesContentItem> LastSongsItems;
 
     std::string PREFS_KEY() const override { return "VideoImages"; }
 
+    // The first video entry with that id, else null.
+    const Utils::URLItem* GetVideoById(int id) const {
+        for (const auto& item : VideoItems)
+            if (item.id == id) return &item;
+        return nullptr;
+    }
     // Playback progress of the first entry for the video, else 0.
     float GetVideoProgressById(int id) const {
         for (const auto& p : ProgressItems)
