@@ -10,7 +10,6 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
-#include "engine/audio/AudioMixer.h"
 
 #include <cstdio>
 #include "online/ContestStateManager.h"
@@ -35,36 +34,6 @@ void DisabledComponentTemplate(GameObject& root) {
     root.AddComponent<T>()->set_enabled(false);
 }
 
-// The audio services' objects: a source routed to its mixer group, the clips,
-// and the service itself switched off until start-up turns it on.
-Engine::AudioSource* RoutedSource(GameObject& root, const char* group) {
-    auto* source = root.AddComponent<Engine::AudioSource>();
-    if (auto mixer = Engine::Resources::Load<Engine::AudioMixer>(SoundController::MixerPath))
-        source->set_outputAudioMixerGroup(mixer->group(group));
-    return source;
-}
-
-std::vector<std::shared_ptr<Engine::AudioClip>> Clips(std::initializer_list<const char*> paths) {
-    std::vector<std::shared_ptr<Engine::AudioClip>> out;
-    for (const char* p : paths)
-        if (auto clip = Engine::Resources::Load<Engine::AudioClip>(p)) out.push_back(clip);
-    return out;
-}
-
-void BuildSoundsTemplate(GameObject& root) {
-    RoutedSource(root, "Sound");
-    auto* sounds = root.AddComponent<SoundController>();
-    sounds->defaultClips = Clips({"Sounds/Tap1", "Sounds/Tap2"});
-    sounds->set_enabled(false);
-}
-
-void BuildMusicTemplate(GameObject& root) {
-    RoutedSource(root, "Music");
-    auto* music = root.AddComponent<MusicController>();
-    music->menuClips = Clips({"Music/MenuTheme1", "Music/MenuTheme2"});
-    music->set_enabled(false);
-}
-
 void RegisterTemplates() {
     Engine::Resources::RegisterPrefab("Prefabs/SceneLoaderCanvas", [](GameObject& root) {
         GameObject* canvas = GameObject::Create("Canvas", &root);
@@ -72,8 +41,8 @@ void RegisterTemplates() {
         root.AddComponent<SceneLoader>();
     });
     Engine::Resources::RegisterPrefab("Prefabs/RTManager", DisabledComponentTemplate<RTManager>);
-    Engine::Resources::RegisterPrefab("Prefabs/Sounds", BuildSoundsTemplate);
-    Engine::Resources::RegisterPrefab("Prefabs/Music", BuildMusicTemplate);
+    Engine::Resources::RegisterPrefab("Prefabs/Sounds", SoundController::BuildTemplate);
+    Engine::Resources::RegisterPrefab("Prefabs/Music", MusicController::BuildTemplate);
     Engine::Resources::RegisterPrefab("RestoreObjectsVeiewPositionsForEvents",
                                       DisabledComponentTemplate<RestoreObjectsByEvent>);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/SoundController.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 
@@ -12,6 +13,13 @@ float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 // One frame's share of a fade; a fade of no length is over at once.
 float FadeStep(float fadeTime) { return fadeTime > 0 ? Engine::Time::deltaTime() / fadeTime : 1.0f; }
 }  // namespace
+
+void MusicController::BuildTemplate(Engine::GameObject& root) {
+    SoundController::AddRoutedSource(root, "Music");
+    auto* music = root.AddComponent<MusicController>();
+    music->menuClips = SoundController::LoadClips({"Music/MenuTheme1", "Music/MenuTheme2"});
+    music->set_enabled(false);
+}
 
 void MusicController::OnCreate() {
     if (Instance() != this) {

@@ -25,6 +25,10 @@ public:
     void PlayClips(const std::vector<std::shared_ptr<Engine::AudioClip>>& clips);
     void PlayMenuMusic() { PlayClips(menuClips); }
 
+    // "Prefabs/Music": the music source on the mixer's "Music" group, the menu
+    // tunes, and the service switched off until start-up turns it on.
+    static void BuildTemplate(Engine::GameObject& root);
+
 protected:
     void OnCreate() override;
 

@@ -13,6 +13,28 @@ float SoundController::LevelToDb(float level) {
     return 20.0f * std::log10(level);
 }
 
+Engine::AudioSource* SoundController::AddRoutedSource(Engine::GameObject& root, const std::string& group) {
+    auto* s = root.AddComponent<Engine::AudioSource>();
+    if (auto m = Engine::Resources::Load<Engine::AudioMixer>(MixerPath)) s->set_outputAudioMixerGroup(m->group(group));
+    return s;
+}
+
+std::vector<std::shared_ptr<Engine::AudioClip>> SoundController::LoadClips(const std::vector<std::string>& paths) {
+    std::vector<std::shared_ptr<Engine::AudioClip>> out;
+    for (auto& p : paths) {
+        if (auto clip = Engine::Resources::Load<Engine::AudioClip>(p)) out.push_back(clip);
+        else Engine::Log::Error("No sound at " + p);
+    }
+    return out;
+}
+
+void SoundController::BuildTemplate(Engine::GameObject& root) {
+    AddRoutedSource(root, "Sound");
+    auto* sounds = root.AddComponent<SoundController>();
+    sounds->defaultClips = LoadClips({"Sounds/Tap1", "Sounds/Tap2"});
+    sounds->set_enabled(false);
+}
+
 void SoundController::Start() {
     if (Instance() != this) {
         // A later scene brought its own copy; the first one keeps playing.

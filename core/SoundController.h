@@ -2,6 +2,7 @@
 // Sound effects through one shared source, and the two volume settings,
 // applied to the main mixer in decibels. Made from "Prefabs/Sounds".
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/Singletons.h"
@@ -35,6 +36,13 @@ public:
 
     // 20 log10(level), with a level of 0 (or less) counting as 0.0001, so -80 dB.
     static float LevelToDb(float level);
+
+    // "Prefabs/Sounds": the effect source on the mixer's "Sound" group, the tap
+    // clips, and the service switched off until start-up turns it on.
+    static void BuildTemplate(Engine::GameObject& root);
+    // A source on this object routed to the main mixer's group of that name.
+    static Engine::AudioSource* AddRoutedSource(Engine::GameObject& root, const std::string& group);
+    static std::vector<std::shared_ptr<Engine::AudioClip>> LoadClips(const std::vector<std::string>& paths);
 
 protected:
     void Start() override;
