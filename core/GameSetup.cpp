@@ -104,8 +104,8 @@ void BuildSceneLoaderCanvas(GameObject& root) {
 void RegisterTemplates() {
     Engine::Resources::RegisterPrefab("Prefabs/SceneLoaderCanvas", BuildSceneLoaderCanvas);
     Engine::Resources::RegisterPrefab("Prefabs/RTManager", DisabledComponentTemplate<RTManager>);
-    Engine::Resources::RegisterPrefab("Prefabs/Sounds", DisabledComponentTemplate<SoundController>);
-    Engine::Resources::RegisterPrefab("Prefabs/Music", DisabledComponentTemplate<MusicController>);
+    Engine::Resources::RegisterPrefab("Prefabs/Sounds", SoundController::BuildTemplate);
+    Engine::Resources::RegisterPrefab("Prefabs/Music", MusicController::BuildTemplate);
     Engine::Resources::RegisterPrefab("RestoreObjectsVeiewPositionsForEvents",
                                       DisabledComponentTemplate<RestoreObjectsByEvent>);
 }

@@ -175,6 +175,22 @@ TEST_F(ScrollFixture, ElasticContentSpringsBackAfterRelease) {
     EXPECT_NEAR(content->anchoredPosition.y, 0, 0.5f);
 }
 
+TEST_F(ScrollFixture, InertiaCarriesOnAfterAFlingAndStops) {
+    Build(ScrollRect::MovementType::Clamped);
+    scroll->inertia = true;
+    Drag(At(0, -80), At(0, 20));
+    float released = content->anchoredPosition.y;
+    EXPECT_GT(scroll->velocity.y, 0);
+    Step(5);
+    EXPECT_GT(content->anchoredPosition.y, released);
+    Step(600);
+    EXPECT_EQ(scroll->velocity.y, 0);
+    EXPECT_LE(content->anchoredPosition.y, 400.0f);
+    float rest = content->anchoredPosition.y;
+    Step(10);
+    EXPECT_EQ(content->anchoredPosition.y, rest);
+}
+
 TEST_F(ScrollFixture, NormalizedPositionAndSnap) {
     Build(ScrollRect::MovementType::Clamped);
     scroll->set_verticalNormalizedPosition(0.5f);
