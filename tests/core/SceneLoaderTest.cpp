@@ -15,6 +15,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/services/NetworkLevelLoader.h"
+#include "world/TaskGoalPreset.h"
 #include "world/TaskGoalState.h"
 
 using namespace Engine;
@@ -183,6 +184,56 @@ TEST_F(SceneLoaderTest, UnknownTypeAndEmptyHistoryDoNothing) {
     EXPECT_FALSE(loader->gameObject()->activeSelf());
     loader->LoadOldRoomScene();
     EXPECT_FALSE(loader->gameObject()->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneLoaderTest, EverySceneTheLoaderCanOpenIsInTheBuild) {
+    const ScenesConfig* config = loader->GetScenesConfig();
+    ASSERT_NE(config, nullptr);
+    for (auto& [type, name] : Project::Utils::EnumNamesOf<SceneType>().Entries()) {
+        std::string scene;
+        if (type == SceneType::None) continue;
+        ASSERT_TRUE(config->TryGetSceneName(type, scene)) << name;
+        EXPECT_TRUE(SceneManager::IsRegistered(scene)) << scene;
+    }
+    for (const char* fixed : {"Temp", "Room", "RoomBase", "MinigameGomoku", "MinigameMemo", "MinigameDifferences",
+                              "MinigameDobble", "MinigamePuzzle", "VirtualViewport_v_0_0_1", "BeautySaloon_v_0_0_1",
+                              "MinigameMatch3", "MinigameMatch3d"})
+        EXPECT_TRUE(SceneManager::IsRegistered(fixed)) << fixed;
+}
+
+TEST_F(SceneLoaderTest, LookAndFindQuickPlayOfLevelOneOpensHazellesHouseWithTheLookAndFindScene) {
+    std::shared_ptr<TaskGoalPreset> levelOne;
+    for (auto& [id, preset] : PresetsData::Instance()->TaskGoalByID) {
+        auto* mini = dynamic_cast<TaskGoalMiniGamePreset*>(preset.get());
+        if (preset->Type == TaskGoalType::LookAndFind && mini && mini->LevelId == 1) levelOne = preset;
+    }
+    ASSERT_TRUE(levelOne) << "the packed goals include a look-and-find goal of level 1";
+    auto goal = std::make_shared<TaskGoalState>();
+    goal->ID = levelOne->ID();
+    loader->TaskGoalQuickPlay(goal);
+    EXPECT_EQ(AppData::Instance()->RoomMode, RoomModeType::LookAndFind);
+    std::string hazelle, lookAndFind;
+    loader->GetScenesConfig()->TryGetSceneName(SceneType::RoomHazelle, hazelle);
+    loader->GetScenesConfig()->TryGetSceneName(SceneType::LookAndFind, lookAndFind);
+    EXPECT_EQ(loader->LastSceneList(), (std::vector<std::string>{"Temp", hazelle, lookAndFind}));
+    EXPECT_EQ(loader->QuickTaskGoal, goal) << "look-and-find mode keeps the goal";
+    RunUntilClosed();
+    EXPECT_EQ(OpenScenes(), (std::vector<std::string>{hazelle, lookAndFind}));
+}
+
+TEST_F(SceneLoaderTest, QuickPlayWithoutAGoalPresetIsLoggedAndDoesNothing) {
+    LogCapture log;
+    loader->TaskGoalQuickPlay(std::make_shared<TaskGoalState>());
+    EXPECT_FALSE(loader->gameObject()->activeSelf());
+    loader->QuickTaskGoal.reset();
+    loader->LoadMiniGame(TaskGoalType::LookAndFind);
+    EXPECT_FALSE(loader->gameObject()->activeSelf());
+    EXPECT_EQ(AppData::Instance()->RoomMode, RoomModeType::Default);
+    EXPECT_GE(log.Lines().size(), 2u);
 }
 
 }  // namespace
