@@ -1,5 +1,7 @@
 #include "core/AssetRef.h"
 
+#include "engine/render/Texture.h"
+
 #include "core/PresetsData.h"
 #include "core/SceneLoader.h"
 #include "world/TaskGoalPreset.h"
@@ -39,10 +41,9 @@ void AssetRefBase::Register(const std::shared_ptr<AssetRefState>& state) {
     if (SceneLoader::IsAlive()) SceneLoader::Instance()->RegisterCache(state);
 }
 
-// Sprites, textures and fairy models have no engine asset kind yet: their
-// paths resolve, but the load finds nothing of the kind (Success with null),
-// as for any path that holds no such asset. Loading them is filled in here
-// once the engine's pictures and the fairy model exist.
+// Pictures load through the engine's picture loaders; the fairy model has no
+// engine asset kind yet: its paths resolve, but the load finds nothing of the
+// kind (Success with null), as for any path that holds no such asset.
 namespace {
 std::shared_ptr<Engine::ResourceRequest> NothingOfThisKind(const std::string& path) {
     // A background request that finishes in a later frame like any other;
@@ -51,20 +52,24 @@ std::shared_ptr<Engine::ResourceRequest> NothingOfThisKind(const std::string& pa
 }
 }  // namespace
 
-std::shared_ptr<Engine::Sprite> AssetRefKind<Engine::Sprite>::Load(const std::string&) { return nullptr; }
-std::shared_ptr<Engine::ResourceRequest> AssetRefKind<Engine::Sprite>::LoadAsync(const std::string& path) {
-    return NothingOfThisKind(path);
+std::shared_ptr<Engine::Sprite> AssetRefKind<Engine::Sprite>::Load(const std::string& path) {
+    return Engine::Resources::Load<Engine::Sprite>(path);
 }
-std::shared_ptr<Engine::Sprite> AssetRefKind<Engine::Sprite>::FromRequest(const Engine::ResourceRequest&) {
-    return nullptr;
+std::shared_ptr<Engine::ResourceRequest> AssetRefKind<Engine::Sprite>::LoadAsync(const std::string& path) {
+    return Engine::Resources::LoadAsync<Engine::Sprite>(path);
+}
+std::shared_ptr<Engine::Sprite> AssetRefKind<Engine::Sprite>::FromRequest(const Engine::ResourceRequest& request) {
+    return std::dynamic_pointer_cast<Engine::Sprite>(request.asset);
 }
 
-std::shared_ptr<Engine::Texture2D> AssetRefKind<Engine::Texture2D>::Load(const std::string&) { return nullptr; }
-std::shared_ptr<Engine::ResourceRequest> AssetRefKind<Engine::Texture2D>::LoadAsync(const std::string& path) {
-    return NothingOfThisKind(path);
+std::shared_ptr<Engine::Texture2D> AssetRefKind<Engine::Texture2D>::Load(const std::string& path) {
+    return Engine::Resources::Load<Engine::Texture2D>(path);
 }
-std::shared_ptr<Engine::Texture2D> AssetRefKind<Engine::Texture2D>::FromRequest(const Engine::ResourceRequest&) {
-    return nullptr;
+std::shared_ptr<Engine::ResourceRequest> AssetRefKind<Engine::Texture2D>::LoadAsync(const std::string& path) {
+    return Engine::Resources::LoadAsync<Engine::Texture2D>(path);
+}
+std::shared_ptr<Engine::Texture2D> AssetRefKind<Engine::Texture2D>::FromRequest(const Engine::ResourceRequest& request) {
+    return std::dynamic_pointer_cast<Engine::Texture2D>(request.asset);
 }
 
 std::shared_ptr<CharacterModel> AssetRefKind<CharacterModel>::Load(const std::string&) { return nullptr; }
