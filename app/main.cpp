@@ -12,6 +12,7 @@
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
 #include "engine/Time.h"
+#include "engine/window/Window.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ void PrintHelp() {
         "  --seconds S        stop after S seconds of game time\n"
         "  --frames N         stop after N frames\n"
         "  --data-dir DIR     keep saved data in DIR (default: $XDG_DATA_HOME/lumora)\n"
+        "  --screenshot FILE  save the last frame of the run as PNG\n"
         "  --help             show this text");
 }
 
@@ -30,6 +32,7 @@ struct Options {
     double seconds = -1;
     long frames = -1;
     std::string dataDir;
+    std::string screenshot;
 };
 
 bool ParseNumber(const char* text, double& out) {
@@ -71,6 +74,8 @@ int main(int argc, char** argv) {
             opt.frames = static_cast<long>(number);
         } else if (a == "--data-dir") {
             opt.dataDir = need("--data-dir");
+        } else if (a == "--screenshot") {
+            opt.screenshot = need("--screenshot");
         } else {
             std::fprintf(stderr, "lumora: unknown option %s (see --help)\n", a.c_str());
             return 2;
@@ -78,9 +83,9 @@ int main(int argc, char** argv) {
     }
 
     if (!opt.dataDir.empty()) Engine::Application::SetPersistentDataPath(opt.dataDir);
-    // The window arrives with the UI toolkit; until then every run is headless.
-    if (!opt.headless) Engine::Log::Info("No window front end available: running headless");
+    // Without a reachable display the window falls back to headless and says so.
     Engine::Application::SetHeadless(true);
+    if (!opt.headless) Engine::Window::Open("Lumora", 1280, 720);
     Engine::Log::Info("Data folder: " + Engine::Application::persistentDataPath());
 
     Project::App::RegisterGame();
@@ -99,9 +104,11 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_until(next);
     }
     Engine::Log::Info("Run ended after " + std::to_string(frame) + " frames");
+    if (!opt.screenshot.empty()) Engine::Window::SaveScreenshot(opt.screenshot);
     Engine::Runtime::Quit();
     Engine::SettingsStore::Save();
     Engine::Runtime::Shutdown();
     Engine::SettingsStore::Close();
+    Engine::Window::Close();
     return 0;
 }

@@ -1,0 +1,120 @@
+#include "engine/render/Material.h"
+
+namespace Engine {
+
+namespace {
+struct Globals {
+    std::map<std::string, std::shared_ptr<Shader>> shaders;
+    std::map<std::string, float> floats;
+    std::map<std::string, Color> colors;
+    std::map<std::string, Vector4> vectors;
+    std::map<std::string, std::shared_ptr<Texture>> textures;
+    std::set<std::string> keywords;
+};
+Globals& G() {
+    static Globals g;
+    return g;
+}
+bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+}  // namespace
+
+std::shared_ptr<Shader> Shader::Find(const std::string& name) {
+    auto& m = G().shaders;
+    auto it = m.find(name);
+    if (it != m.end()) return it->second;
+    auto s = std::make_shared<Shader>(name);
+    m[name] = s;
+    return s;
+}
+
+bool Shader::IsRegistered(const std::string& name) { return G().shaders.count(name) > 0; }
+
+void Shader::RegisterPass(const std::string& shaderName, int pass, ShaderPass fn) {
+    if (pass < 0) return;
+    auto s = Find(shaderName);
+    if (static_cast<int>(s->passes_.size()) <= pass) s->passes_.resize(pass + 1);
+    s->passes_[pass] = std::move(fn);
+}
+
+const ShaderPass* Shader::GetPass(int pass) const {
+    if (pass < 0 || pass >= passCount() || !passes_[pass]) return nullptr;
+    return &passes_[pass];
+}
+
+bool Shader::isUnlit() const { return Contains(name, "Unlit") || Contains(name, "UI/") || Contains(name, "Sprites/"); }
+bool Shader::isTransparent() const { return Contains(name, "Transparent") || Contains(name, "Sprites/"); }
+
+void Shader::SetGlobalFloat(const std::string& n, float v) { G().floats[n] = v; }
+void Shader::SetGlobalColor(const std::string& n, Color c) { G().colors[n] = c; }
+void Shader::SetGlobalVector(const std::string& n, Vector4 v) { G().vectors[n] = v; }
+void Shader::SetGlobalTexture(const std::string& n, std::shared_ptr<Texture> t) { G().textures[n] = std::move(t); }
+float Shader::GetGlobalFloat(const std::string& n) {
+    auto it = G().floats.find(n);
+    return it != G().floats.end() ? it->second : 0.0f;
+}
+Color Shader::GetGlobalColor(const std::string& n) {
+    auto it = G().colors.find(n);
+    return it != G().colors.end() ? it->second : Color::White();
+}
+Vector4 Shader::GetGlobalVector(const std::string& n) {
+    auto it = G().vectors.find(n);
+    return it != G().vectors.end() ? it->second : Vector4{};
+}
+std::shared_ptr<Texture> Shader::GetGlobalTexture(const std::string& n) {
+    auto it = G().textures.find(n);
+    return it != G().textures.end() ? it->second : nullptr;
+}
+void Shader::EnableKeyword(const std::string& k) { G().keywords.insert(k); }
+void Shader::DisableKeyword(const std::string& k) { G().keywords.erase(k); }
+bool Shader::IsKeywordEnabled(const std::string& k) { return G().keywords.count(k) > 0; }
+void Shader::ResetAll() { G() = Globals{}; }
+
+Material::Material(std::shared_ptr<Shader> s) : shader(s ? std::move(s) : Shader::Find("Standard")) {
+    name = "New Material";
+}
+
+Material::Material(const Material& o)
+    : Asset(o),
+      shader(o.shader),
+      renderQueue(o.renderQueue),
+      floats_(o.floats_),
+      colors_(o.colors_),
+      vectors_(o.vectors_),
+      textures_(o.textures_),
+      keywords_(o.keywords_) {}
+
+bool Material::HasProperty(const std::string& n) const {
+    return floats_.count(n) || colors_.count(n) || vectors_.count(n) || textures_.count(n);
+}
+
+float Material::GetFloat(const std::string& n) const {
+    auto it = floats_.find(n);
+    return it != floats_.end() ? it->second : Shader::GetGlobalFloat(n);
+}
+Color Material::GetColor(const std::string& n) const {
+    auto it = colors_.find(n);
+    return it != colors_.end() ? it->second : Shader::GetGlobalColor(n);
+}
+Vector4 Material::GetVector(const std::string& n) const {
+    auto it = vectors_.find(n);
+    return it != vectors_.end() ? it->second : Shader::GetGlobalVector(n);
+}
+std::shared_ptr<Texture> Material::GetTexture(const std::string& n) const {
+    auto it = textures_.find(n);
+    return it != textures_.end() ? it->second : Shader::GetGlobalTexture(n);
+}
+std::vector<std::string> Material::GetTexturePropertyNames() const {
+    std::vector<std::string> out;
+    for (auto& [k, v] : textures_) out.push_back(k);
+    return out;
+}
+
+void Material::CopyPropertiesFromMaterial(const Material& o) {
+    floats_ = o.floats_;
+    colors_ = o.colors_;
+    vectors_ = o.vectors_;
+    textures_ = o.textures_;
+    keywords_ = o.keywords_;
+}
+
+}  // namespace Engine

@@ -1,0 +1,110 @@
+#pragma once
+// Shaders by name (with CPU passes for render-texture effects) and materials
+// holding shader properties and keywords.
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Resources.h"
+#include "engine/render/Texture.h"
+
+namespace Engine {
+
+class Material;
+
+// What a CPU pass sees: the picture it reads (may be null), the target it
+// writes and the material with its properties. `previous` holds the target's
+// contents from before the pass, for passes that blend over themselves.
+struct ShaderPassContext {
+    const Texture* source = nullptr;
+    RenderTexture* dest = nullptr;
+    const Material* material = nullptr;
+    const Texture* previous = nullptr;
+};
+using ShaderPass = std::function<void(const ShaderPassContext&)>;
+
+class Shader : public Asset {
+public:
+    explicit Shader(std::string shaderName) { name = std::move(shaderName); }
+
+    // The shader of that name; unknown names are made on first use, so that
+    // mesh shading can follow the name ("Unlit/..." draws without light).
+    static std::shared_ptr<Shader> Find(const std::string& name);
+    static bool IsRegistered(const std::string& name);
+    // Named CPU passes; pass indices count from 0.
+    static void RegisterPass(const std::string& shaderName, int pass, ShaderPass fn);
+
+    int passCount() const { return static_cast<int>(passes_.size()); }
+    const ShaderPass* GetPass(int pass) const;
+    bool isUnlit() const;
+    bool isTransparent() const;
+
+    // Globals every material falls back to.
+    static void SetGlobalFloat(const std::string& name, float v);
+    static void SetGlobalColor(const std::string& name, Color c);
+    static void SetGlobalVector(const std::string& name, Vector4 v);
+    static void SetGlobalTexture(const std::string& name, std::shared_ptr<Texture> t);
+    static float GetGlobalFloat(const std::string& name);
+    static Color GetGlobalColor(const std::string& name);
+    static Vector4 GetGlobalVector(const std::string& name);
+    static std::shared_ptr<Texture> GetGlobalTexture(const std::string& name);
+    static void EnableKeyword(const std::string& keyword);
+    static void DisableKeyword(const std::string& keyword);
+    static bool IsKeywordEnabled(const std::string& keyword);
+
+    static void ResetAll();  // forgets passes registered by tests and globals
+
+private:
+    std::vector<ShaderPass> passes_;
+};
+
+class Material : public Asset {
+public:
+    explicit Material(std::shared_ptr<Shader> shader);
+    explicit Material(const std::string& shaderName) : Material(Shader::Find(shaderName)) {}
+    // A copy with the same shader, properties and keywords.
+    Material(const Material& other);
+    Material& operator=(const Material&) = delete;
+
+    std::shared_ptr<Shader> shader;
+    int renderQueue = -1;
+
+    bool HasProperty(const std::string& name) const;
+    void SetFloat(const std::string& name, float v) { floats_[name] = v; }
+    void SetInt(const std::string& name, int v) { floats_[name] = static_cast<float>(v); }
+    void SetColor(const std::string& name, Color c) { colors_[name] = c; }
+    void SetVector(const std::string& name, Vector4 v) { vectors_[name] = v; }
+    void SetTexture(const std::string& name, std::shared_ptr<Texture> t) { textures_[name] = std::move(t); }
+    // Missing properties read the shader globals, then zero (white for colours).
+    float GetFloat(const std::string& name) const;
+    int GetInt(const std::string& name) const { return static_cast<int>(GetFloat(name)); }
+    Color GetColor(const std::string& name) const;
+    Vector4 GetVector(const std::string& name) const;
+    std::shared_ptr<Texture> GetTexture(const std::string& name) const;
+    std::vector<std::string> GetTexturePropertyNames() const;
+
+    // "_Color" and "_MainTex", the properties most shaders share.
+    Color color() const { return GetColor("_Color"); }
+    void set_color(Color c) { SetColor("_Color", c); }
+    std::shared_ptr<Texture> mainTexture() const { return GetTexture("_MainTex"); }
+    void set_mainTexture(std::shared_ptr<Texture> t) { SetTexture("_MainTex", std::move(t)); }
+
+    void EnableKeyword(const std::string& k) { keywords_.insert(k); }
+    void DisableKeyword(const std::string& k) { keywords_.erase(k); }
+    bool IsKeywordEnabled(const std::string& k) const { return keywords_.count(k) > 0 || Shader::IsKeywordEnabled(k); }
+    std::vector<std::string> shaderKeywords() const { return {keywords_.begin(), keywords_.end()}; }
+    void CopyPropertiesFromMaterial(const Material& other);
+
+private:
+    std::map<std::string, float> floats_;
+    std::map<std::string, Color> colors_;
+    std::map<std::string, Vector4> vectors_;
+    std::map<std::string, std::shared_ptr<Texture>> textures_;
+    std::set<std::string> keywords_;
+};
+
+}  // namespace Engine

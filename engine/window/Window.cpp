@@ -1,0 +1,227 @@
+#include "engine/window/Window.h"
+
+#include <cstdlib>
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/render/Graphics.h"
+#include "engine/window/FrameModules.h"
+
+#ifdef LUMORA_HAVE_SDL2
+#include <SDL.h>
+#endif
+
+namespace Engine {
+
+#ifdef LUMORA_HAVE_SDL2
+namespace {
+
+struct State {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int texW = 0, texH = 0;
+    int presentHook = -1;
+};
+State& S() {
+    static State s;
+    return s;
+}
+
+KeyCode MapKey(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+    switch (k) {
+        case SDLK_ESCAPE: return KeyCode::Escape;
+        case SDLK_AC_BACK: return KeyCode::Escape;
+        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_DELETE: return KeyCode::Delete;
+        case SDLK_RETURN: return KeyCode::Return;
+        case SDLK_KP_ENTER: return KeyCode::KeypadEnter;
+        case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_LEFT: return KeyCode::LeftArrow;
+        case SDLK_RIGHT: return KeyCode::RightArrow;
+        case SDLK_UP: return KeyCode::UpArrow;
+        case SDLK_DOWN: return KeyCode::DownArrow;
+        case SDLK_HOME: return KeyCode::Home;
+        case SDLK_END: return KeyCode::End;
+        case SDLK_LSHIFT: return KeyCode::LeftShift;
+        case SDLK_RSHIFT: return KeyCode::RightShift;
+        case SDLK_LCTRL: return KeyCode::LeftControl;
+        case SDLK_RCTRL: return KeyCode::RightControl;
+        default: return KeyCode::None;
+    }
+}
+
+void UpdateScreenSize() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(S().renderer, &w, &h);
+    if (w > 0 && h > 0) Screen::SetResolution(w, h);
+}
+
+// Window points to screen pixels with y up.
+Vector2 ToScreen(int x, int y) {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(S().window, &ww, &wh);
+    float sx = static_cast<float>(Screen::width()) / std::max(1, ww), sy = static_cast<float>(Screen::height()) / std::max(1, wh);
+    return {x * sx, Screen::height() - y * sy};
+}
+
+void Pump() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: Application::Quit(); break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                Input::QueueMouseMove(ToScreen(e.motion.x, e.motion.y));
+                if (e.motion.state & SDL_BUTTON_LMASK) Input::QueueTouch(0, TouchPhase::Moved, ToScreen(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+                Input::QueueMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, ToScreen(e.button.x, e.button.y));
+                break;
+            }
+            case SDL_MOUSEWHEEL: Input::QueueMouseWheel({static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)}); break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                Vector2 p{e.tfinger.x * Screen::width(), (1 - e.tfinger.y) * Screen::height()};
+                TouchPhase ph = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                                : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                         : TouchPhase::Moved;
+                // Real fingers count from 1: touch 0 is the mouse.
+                Input::QueueTouch(1 + static_cast<int>(e.tfinger.fingerId % 1000), ph, p);
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (e.key.repeat) {
+                    // Held editing keys repeat as fresh presses.
+                    KeyCode k = MapKey(e.key.keysym.sym);
+                    if (k == KeyCode::Backspace || k == KeyCode::Delete || k == KeyCode::LeftArrow || k == KeyCode::RightArrow) {
+                        Input::QueueKey(k, false);
+                        Input::QueueKey(k, true);
+                    }
+                    break;
+                }
+                KeyCode k = MapKey(e.key.keysym.sym);
+                if (k != KeyCode::None) Input::QueueKey(k, e.type == SDL_KEYDOWN);
+                break;
+            }
+            case SDL_TEXTINPUT: Input::QueueText(e.text.text); break;
+            default: break;
+        }
+    }
+}
+
+}  // namespace
+
+bool Window::Open(const std::string& title, int width, int height) {
+    EnsureFrameModules();
+    if (S().window) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Warning(std::string("No display reachable (") + SDL_GetError() + "): running headless");
+        Application::SetHeadless(true);
+        return false;
+    }
+    // SDL falls back to drivers that draw nowhere; without an explicit choice
+    // those mean there is no display to show the game on.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string drv = driver ? driver : "";
+    if (!std::getenv("SDL_VIDEODRIVER") && drv != "x11" && drv != "wayland" && drv != "cocoa" && drv != "windows") {
+        Log::Warning("No display reachable (video driver \"" + drv + "\"): running headless");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        Application::SetHeadless(true);
+        return false;
+    }
+    S().window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                  SDL_WINDOW_RESIZABLE);
+    if (S().window) {
+        S().renderer = SDL_CreateRenderer(S().window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!S().renderer) S().renderer = SDL_CreateRenderer(S().window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!S().window || !S().renderer) {
+        Log::Warning(std::string("Could not open the window (") + SDL_GetError() + "): running headless");
+        Close();
+        Application::SetHeadless(true);
+        return false;
+    }
+    Application::SetHeadless(false);
+    UpdateScreenSize();
+    float ddpi = 0;
+    if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) Screen::SetDpi(ddpi);
+    Input::set_simulateTouchWithMouse(true);
+    Input::SetEventPump(Pump);
+    SDL_StartTextInput();
+    Graphics::SetRenderEveryFrame(true);
+    // Registered after the renderer's hook, so it shows this frame's picture.
+    S().presentHook = Runtime::AddStageHook(FrameStage::Render, [] { Present(); });
+    Log::Info("Window opened at " + std::to_string(Screen::width()) + "x" + std::to_string(Screen::height()));
+    return true;
+}
+
+bool Window::isOpen() { return S().window != nullptr; }
+
+void Window::Present() {
+    State& s = S();
+    if (!s.renderer) return;
+    RenderTexture& frame = Graphics::screen();
+    if (!s.texture || s.texW != frame.width() || s.texH != frame.height()) {
+        if (s.texture) SDL_DestroyTexture(s.texture);
+        s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame.width(),
+                                      frame.height());
+        s.texW = frame.width();
+        s.texH = frame.height();
+    }
+    if (!s.texture) return;
+    SDL_UpdateTexture(s.texture, nullptr, frame.data(), frame.width() * 4);
+    SDL_RenderClear(s.renderer);
+    SDL_RenderCopy(s.renderer, s.texture, nullptr, nullptr);
+    SDL_RenderPresent(s.renderer);
+}
+
+void Window::Close() {
+    State& s = S();
+    if (s.presentHook >= 0) Runtime::RemoveStageHook(s.presentHook);
+    Input::SetEventPump(nullptr);
+    if (s.texture) SDL_DestroyTexture(s.texture);
+    if (s.renderer) SDL_DestroyRenderer(s.renderer);
+    if (s.window) SDL_DestroyWindow(s.window);
+    bool had = s.window != nullptr;
+    s = State{};
+    if (had) SDL_StopTextInput();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    Graphics::SetRenderEveryFrame(false);
+}
+
+#else
+
+bool Window::Open(const std::string&, int, int) {
+    EnsureFrameModules();
+    Log::Warning("Built without SDL2: running headless");
+    Application::SetHeadless(true);
+    return false;
+}
+bool Window::isOpen() { return false; }
+void Window::Close() {}
+void Window::Present() {}
+
+#endif
+
+bool Window::SaveScreenshot(const std::string& file) {
+    // Headless runs draw only on request: draw the final state now.
+    if (!isOpen()) Graphics::RenderFrame();
+    return Graphics::SaveScreenshot(file);
+}
+
+}  // namespace Engine
