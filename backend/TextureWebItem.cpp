@@ -20,7 +20,7 @@ void TextureWebItem::Load(TextureCallback cb) {
 }
 
 void TextureWebItem::LoadBase(BaseCallback cb) {
-    if (cb) onComplete.push_back(std::move(cb));
+    if (cb) TextureWebItem::onComplete.push_back(std::move(cb));
     CommonLoad();
 }
 
@@ -107,7 +107,7 @@ float SpriteWebItem::Progress() const {
 }
 
 void SpriteWebItem::Load(SpriteCallback cb) {
-    if (cb) onSpriteComplete.push_back(std::move(cb));
+    if (cb) onComplete.push_back(std::move(cb));
     CommonLoad();
 }
 
@@ -119,8 +119,8 @@ void SpriteWebItem::LoadComplete(Texture texture, DownloadStatus s) {
                                         {0.5f, 0.5f}, 100.0f);
     }
     TextureWebItem::LoadComplete(std::move(texture), s);
-    auto sprites = std::move(onSpriteComplete);
-    onSpriteComplete.clear();
+    auto sprites = std::move(onComplete);
+    onComplete.clear();
     for (auto& cb : sprites) cb(status, sprite);
 }
 

@@ -100,7 +100,8 @@ public:
 
 protected:
     SpritePtr sprite;
-    std::vector<SpriteCallback> onSpriteComplete;
+    // Waiting sprite callbacks (the untyped ones are TextureWebItem::onComplete).
+    std::vector<SpriteCallback> onComplete;
 };
 
 }  // namespace Project::Utils

@@ -37,6 +37,13 @@ bool Files::WriteAllBytes(const std::string& path, const std::vector<uint8_t>& b
     }
     if (::close(fd) != 0) return fail("Cannot write", errno);
     if (::rename(part.c_str(), path.c_str()) != 0) return fail("Cannot replace", errno);
+    // The new name itself survives a power cut only once its folder is flushed.
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
     return true;
 }
 

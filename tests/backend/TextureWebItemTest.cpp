@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "TestSupport.h"
@@ -167,6 +168,20 @@ TEST_F(TextureWebItemTest, UnknownImageFailsAndTheNextLoadTriesAgain) {
     item.Load(onDone);
     ASSERT_TRUE(StepUntil([&] { return errors == 2; }));
     EXPECT_EQ(wire_->CountContaining("/image/999"), 2u);
+}
+
+TEST_F(TextureWebItemTest, CachedFileThatNoLongerReadsIsFetchedAgain) {
+    const std::string path = CacheController::ImagesFolder() + "id_12.jpg";
+    { std::ofstream(path, std::ios::binary) << "scrambled"; }
+    TextureWebItem item(12, false);
+    ASSERT_TRUE(item.IsCached());
+    DownloadStatus status = DownloadStatus::None;
+    item.Load([&](DownloadStatus s, auto) { status = s; });
+    ASSERT_TRUE(StepUntil([&] { return status != DownloadStatus::None; }));
+    EXPECT_EQ(status, DownloadStatus::Success);
+    EXPECT_EQ(wire_->CountContaining("/image/12"), 1u);
+    EXPECT_TRUE(item.Result());
+    EXPECT_EQ(CacheController::Instance()->Index().SavedFiles.count(path), 1u) << "written again, whole";
 }
 
 TEST_F(TextureWebItemTest, AnItemDroppedWhileLoadingIsNeverCalledBack) {
