@@ -1,5 +1,7 @@
 #include "backend/TextureWebItem.h"
 
+#include "core/AssetRef.h"
+
 #include "backend/LumoraWebRequest.h"
 #include "backend/WWWUtils.h"
 #include "core/CacheController.h"
@@ -98,7 +100,8 @@ void TextureWebItem::Unload() {
     status = DownloadStatus::None;
     result = nullptr;
     if (App::CacheController::IsAlive()) App::CacheController::Instance()->UnloadTexture(CacheKey());
-    Engine::Resources::UnloadUnusedAssets();
+    // Many unloads in one frame become one engine-wide unload.
+    if (App::AssetRefLoader::IsAlive()) App::AssetRefLoader::Instance()->UnloadUnusedAssets();
 }
 
 float SpriteWebItem::Progress() const {
