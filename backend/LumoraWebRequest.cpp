@@ -14,7 +14,10 @@
 #include "engine/Random.h"
 #include "engine/SettingsStore.h"
 #include "engine/web/WebRequest.h"
+#include "core/Localization.h"
+#include "core/PrefsData.h"
 #include "online/FacebookController.h"
+#include "online/SignInWithAppleController.h"
 
 namespace Project::Utils {
 namespace {
@@ -108,8 +111,11 @@ void LumoraWebRequest::GetUDID() {
     Engine::SettingsStore::Save();
 }
 
-// The language lands with localization; until then the backend answers in English.
-std::string LumoraWebRequest::curLocale() { return "en"; }
+// The backend answers in the player's language.
+std::string LumoraWebRequest::curLocale() {
+    auto* localization = App::Localization::Instance();
+    return localization ? localization->Locale() : App::Localization::EnglishLocale;
+}
 
 std::string LumoraWebRequest::GetHashSha256(const std::string& text) {
     unsigned char digest[SHA256_DIGEST_LENGTH];
@@ -439,6 +445,56 @@ Engine::Routine LumoraWebRequest::GamesImageUrlsRoutine(Engine::Ref<LumoraWebReq
     if (onSuccess) onSuccess(std::move(out));
 }
 
+void LumoraWebRequest::GetVideoData(std::vector<MoviesContentItem> movesData,
+                                    std::function<void(std::vector<MoviesContentItem>)> onSuccess, ErrorCallback) {
+    StartCoroutine(VideoDataRoutine(this, std::move(movesData), std::move(onSuccess)));
+}
+
+Engine::Routine LumoraWebRequest::VideoDataRoutine(Engine::Ref<LumoraWebRequest> self,
+                                                   std::vector<MoviesContentItem> movies,
+                                                   std::function<void(std::vector<MoviesContentItem>)> onSuccess) {
+    for (auto& movie : movies) {
+        if (!self) co_return;
+        auto cover = std::make_shared<UrlResult>();
+        self->GetImageUrl(
+            movie.image, [cover](std::string url) { *cover = {true, true, std::move(url)}; },
+            [cover](const std::string&) { cover->done = true; });
+        auto coverDone = [cover] { return cover->done; };
+        co_await Engine::WaitUntil(coverDone);
+        if (cover->ok) movie.imageUrl = cover->url;
+
+        // A video's address is asked for once and then kept in the media prefs.
+        auto& media = App::PrefsData::Instance()->MovesImages();
+        if (const URLItem* known = media.GetVideoById(movie.video)) {
+            movie.videoUrl = known->url;
+            continue;
+        }
+        if (!self) co_return;
+        auto video = std::make_shared<UrlResult>();
+        auto error = std::make_shared<std::string>();
+        self->GetVideoUrl(
+            movie.video, [video](std::string url) { *video = {true, true, std::move(url)}; },
+            [video, error](const std::string& e) {
+                *error = e;
+                video->done = true;
+            });
+        auto videoDone = [video] { return video->done; };
+        co_await Engine::WaitUntil(videoDone);
+        if (!video->ok) {
+            Engine::Log::Warning("error Get VideoUrl video ID = " + std::to_string(movie.video) + " error = " + *error);
+            continue;
+        }
+        movie.videoUrl = video->url;
+        URLItem kept;
+        kept.id = movie.video;
+        kept.url = video->url;
+        auto& prefs = App::PrefsData::Instance()->MovesImages();
+        prefs.VideoItems.push_back(kept);
+        prefs.Save();
+    }
+    if (onSuccess) onSuccess(std::move(movies));
+}
+
 // --- sessions and the account (bodies and replies are never logged) ---
 
 void LumoraWebRequest::GetSessionId(std::function<void(SessionIdItem)> onSuccess, ErrorCallback onError) {
@@ -456,7 +512,21 @@ void LumoraWebRequest::GetFacebookAuth(const std::string& sessionId, std::functi
     AuthFacebookItem body;
     body.id = facebook->GetUserID();
     body.access_token = facebook->GetUserToken();
+    body.expiration_date = facebook->GetExpirationTime();
     SendRequest("post1", URL + "/auth/facebook", GetHeaderDataNew("auth/facebook", sessionId, ""),
+                Decoded<SessionIdItem>(ReadAs<SessionIdItem>, onSuccess, onError),
+                Warned(onError), JSON::Write(body));
+}
+
+void LumoraWebRequest::GetAppleAuth(const std::string& sessionId, std::function<void(SessionIdItem)> onSuccess,
+                                    ErrorCallback onError) {
+    using Apple = App::SignInWithAppleController;
+    auto* apple = Apple::Instance();
+    if (!apple || !apple->IsLoggedIn() || !Apple::HasUserId()) return;
+    AuthAppleItem body;
+    body.id = Apple::GetUserId();
+    body.access_token = Apple::GetIdentityToken();
+    SendRequest("post1", URL + "/auth/apple", GetHeaderDataNew("auth/apple", sessionId, ""),
                 Decoded<SessionIdItem>(ReadAs<SessionIdItem>, onSuccess, onError),
                 Warned(onError), JSON::Write(body));
 }
@@ -505,18 +575,111 @@ void LumoraWebRequest::PutUserData(const std::string& sessionId, const std::map<
 
 // --- the fashion contest ---
 
-void LumoraWebRequest::GetFashionContestIsContest(std::function<void(const std::string&)> onSuccess,
+void LumoraWebRequest::GetFashionContestIsContest(std::function<void(App::FashionContestTopItem)> onSuccess,
                                                   ErrorCallback onError) {
     Get("/fashionContest/isContest", "fashionContest/isContest",
-        Decoded<std::string>(
+        Decoded<App::FashionContestTopItem>(
             [](const std::string& bytes) {
-                if (!JSON::Parse(bytes).is_object()) throw JsonError("the contest state is an object");
-                return bytes;
+                auto state = JSON::Read<App::FashionContestTopItem>(bytes);
+                state.GetData();
+                return state;
             },
-            [onSuccess](std::string bytes) {
-                if (onSuccess) onSuccess(bytes);
+            onSuccess, onError),
+        Warned(onError));
+}
+
+void LumoraWebRequest::StartFashionContest(App::FashionContestItem startData, const JsonValue& data,
+                                           std::function<void()> onSuccess, ErrorCallback onError) {
+    // A record without a worn look holds an empty one; "{}" reads back as that.
+    JsonValue look = JsonValue::object();
+    if (data.is_object())
+        if (auto it = data.find("CurrentAppearance"); it != data.end() && it->is_object()) look = *it;
+    startData.fashionData = JSON::Dump(look);
+    std::string clothesSet;
+    if (auto it = look.find("ClothesSetProductId"); it != look.end() && it->is_string()) clothesSet = it->get<std::string>();
+    Engine::Log::Info("StartFashionContest ClothesSetProductId = " + clothesSet);
+    SendRequest(
+        "put", URL + "/fashionContest/start", GetHeaderData("fashionContest/start"),
+        [onSuccess](const std::string&) {
+            if (onSuccess) onSuccess();
+        },
+        Warned(onError), JSON::Write(startData));
+}
+
+void LumoraWebRequest::GetFashionContestTop(int count,
+                                            std::function<void(std::vector<App::FashionContestTopItem>)> onSuccess,
+                                            ErrorCallback onError) {
+    Engine::Log::Info("GetFashionContestTop count = " + std::to_string(count));
+    std::string path = "/fashionContest/top";
+    if (count != -1) path += "?count=" + std::to_string(count);
+    Get(path, "fashionContest/top",
+        Decoded<std::vector<App::FashionContestTopItem>>(ReadAs<std::vector<App::FashionContestTopItem>>, onSuccess,
+                                                          onError),
+        Warned(onError));
+}
+
+void LumoraWebRequest::SetFashionContestLikeSelf(std::function<void(App::FashionContestLikeItem)> onSuccess,
+                                                 ErrorCallback onError) {
+    Get("/fashionContest/likeSelf", "fashionContest/likeSelf",
+        Decoded<App::FashionContestLikeItem>(ReadAs<App::FashionContestLikeItem>, onSuccess, onError),
+        Warned(onError));
+}
+
+void LumoraWebRequest::SetFashionContestLike(int id, std::function<void(App::FashionContestLikeItem, int)> onSuccess,
+                                             ErrorCallback onError) {
+    Get("/fashionContest/like?playerId=" + std::to_string(id), "fashionContest/like",
+        Decoded<App::FashionContestLikeItem>(ReadAs<App::FashionContestLikeItem>,
+                                             [onSuccess, id](App::FashionContestLikeItem like) {
+                                                 if (onSuccess) onSuccess(std::move(like), id);
+                                             },
+                                             onError),
+        Warned(onError));
+}
+
+void LumoraWebRequest::GetFashionContestMyId(std::function<void(int)> onSuccess, ErrorCallback onError) {
+    Get("/fashionContest/myId", "fashionContest/myId",
+        Decoded<int>([](const std::string& bytes) { return JSON::Read<App::FashionContestTopItem>(bytes).playerId; },
+                     onSuccess, onError),
+        Warned(onError));
+}
+
+void LumoraWebRequest::GetFashionContestReward(std::function<void(App::FashionContestRewardItem)> onSuccess,
+                                               ErrorCallback onError) {
+    Get("/fashionContest/getReward", "fashionContest/getReward",
+        Decoded<App::FashionContestRewardItem>(
+            [](const std::string& bytes) {
+                auto reward = JSON::Read<App::FashionContestRewardItem>(bytes);
+                reward.GetData();
+                return reward;
             },
-            onError),
+            onSuccess, onError),
+        Warned(onError));
+}
+
+void LumoraWebRequest::GetFashionContestAllRewards(
+    std::function<void(std::vector<App::FashionContestRewardItem>)> onSuccess, ErrorCallback onError) {
+    Get("/fashionContest/getAllReward", "fashionContest/getAllReward",
+        Decoded<std::vector<App::FashionContestRewardItem>>(
+            [](const std::string& bytes) {
+                auto rewards = JSON::Read<std::vector<App::FashionContestRewardItem>>(bytes);
+                for (auto& reward : rewards) reward.GetData();
+                return rewards;
+            },
+            onSuccess, onError),
+        Warned(onError));
+}
+
+void LumoraWebRequest::GetFashionContestStats(int id, std::function<void(App::FashionContestStatsItem)> onSuccess,
+                                              ErrorCallback onError) {
+    Get("/fashionContest/stats?playerId=" + std::to_string(id), "fashionContest/stats",
+        Decoded<App::FashionContestStatsItem>(ReadAs<App::FashionContestStatsItem>, onSuccess, onError),
+        Warned(onError));
+}
+
+void LumoraWebRequest::GetFashionContestAppearance(int id, std::function<void(App::FashionContestItem)> onSuccess,
+                                                   ErrorCallback onError) {
+    Get("/fashionContest/appearance?playerId=" + std::to_string(id), "fashionContest/appearance",
+        Decoded<App::FashionContestItem>(ReadAs<App::FashionContestItem>, onSuccess, onError),
         Warned(onError));
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "backend/BackendRecords.h"
+#include "online/FashionContestRecords.h"
 #include "core/Singletons.h"
 #include "engine/Routine.h"
 
@@ -83,14 +84,45 @@ public:
                       ErrorCallback onError);
     void GetImageUrls(std::vector<GamesItem> gamesData, std::function<void(std::vector<GamesItem>)> onSuccess,
                       ErrorCallback onError);
+    // Fills in the cover and video URLs of a movie list, one request after
+    // the other; a video URL already in the media prefs is used as it is, a
+    // new one is added to them. Reports only through onSuccess.
+    void GetVideoData(std::vector<MoviesContentItem> movesData,
+                      std::function<void(std::vector<MoviesContentItem>)> onSuccess, ErrorCallback onError);
+
     // Only while the social-network login is active; otherwise nothing is
     // sent and neither callback runs.
     void GetFacebookAuth(const std::string& sessionId, std::function<void(SessionIdItem)> onSuccess,
                          ErrorCallback onError);
+    // Only while Apple sign-in is active and an Apple user id is stored;
+    // otherwise nothing is sent and neither callback runs.
+    void GetAppleAuth(const std::string& sessionId, std::function<void(SessionIdItem)> onSuccess,
+                      ErrorCallback onError);
 
-    // The contest state. Its record belongs to the contest; until it lands
-    // the reply's JSON text is handed on as it came.
-    void GetFashionContestIsContest(std::function<void(const std::string&)> onSuccess, ErrorCallback onError);
+    // --- the fashion contest ---
+    // The contest state, with its extra data read (GetData).
+    void GetFashionContestIsContest(std::function<void(App::FashionContestTopItem)> onSuccess, ErrorCallback onError);
+    // Posts the fairy's worn look. `data` is the fairy's record as the saved
+    // looks hold it ("CurrentAppearance", "SavedAppearances"); its worn look's
+    // JSON becomes startData's fashionData.
+    void StartFashionContest(App::FashionContestItem startData, const JsonValue& data, std::function<void()> onSuccess,
+                             ErrorCallback onError);
+    // The first count entries; -1: all of them.
+    void GetFashionContestTop(int count, std::function<void(std::vector<App::FashionContestTopItem>)> onSuccess,
+                              ErrorCallback onError);
+    void SetFashionContestLikeSelf(std::function<void(App::FashionContestLikeItem)> onSuccess, ErrorCallback onError);
+    // onSuccess also gets the id that was liked.
+    void SetFashionContestLike(int id, std::function<void(App::FashionContestLikeItem, int)> onSuccess,
+                               ErrorCallback onError);
+    void GetFashionContestMyId(std::function<void(int)> onSuccess, ErrorCallback onError);
+    // The prizes, with GetData applied.
+    void GetFashionContestReward(std::function<void(App::FashionContestRewardItem)> onSuccess, ErrorCallback onError);
+    void GetFashionContestAllRewards(std::function<void(std::vector<App::FashionContestRewardItem>)> onSuccess,
+                                     ErrorCallback onError);
+    void GetFashionContestStats(int id, std::function<void(App::FashionContestStatsItem)> onSuccess,
+                                ErrorCallback onError);
+    void GetFashionContestAppearance(int id, std::function<void(App::FashionContestItem)> onSuccess,
+                                     ErrorCallback onError);
 
     // Fills a content list as GetGameById does (data keys and image ids),
     // from the reply's items in their own member order.
@@ -110,6 +142,8 @@ private:
                                                 std::function<void(std::vector<NewsItem>)> onSuccess);
     static Engine::Routine GamesImageUrlsRoutine(Engine::Ref<LumoraWebRequest> self, std::vector<GamesItem> games,
                                                  std::function<void(std::vector<GamesItem>)> onSuccess);
+    static Engine::Routine VideoDataRoutine(Engine::Ref<LumoraWebRequest> self, std::vector<MoviesContentItem> movies,
+                                            std::function<void(std::vector<MoviesContentItem>)> onSuccess);
     void UrlRequest(const std::string& kind, int id, std::function<void(std::string)> onSuccess, ErrorCallback onError);
 };
 

@@ -1,6 +1,7 @@
 #include "engine/Files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,7 +10,8 @@
 
 namespace Engine {
 
-bool Files::WriteAllBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
+bool Files::WriteAllBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error,
+                          unsigned mode) {
     const std::string part = PartialName(path);
     auto fail = [&](const char* what, int code) {
         if (error) *error = std::string(what) + " " + path + ": " + std::strerror(code);
@@ -17,8 +19,15 @@ bool Files::WriteAllBytes(const std::string& path, const std::vector<uint8_t>& b
         std::filesystem::remove(part, ec);
         return false;
     };
-    int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, static_cast<mode_t>(mode));
     if (fd < 0) return fail("Cannot create", errno);
+    // A partial file left over from an earlier run keeps its old mode through
+    // O_TRUNC; a private file must not start out readable.
+    if ((mode & 077) == 0 && ::fchmod(fd, static_cast<mode_t>(mode)) != 0) {
+        int code = errno;
+        ::close(fd);
+        return fail("Cannot protect", code);
+    }
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);

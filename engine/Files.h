@@ -13,7 +13,10 @@ public:
     // Writes the bytes to PartialName(path), flushes them to the disk and
     // renames the file to path: afterwards path is either as it was or holds
     // all the bytes. On failure the partial file is removed and false returned.
-    static bool WriteAllBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error = nullptr);
+    // A private mode (no group or other bits, e.g. 0600) is enforced on the
+    // file from its creation on, so its bytes are never readable by others.
+    static bool WriteAllBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error = nullptr,
+                              unsigned mode = 0644);
 };
 
 }  // namespace Engine

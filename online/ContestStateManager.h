@@ -2,9 +2,12 @@
 // The contest state shared by the screens that show or enter the contest.
 #include <functional>
 
+#include "backend/Json.h"
+
 namespace Project::App {
 
 enum class ContestStateType { None = 0, InProgress = 1, Completed = 2, Error = 3 };
+LUMORA_ENUM_NAMES(ContestStateType, None, InProgress, Completed, Error)
 
 class ContestStateManager {
 public:
