@@ -1,6 +1,7 @@
 // The backend client: its device id, the signed headers on the wire, the one
 // callback per request, and the endpoints against the local backend.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -9,6 +10,13 @@
 
 #include "TestSupport.h"
 #include "core/GameSetup.h"
+#include "core/Localization.h"
+#include "core/PrefsData.h"
+#include "engine/ProtectedStore.h"
+#include "online/ContestStateManager.h"
+#include "online/FacebookController.h"
+#include "online/SignInWithAppleController.h"
+#include "support/ContestSeed.h"
 #include "backend/LumoraWebRequest.h"
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
@@ -458,19 +466,401 @@ TEST_F(HeadlessGameTest, RunAgainstTheServiceLogsNoSecrets) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     EXPECT_TRUE(log.Contains("Status Code: 200")) << "the start-up contest request reached the service";
-    // A session as the account calls open it, to see that its id stays out too.
+    // A session as the account calls open it, then both social sign-ins with
+    // their tokens, to see that none of their ids and tokens reach the log.
+    auto* client = LumoraWebRequest::Instance();
+    auto step = [&](const std::function<bool()>& done) {
+        while (!done() && std::chrono::steady_clock::now() < until) {
+            Runtime::Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    };
+    std::vector<std::string> secrets;
     std::string session;
-    LumoraWebRequest::Instance()->GetSessionId([&](auto item) { session = item.sessionId; }, nullptr);
-    while (session.empty() && std::chrono::steady_clock::now() < until) {
-        Runtime::Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ASSERT_FALSE(session.empty());
+    client->GetSessionId([&](auto item) { session = item.sessionId; }, nullptr);
+    ASSERT_TRUE(step([&] { return !session.empty(); }));
+    secrets.push_back(session);
+
+    const std::string facebookToken = "EAAB-facebook-token-0123456789";
+    const std::string appleToken = "eyJhbGciOi.apple-identity-token.sig";
+    Project::App::FacebookController::Instance()->SetCurrentAccessToken(Project::App::FacebookAccessToken{
+        "fb-1001", facebookToken, Project::Utils::DateTime::UtcNow().AddSeconds(3600)});
+    Project::App::SignInWithAppleController::Instance()->OnSignInSucceeded("apple-1001", "pip@example.org", appleToken);
+    secrets.push_back(facebookToken);
+    secrets.push_back(appleToken);
+    Project::Utils::SessionIdItem facebook, apple;
+    client->GetFacebookAuth(session, [&](auto item) { facebook = item; }, nullptr);
+    client->GetAppleAuth(session, [&](auto item) { apple = item; }, nullptr);
+    ASSERT_TRUE(step([&] { return !facebook.sessionId.empty() && !apple.sessionId.empty(); }));
+    secrets.push_back(facebook.sessionId);
+    secrets.push_back(apple.sessionId);
     ASSERT_FALSE(LumoraWebRequest::AUTH_SECRET.empty());
-    for (auto& line : log.Lines()) {
-        EXPECT_EQ(line.find(LumoraWebRequest::AUTH_SECRET), std::string::npos) << line;
-        EXPECT_EQ(line.find(session), std::string::npos) << line;
+    secrets.push_back(LumoraWebRequest::AUTH_SECRET);
+    for (auto& line : log.Lines())
+        for (auto& secret : secrets) EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    // Nor does the service write them down.
+    std::string serviceLog = backend.Log();
+    for (auto& secret : secrets) EXPECT_EQ(serviceLog.find(secret), std::string::npos);
+}
+
+}  // namespace
+
+// --- the fashion contest, the sign-in bodies, movie lists and the language ---
+
+namespace {
+
+using namespace Project::App;
+using Project::Utils::JsonValue;
+using Project::Utils::JSON;
+using Project::Utils::SessionIdItem;
+
+// A fairy's record as the saved looks hold it.
+JsonValue FairyRecord(const std::string& clothesSet) {
+    return JsonValue::parse(R"({"CurrentAppearance": {"Index": 0, "Preview": null, "HairsIndex": 2,
+        "ClothesSetProductId": ")" + clothesSet + R"(", "JewelryItems": {}}, "SavedAppearances": []})");
+}
+
+TEST_F(LumoraWebRequestTest, ContestCallsOnTheWire) {
+    struct Case {
+        std::function<void(LumoraWebRequest*, int&, int&)> send;
+        std::string requestLine;
+        std::string signPath;
+    } cases[] = {
+        {[](LumoraWebRequest* c, int& ok, int& f) { c->GetFashionContestTop(-1, [&](auto) { ++ok; }, [&](auto) { ++f; }); },
+         "GET /fashionContest/top HTTP/1.1", "fashionContest/top"},
+        {[](LumoraWebRequest* c, int& ok, int& f) { c->GetFashionContestTop(10, [&](auto) { ++ok; }, [&](auto) { ++f; }); },
+         "GET /fashionContest/top?count=10 HTTP/1.1", "fashionContest/top"},
+        {[](LumoraWebRequest* c, int& ok, int& f) {
+             c->SetFashionContestLike(42, [&](auto, int) { ++ok; }, [&](auto) { ++f; });
+         },
+         "GET /fashionContest/like?playerId=42 HTTP/1.1", "fashionContest/like"},
+        {[](LumoraWebRequest* c, int& ok, int& f) { c->GetFashionContestStats(-3, [&](auto) { ++ok; }, [&](auto) { ++f; }); },
+         "GET /fashionContest/stats?playerId=-3 HTTP/1.1", "fashionContest/stats"},
+        {[](LumoraWebRequest* c, int& ok, int& f) {
+             c->GetFashionContestAppearance(7, [&](auto) { ++ok; }, [&](auto) { ++f; });
+         },
+         "GET /fashionContest/appearance?playerId=7 HTTP/1.1", "fashionContest/appearance"},
+        {[](LumoraWebRequest* c, int& ok, int& f) { c->GetFashionContestAllRewards([&](auto) { ++ok; }, [&](auto) { ++f; }); },
+         "GET /fashionContest/getAllReward HTTP/1.1", "fashionContest/getAllReward"},
+        {[](LumoraWebRequest* c, int& ok, int& f) {
+             FashionContestItem entry;
+             entry.fayId = 3;
+             entry.startHearts = 9;
+             entry.imageId = 101;
+             entry.fashionData = "replaced by the worn look";
+             c->StartFashionContest(entry, FairyRecord("set_7"), [&] { ++ok; }, [&](auto) { ++f; });
+         },
+         "PUT /fashionContest/start HTTP/1.1", "fashionContest/start"},
+    };
+    for (auto& c : cases) {
+        LogCapture log;
+        auto wire = Capture(c.send);
+        EXPECT_EQ(wire.requestLine, c.requestLine);
+        std::string ts = wire.Get("X-Timestamp");
+        EXPECT_EQ(wire.Get("X-Sign"),
+                  LumoraWebRequest::GetHashSha256(c.signPath + wire.Get("X-User") + ts + LumoraWebRequest::AUTH_SECRET))
+            << c.requestLine;
+        if (c.signPath == "fashionContest/top") {
+            int asked = log.IndexOf("GetFashionContestTop count = ");
+            EXPECT_GE(asked, 0);
+            EXPECT_LT(asked, log.IndexOf("Status Code: "));
+        }
+        if (c.signPath == "fashionContest/start") {
+            auto body = JsonValue::parse(wire.body);
+            EXPECT_EQ(body["fayId"], 3);
+            EXPECT_EQ(body["startHearts"], 9);
+            EXPECT_EQ(body["imageId"], 101);
+            EXPECT_EQ(JsonValue::parse(body["fashionData"].get<std::string>()), FairyRecord("set_7")["CurrentAppearance"]);
+            EXPECT_TRUE(log.Contains("StartFashionContest ClothesSetProductId = set_7"));
+        }
     }
+}
+
+TEST_F(LumoraWebRequestTest, ContestRepliesAreDecodedOrRefused) {
+    TestSupport::LoopbackServer srv;
+    auto reply = [](std::string body) {
+        return [body](const httplib::Request&, httplib::Response& res) { res.set_content(body, "application/json"); };
+    };
+    srv.server.Get("/fashionContest/getAllReward",
+                   reply(R"([{"place": 1, "rewardData": "{\"Dress\": \"gown,cape\"}"},
+                             {"place": 2, "rewardData": ""}, {"place": 3, "rewardData": "{\"CurrencySoft\": \"50\"}"}])"));
+    srv.server.Get("/fashionContest/getReward", reply(R"({"place": 1, "rewardData": "{\"Dress\": "})"));
+    srv.server.Get("/fashionContest/isContest", reply(R"({"anyContest": true, "ContestData": "[1]"})"));
+    srv.server.Get("/fashionContest/myId", reply(R"({"playerId": 17, "nickname": "Pip"})"));
+    srv.server.Get("/fashionContest/likeSelf", reply(R"({"likeAccepted": true, "heartsCount": 12, "timestamp": 1798675200123})"));
+    srv.Start();
+    auto* client = Client(srv.Url());
+
+    auto rewards = std::make_shared<std::vector<FashionContestRewardItem>>();
+    int myId = 0, errors = 0;
+    FashionContestLikeItem like;
+    client->GetFashionContestAllRewards([&](auto list) { *rewards = list; }, [&](auto) { ++errors; });
+    client->GetFashionContestMyId([&](int id) { myId = id; }, [&](auto) { ++errors; });
+    client->SetFashionContestLikeSelf([&](auto l) { like = l; }, [&](auto) { ++errors; });
+    ASSERT_TRUE(StepUntil([&] { return !rewards->empty() && myId != 0 && like.likeAccepted; }));
+    ASSERT_EQ(rewards->size(), 3u);
+    ASSERT_EQ((*rewards)[0].rewardListData.size(), 2u) << "every element is read";
+    EXPECT_EQ((*rewards)[0].rewardListData[1].Data, "cape");
+    EXPECT_TRUE((*rewards)[1].rewardListData.empty());
+    ASSERT_EQ((*rewards)[2].rewardListData.size(), 1u);
+    EXPECT_EQ((*rewards)[2].rewardListData[0].Type, FashionContestRewardTypes::CurrencySoft);
+    EXPECT_EQ(myId, 17);
+    EXPECT_EQ(like.heartsCount, 12);
+    EXPECT_EQ(like.timestamp, 1798675200123);
+
+    // A prize text or contest data that does not read is a failed call, once.
+    LogCapture log;
+    int ok = 0;
+    errors = 0;
+    client->GetFashionContestReward([&](auto) { ++ok; }, [&](auto) { ++errors; });
+    ContestStateType state = ContestStateType::None;
+    int states = 0;
+    ContestStateManager::UpdateState([&](ContestStateType s) { state = s, ++states; });
+    ASSERT_TRUE(StepUntil([&] { return errors == 1 && states == 1; }));
+    StepFor(0.05);
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(ok, 0);
+    EXPECT_EQ(states, 1);
+    EXPECT_EQ(state, ContestStateType::Error);
+    EXPECT_TRUE(log.Contains("error = "));
+}
+
+// The client against the local service, with a contest that runs around now
+// (or has just ended).
+class ContestBackendTest : public LumoraWebRequestTest {
+protected:
+    void StartService(bool running) {
+        seed_ = std::make_unique<TestSupport::ContestSeed>(running);
+        backend_ = std::make_unique<TestSupport::BackendProcess>(
+            TestSupport::BackendProcess::Options{"", {"--seed", seed_->path()}});
+        ASSERT_TRUE(backend_->running()) << backend_->Log();
+        client_ = Client(backend_->Url());
+    }
+    template <class T>
+    T Await(const std::function<void(std::function<void(T)>, LumoraWebRequest::ErrorCallback)>& call) {
+        bool done = false;
+        T value{};
+        std::string error;
+        call([&](T v) { value = std::move(v), done = true; }, [&](const std::string& e) { error = e, done = true; });
+        EXPECT_TRUE(StepUntil([&] { return done; }));
+        EXPECT_EQ(error, "");
+        return value;
+    }
+    ContestStateType State() {
+        bool done = false;
+        ContestStateType state = ContestStateType::Error;
+        ContestStateManager::UpdateState([&](ContestStateType s) { state = s, done = true; });
+        EXPECT_TRUE(StepUntil([&] { return done; }));
+        return state;
+    }
+    std::unique_ptr<TestSupport::ContestSeed> seed_;
+    std::unique_ptr<TestSupport::BackendProcess> backend_;
+    LumoraWebRequest* client_ = nullptr;
+};
+
+TEST_F(ContestBackendTest, EnteringARunningContest) {
+    StartService(true);
+    auto state = Await<FashionContestTopItem>([&](auto ok, auto err) { client_->GetFashionContestIsContest(ok, err); });
+    EXPECT_TRUE(state.anyContest);
+    EXPECT_FALSE(state.isContest);
+    EXPECT_FALSE(state.isExpired);
+    EXPECT_EQ(state.ContestAppName, "1");
+    EXPECT_EQ(state.ContestDictData.at(FashionContestDataTypes::Date), "2026-12-31");
+    EXPECT_LT(state.dateStart, Project::Utils::DateTime::UtcNow());
+    EXPECT_GT(state.dateEnd, Project::Utils::DateTime::UtcNow());
+    EXPECT_EQ(State(), ContestStateType::InProgress);
+
+    using Top = std::vector<FashionContestTopItem>;
+    auto all = Await<Top>([&](auto ok, auto err) { client_->GetFashionContestTop(-1, ok, err); });
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].place, 1);
+    EXPECT_EQ(all[0].nickname, "Snowdrop");
+    EXPECT_EQ(Await<Top>([&](auto ok, auto err) { client_->GetFashionContestTop(2, ok, err); }).size(), 2u);
+    EXPECT_EQ(Await<int>([&](auto ok, auto err) { client_->GetFashionContestMyId(ok, err); }), 0) << "not posted yet";
+
+    // Post the worn look, then find it again under the player's own id.
+    FashionContestItem entry;
+    entry.fayId = 2;
+    entry.startHearts = 4;
+    entry.imageId = 102;
+    bool posted = false;
+    client_->StartFashionContest(entry, FairyRecord("set_2"), [&] { posted = true; }, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return posted; }));
+    int me = Await<int>([&](auto ok, auto err) { client_->GetFashionContestMyId(ok, err); });
+    ASSERT_GT(me, 0);
+    auto look = Await<FashionContestItem>([&](auto ok, auto err) { client_->GetFashionContestAppearance(me, ok, err); });
+    EXPECT_EQ(look.fayId, 2);
+    EXPECT_EQ(look.startHearts, 4);
+    EXPECT_EQ(JsonValue::parse(look.fashionData), FairyRecord("set_2")["CurrentAppearance"]);
+    auto stats = Await<FashionContestStatsItem>([&](auto ok, auto err) { client_->GetFashionContestStats(me, ok, err); });
+    EXPECT_EQ(stats.place, 4);
+    EXPECT_EQ(stats.heartsCount, 4);
+    EXPECT_EQ(stats.imageId, 102);
+    EXPECT_TRUE(Await<FashionContestTopItem>([&](auto ok, auto err) { client_->GetFashionContestIsContest(ok, err); })
+                    .isContest);
+
+    // A like names the entry it was for.
+    bool liked = false;
+    client_->SetFashionContestLike(all[1].playerId, [&](FashionContestLikeItem like, int id) {
+        liked = true;
+        EXPECT_TRUE(like.likeAccepted);
+        EXPECT_EQ(like.heartsCount, all[1].heartsCount + 1);
+        EXPECT_EQ(id, all[1].playerId);
+    }, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return liked; }));
+    auto self = Await<FashionContestLikeItem>([&](auto ok, auto err) { client_->SetFashionContestLikeSelf(ok, err); });
+    EXPECT_TRUE(self.likeAccepted);
+    EXPECT_EQ(self.heartsCount, 5);
+
+    std::string error;
+    client_->GetFashionContestAppearance(9999, nullptr, [&](const std::string& e) { error = e; });
+    ASSERT_TRUE(StepUntil([&] { return !error.empty(); }));
+    EXPECT_EQ(error, "HTTP/1.1 404 Not Found");
+}
+
+TEST_F(ContestBackendTest, PrizesOfAnEndedContest) {
+    // The first seeded entry's player.
+    SettingsStore::SetString("LumoraUDID", "seed-1");
+    StartService(false);
+    EXPECT_EQ(State(), ContestStateType::Completed);
+    using Rewards = std::vector<FashionContestRewardItem>;
+    auto all = Await<Rewards>([&](auto ok, auto err) { client_->GetFashionContestAllRewards(ok, err); });
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].rewardListData.size(), 2u);
+    auto reward = Await<FashionContestRewardItem>([&](auto ok, auto err) { client_->GetFashionContestReward(ok, err); });
+    EXPECT_EQ(reward.place, 1);
+    ASSERT_EQ(reward.rewardListData.size(), 2u);
+    EXPECT_EQ(reward.rewardListData[0].Type, FashionContestRewardTypes::CurrencySoft);
+    EXPECT_EQ(reward.rewardListData[0].Data, "500");
+    EXPECT_EQ(reward.rewardListData[1].Type, FashionContestRewardTypes::Dress);
+    EXPECT_EQ(reward.rewardListData[1].Data, "winter_gown");
+    // Paid once: the next answer has nothing to grant.
+    auto again = Await<FashionContestRewardItem>([&](auto ok, auto err) { client_->GetFashionContestReward(ok, err); });
+    EXPECT_TRUE(again.rewardListData.empty());
+}
+
+TEST_F(LumoraWebRequestTest, SignInBodiesNeedAnActiveSignIn) {
+    TestSupport::LoopbackServer srv;
+    int reached = 0;
+    srv.server.Post(R"(/auth/(facebook|apple))", [&](const httplib::Request&, httplib::Response& res) {
+        ++reached;
+        res.set_content(R"({"id": "a", "sessionId": "b"})", "application/json");
+    });
+    srv.Start();
+    auto* client = Client(srv.Url());
+    EXPECT_TRUE(FacebookController::Instance()->GetExpirationTime().IsZero());
+    EXPECT_EQ(FacebookController::Instance()->GetUserToken(), "");
+
+    int callbacks = 0;
+    auto count = [&](auto) { ++callbacks; };
+    client->GetFacebookAuth("s", count, count);
+    client->GetAppleAuth("s", count, count);
+    // Signed in with Apple, but the user id was taken away since.
+    SignInWithAppleController::Instance()->OnSignInSucceeded("apple-user", "pip@example.org", "apple-token");
+    SettingsStore::DeleteKey("AppleUserId");
+    client->GetAppleAuth("s", count, count);
+    StepFor(0.3);
+    EXPECT_EQ(reached, 0);
+    EXPECT_EQ(callbacks, 0);
+}
+
+TEST_F(LumoraWebRequestTest, SignInBodiesCarryTheCredentials) {
+    auto expiry = Project::Utils::DateTime::FromParts(2027, 1, 31, 10, 0, 0);
+    FacebookAccessToken token{"fb-user", "fb-token-secret", expiry};
+    auto facebook = Capture([&](LumoraWebRequest* c, int& ok, int& f) {
+        FacebookController::Instance()->SetCurrentAccessToken(token);
+        c->GetFacebookAuth("fb-session", [&](auto) { ++ok; }, [&](auto) { ++f; });
+    });
+    EXPECT_EQ(facebook.requestLine, "POST /auth/facebook HTTP/1.1");
+    EXPECT_EQ(facebook.Get("X-Session"), "fb-session");
+    EXPECT_FALSE(facebook.Has("X-User"));
+    auto body = JsonValue::parse(facebook.body);
+    EXPECT_EQ(body["id"], "fb-user");
+    EXPECT_EQ(body["access_token"], "fb-token-secret");
+    EXPECT_EQ(body["expiration_date"], "2027-01-31T10:00:00Z");
+    EXPECT_EQ(body["email"], "");
+
+    auto apple = Capture([&](LumoraWebRequest* c, int& ok, int& f) {
+        SignInWithAppleController::Instance()->OnSignInSucceeded("apple-user", "pip@example.org", "apple-token-secret");
+        c->GetAppleAuth("apple-session", [&](auto) { ++ok; }, [&](auto) { ++f; });
+    });
+    EXPECT_EQ(apple.requestLine, "POST /auth/apple HTTP/1.1");
+    EXPECT_EQ(apple.Get("X-Sign"), LumoraWebRequest::GetHashSha256("auth/apple" "apple-session" + apple.Get("X-Timestamp") +
+                                                                     LumoraWebRequest::AUTH_SECRET));
+    body = JsonValue::parse(apple.body);
+    EXPECT_EQ(body["id"], "apple-user");
+    EXPECT_EQ(body["access_token"], "apple-token-secret");
+    EXPECT_FALSE(body.contains("expiration_date"));
+
+    // The user id is a setting; the token lives in the private credentials file only.
+    EXPECT_EQ(SettingsStore::GetString("AppleUserId"), "apple-user");
+    EXPECT_FALSE(SettingsStore::HasKey("AppleUserIdentityToken"));
+    struct stat st {};
+    ASSERT_EQ(::stat(ProtectedStore::FilePath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    SettingsStore::Save();
+    std::ifstream db(SettingsStore::FilePath(), std::ios::binary);
+    std::string stored((std::istreambuf_iterator<char>(db)), {});
+    EXPECT_EQ(stored.find("apple-token-secret"), std::string::npos);
+
+    // Signing out forgets the credential.
+    SignInWithAppleController::Instance()->Logout();
+    EXPECT_FALSE(SignInWithAppleController::Instance()->IsLoggedIn());
+    EXPECT_EQ(SignInWithAppleController::GetIdentityToken(), "");
+    EXPECT_FALSE(SettingsStore::HasKey("AppleUserId"));
+}
+
+TEST_F(LumoraBackendTest, MovieListsGetTheirUrlsAndKeepTheVideoAddresses) {
+    auto& media = PrefsData::Instance()->MovesImages();
+    media.Load();
+    auto songs = Await<std::vector<Project::Utils::MoviesContentItem>>(
+        [&](auto ok, auto err) { client_->GetMoviesContentById("songs", ok, err); });
+    ASSERT_EQ(songs.size(), 1u);
+    Project::Utils::MoviesContentItem missing = songs[0];
+    missing.image = 998;
+    missing.video = 999;
+    songs.push_back(missing);
+
+    LogCapture log;
+    auto filled = Await<std::vector<Project::Utils::MoviesContentItem>>(
+        [&](auto ok, auto err) { client_->GetVideoData(songs, ok, err); });
+    ASSERT_EQ(filled.size(), 2u);
+    EXPECT_NE(filled[0].imageUrl.find("/files/images/5.png"), std::string::npos) << filled[0].imageUrl;
+    EXPECT_NE(filled[0].videoUrl.find("/files/videos/7.mp4"), std::string::npos) << filled[0].videoUrl;
+    EXPECT_EQ(filled[1].imageUrl, "");
+    EXPECT_EQ(filled[1].videoUrl, "");
+    EXPECT_TRUE(log.Contains("error Get ImageUrl image ID = 998"));
+    EXPECT_TRUE(log.Contains("error Get VideoUrl video ID = 999 error = HTTP/1.1 404 Not Found"));
+    ASSERT_NE(media.GetVideoById(7), nullptr);
+    EXPECT_EQ(media.GetVideoById(7)->url, filled[0].videoUrl);
+    EXPECT_EQ(media.GetVideoById(999), nullptr);
+    // Saved: a fresh read of the document holds the address.
+    EXPECT_NE(SettingsStore::GetString("VideoImages").find("/files/videos/7.mp4"), std::string::npos);
+
+    // A kept address is used as it is: only the cover is asked for.
+    media.VideoItems[0].url = "http://127.0.0.1:9/kept.mp4";
+    log.Clear();
+    auto again = Await<std::vector<Project::Utils::MoviesContentItem>>(
+        [&](auto ok, auto err) { client_->GetVideoData({songs[0]}, ok, err); });
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].videoUrl, "http://127.0.0.1:9/kept.mp4");
+    int requests = static_cast<int>(std::count_if(log.Lines().begin(), log.Lines().end(),
+                                                  [](auto& l) { return l.find("Status Code: ") != std::string::npos; }));
+    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(media.VideoItems.size(), 1u);
+}
+
+TEST_F(LumoraWebRequestTest, ContentLanguageIsThePlayersLanguage) {
+    auto english = Capture([](LumoraWebRequest* c, int& ok, int& f) {
+        c->GetVersion([&](auto) { ++ok; }, [&](auto) { ++f; });
+    });
+    EXPECT_EQ(english.Get("Content-Language"), Localization::Instance()->Locale());
+    Localization::Instance()->ChangeLanguage(Localization::RussianLocale);
+    auto russian = Capture([](LumoraWebRequest* c, int& ok, int& f) {
+        c->SetUserNickName("s", "Pip", [&](auto) { ++ok; }, [&](auto) { ++f; });
+    });
+    EXPECT_EQ(russian.Get("Content-Language"), "ru");
 }
 
 }  // namespace
