@@ -9,6 +9,7 @@
 #include "engine/render/Texture.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/GUI.h"
 
 namespace Engine {
 
@@ -28,7 +29,9 @@ void EnsureFrameModules() {
     Runtime::AddStageHook(FrameStage::Render, [] {
         if (Graphics::renderEveryFrame()) Graphics::RenderFrame();
     });
+    Runtime::AddStageHook(FrameStage::EndOfFrame, [] { GUI::EndFrame(); });
     Runtime::AddResetHook([] {
+        GUI::EndFrame();
         Tweens::Reset();
         Input::Reset();
         EventSystem::Reset();

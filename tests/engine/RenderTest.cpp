@@ -9,6 +9,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/GUI.h"
 #include "engine/window/Window.h"
 #include "engine/Resources.h"
 
@@ -315,6 +316,21 @@ TEST_F(RenderTest, WorldTextShowsUnlessSomethingIsInFront) {
     wall->GetComponent<MeshRenderer>()->material()->set_color({0.2f, 0.2f, 0.2f, 1});
     cam->Render();
     EXPECT_EQ(BrightPixels(*cam->targetTexture), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderTest, DebugLabelsLastOneFrame) {
+    Screen::SetResolution(120, 40);
+    GUI::Label(Rect(2, 2, 116, 30), "FPS: 60.00", Color::White(), 14);
+    Graphics::RenderFrame();
+    EXPECT_GT(BrightPixels(Graphics::screen()), 20);
+    Step();  // the end of the frame forgets them
+    EXPECT_EQ(GUI::pendingCount(), 0);
+    Graphics::RenderFrame();
+    EXPECT_EQ(BrightPixels(Graphics::screen()), 0);
 }
 
 }  // namespace
