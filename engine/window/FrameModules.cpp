@@ -2,6 +2,8 @@
 
 #include "engine/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/window/Window.h"
 #include "engine/render/Font.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
@@ -38,6 +40,8 @@ void EnsureFrameModules() {
         Graphics::Reset();
         RenderTexture::ClearPool();
         RenderTexture::active = nullptr;
+        // A window keeps its size; otherwise the next run starts from the default screen.
+        if (!Window::isOpen()) Screen::Reset();
     });
 }
 
