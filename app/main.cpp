@@ -7,6 +7,9 @@
 #include <thread>
 
 #include "core/GameSetup.h"
+#include "core/SceneLoader.h"
+#include "core/SceneType.h"
+#include "engine/Scene.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -23,6 +26,7 @@ void PrintHelp() {
         "  --seconds S        stop after S seconds of game time\n"
         "  --frames N         stop after N frames\n"
         "  --data-dir DIR     keep saved data in DIR (default: $XDG_DATA_HOME/lumora)\n"
+        "  --scene TYPE       once the menu is up, load that scene type (Menu, RoomBase, Computer, ...)\n"
         "  --screenshot FILE  save the last frame of the run as PNG\n"
         "  --help             show this text");
 }
@@ -32,6 +36,7 @@ struct Options {
     double seconds = -1;
     long frames = -1;
     std::string dataDir;
+    std::string scene;
     std::string screenshot;
 };
 
@@ -72,6 +77,13 @@ int main(int argc, char** argv) {
                 return 2;
             }
             opt.frames = static_cast<long>(number);
+        } else if (a == "--scene") {
+            opt.scene = need("--scene");
+            Project::App::SceneType type;
+            if (!Project::Utils::TryParseEnum(opt.scene, type) || type == Project::App::SceneType::None) {
+                std::fprintf(stderr, "lumora: unknown scene type %s\n", opt.scene.c_str());
+                return 2;
+            }
         } else if (a == "--data-dir") {
             opt.dataDir = need("--data-dir");
         } else if (a == "--screenshot") {
@@ -95,10 +107,20 @@ int main(int argc, char** argv) {
     const auto frameTime = std::chrono::microseconds(16667);
     long frame = 0;
     auto next = clock::now();
+    bool sceneAsked = opt.scene.empty();
     while (!Engine::Application::quitRequested()) {
         if (opt.frames >= 0 && frame >= opt.frames) break;
         if (opt.seconds >= 0 && Engine::Time::timeAsDouble() >= opt.seconds) break;
         Engine::Runtime::Step();
+        auto* active = Engine::SceneManager::GetActiveScene();
+        if (!sceneAsked && active && active->buildIndex() == Project::App::MenuSceneIndex) {
+            sceneAsked = true;
+            Project::App::SceneType type;
+            Project::Utils::TryParseEnum(opt.scene, type);
+            auto* loader = Project::App::SceneLoader::Instance();
+            loader->OnClose.Add([loader] { Engine::Log::Info("Loader closed at" + loader->ProgressText()); });
+            loader->LoadScene(type, 0, Project::App::ActionAfterLoadSceneType::None);
+        }
         ++frame;
         next += frameTime;
         std::this_thread::sleep_until(next);

@@ -5,16 +5,24 @@
 // visitor template; writing, reading into a new object and merging into an
 // existing one all walk that declaration:
 //
-//     struct CurrencyPrefs {
+//     class CounterPrefs {
+//     public:
 //         int Energy = -1;
+//         bool IsComplete() const;
 //         template <class V> static void JsonMembers(V& v) {
-//             v.Member("Energy", &CurrencyPrefs::Energy);      // public field, own name
-//             v.Marked("LoginCount", &CounterPrefs::loginCount); // field marked with a JSON name
-//             v.Getter("IsComplete", &X::IsComplete);         // read-only: written, skipped on read
-//             v.Property("Flag", &X::GetFlag, &X::SetFlag);   // read-write property
-//             v.Ignored("IsTutorEndedNow");                   // marked ignored: never written or read
+//             v.Member("Energy", &CounterPrefs::Energy);           // public field, own name
+//             v.Marked("LoginCount", &CounterPrefs::loginCount);   // field marked with a JSON name
+//             v.Getter("IsComplete", &CounterPrefs::IsComplete);   // read-only: written, skipped on read
+//             v.Property("Flag", &CounterPrefs::Flag, &CounterPrefs::SetFlag);  // read-write property
+//             v.Ignored("IsTutorEndedNow");                        // marked ignored: never written or read
 //         }
+//     private:
+//         int loginCount = 0;
 //     };
+//
+// Entry points (class JSON below): Write(value) -> compact text;
+// PopulateObject(text, target) merges; Read<T>(text) -> a new T, populated;
+// ToValue / PopulateFromValue / FromValue do the same on parsed JsonValues.
 //
 // A class with `static constexpr bool JsonOptIn = true;` writes and reads only
 // its Marked members. A class with `static constexpr bool JsonAsset = true;`
@@ -22,7 +30,8 @@
 // in place. JsonMembers may call a base class's JsonMembers(v) first.
 //
 // The form:
-//   - text as strings, integers as numbers, floats in the shortest form that
+//   - text as strings (a number or boolean where text is expected is read as
+//     its text), integers as numbers, floats in the shortest form that
 //     reads back equal (non-finite ones as "NaN", "Infinity", "-Infinity"),
 //     booleans, enumeration values as numbers (read back from a number or a name);
 //   - DateTime as ISO 8601 text;
@@ -262,8 +271,16 @@ void WithPath(std::string_view segment, F&& f) {
     }
 }
 
+// How deep the reader is, and whether it may take values out of the parsed
+// tree instead of copying them (true when the tree is its own, throw-away copy).
+struct ReadContext {
+    int depth = 0;
+    bool movable = false;
+    ReadContext Deeper() const { return {depth + 1, movable}; }
+};
+
 template <class T> void Write(const T& value, JsonValue& out, int depth);
-template <class T> void ReadInto(const JsonValue& j, T& target, int depth);
+template <class T> void ReadInto(const JsonValue& j, T& target, ReadContext ctx);
 
 template <class I>
 I ReadInteger(const JsonValue& j) {
@@ -314,7 +331,7 @@ public:
     struct Entry {
         std::string name;
         std::function<void(const T&, JsonValue&, int)> write;
-        std::function<void(T&, const JsonValue&, int)> read;  // empty: read-only
+        std::function<void(T&, const JsonValue&, detail::ReadContext)> read;  // empty: read-only
     };
     static const JsonMemberTable& Get() {
         static const JsonMemberTable table = [] {
@@ -387,9 +404,9 @@ public:
         e.write = [getter](const T& obj, JsonValue& out, int depth) {
             detail::Write<V>((static_cast<const C&>(obj).*getter)(), out, depth);
         };
-        e.read = [getter, setter](T& obj, const JsonValue& j, int depth) {
+        e.read = [getter, setter](T& obj, const JsonValue& j, detail::ReadContext ctx) {
             V value = (static_cast<C&>(obj).*getter)();
-            detail::ReadInto(j, value, depth);
+            detail::ReadInto(j, value, ctx);
             (static_cast<C&>(obj).*setter)(std::move(value));
         };
         table_.Add(std::move(e));
@@ -405,8 +422,8 @@ private:
         e.write = [field](const T& obj, JsonValue& out, int depth) {
             detail::Write(static_cast<const C&>(obj).*field, out, depth);
         };
-        e.read = [field](T& obj, const JsonValue& j, int depth) {
-            detail::ReadInto(j, static_cast<C&>(obj).*field, depth);
+        e.read = [field](T& obj, const JsonValue& j, detail::ReadContext ctx) {
+            detail::ReadInto(j, static_cast<C&>(obj).*field, ctx);
         };
         table_.Add(std::move(e));
     }
@@ -482,7 +499,7 @@ void Write(const T& value, JsonValue& out, int depth) {
 }
 
 template <class T>
-void ReadInto(const JsonValue& j, T& target, int depth) {
+void ReadInto(const JsonValue& j, T& target, ReadContext ctx) {
     if constexpr (std::is_same_v<T, bool>) {
         target = ReadBool(j);
     } else if constexpr (std::is_same_v<T, float>) {
@@ -508,10 +525,16 @@ void ReadInto(const JsonValue& j, T& target, int depth) {
         }
         target = static_cast<T>(ReadInteger<U>(j));
     } else if constexpr (std::is_same_v<T, std::string>) {
-        ReadString(j, target);
+        if (ctx.movable && j.is_string())
+            target = std::move(const_cast<JsonValue&>(j).get_ref<std::string&>());
+        else
+            ReadString(j, target);
     } else if constexpr (std::is_same_v<T, JsonValue>) {
-        CheckDepth(depth);
-        target = j;
+        CheckDepth(ctx.depth);
+        if (ctx.movable)
+            target = std::move(const_cast<JsonValue&>(j));
+        else
+            target = j;
     } else if constexpr (std::is_same_v<T, DateTime>) {
         target = ReadDateTime(j);
     } else if constexpr (std::is_same_v<T, Engine::Vector2>) {
@@ -528,7 +551,7 @@ void ReadInto(const JsonValue& j, T& target, int depth) {
             return;
         }
         if (!target) target.emplace();
-        ReadInto(j, *target, depth);
+        ReadInto(j, *target, ctx);
     } else if constexpr (IsSmartPtr<T>::value) {
         using E = typename T::element_type;
         if (j.is_null()) {
@@ -537,11 +560,11 @@ void ReadInto(const JsonValue& j, T& target, int depth) {
         }
         if (!target || IsJsonAsset<E>()) {
             auto fresh = T(new E());
-            ReadInto(j, *fresh, depth);
+            ReadInto(j, *fresh, ctx);
             target = std::move(fresh);
             return;
         }
-        ReadInto(j, *target, depth);
+        ReadInto(j, *target, ctx);
     } else if constexpr (IsVector<T>::value || IsSet<T>::value) {
         using E = typename T::value_type;
         if (j.is_null()) {
@@ -549,11 +572,11 @@ void ReadInto(const JsonValue& j, T& target, int depth) {
             return;
         }
         if (!j.is_array()) FailKind("an array", j);
-        CheckDepth(depth);
+        CheckDepth(ctx.depth);
         size_t index = 0;
         for (const auto& item : j) {
             E element{};
-            WithPath("[" + std::to_string(index++) + "]", [&] { ReadInto(item, element, depth + 1); });
+            WithPath("[" + std::to_string(index++) + "]", [&] { ReadInto(item, element, ctx.Deeper()); });
             if constexpr (IsVector<T>::value)
                 target.push_back(std::move(element));
             else
@@ -567,12 +590,15 @@ void ReadInto(const JsonValue& j, T& target, int depth) {
             return;
         }
         if (!j.is_object()) FailKind("an object", j);
-        CheckDepth(depth);
-        for (const auto& [text, item] : j.items()) {
+        CheckDepth(ctx.depth);
+        for (const auto& kv : j.items()) {
+            // Named references, not structured bindings: lambdas may not capture those everywhere yet.
+            const std::string& text = kv.key();
+            const JsonValue& item = kv.value();
             WithPath(text, [&] {
                 K key = KeyFromText<K>(text);
                 V value{};
-                ReadInto(item, value, depth + 1);
+                ReadInto(item, value, ctx.Deeper());
                 target.insert_or_assign(std::move(key), std::move(value));
             });
         }
@@ -588,18 +614,22 @@ void ReadInto(const JsonValue& j, T& target, int depth) {
             }
         }
         if (!j.is_object()) FailKind("an object", j);
-        CheckDepth(depth);
+        CheckDepth(ctx.depth);
         const auto& table = JsonMemberTable<T>::Get();
         if constexpr (IsJsonAsset<T>()) {
             T fresh{};
-            for (const auto& [name, item] : j.items())
-                if (auto* e = table.Find(name); e && e->read)
-                    WithPath(name, [&] { e->read(fresh, item, depth + 1); });
+            for (const auto& kv : j.items()) {
+                const JsonValue& item = kv.value();
+                if (auto* e = table.Find(kv.key()); e && e->read)
+                    WithPath(kv.key(), [&] { e->read(fresh, item, ctx.Deeper()); });
+            }
             target = std::move(fresh);
         } else {
-            for (const auto& [name, item] : j.items())
-                if (auto* e = table.Find(name); e && e->read)
-                    WithPath(name, [&] { e->read(target, item, depth + 1); });
+            for (const auto& kv : j.items()) {
+                const JsonValue& item = kv.value();
+                if (auto* e = table.Find(kv.key()); e && e->read)
+                    WithPath(kv.key(), [&] { e->read(target, item, ctx.Deeper()); });
+            }
         }
     } else {
         static_assert(sizeof(T) == 0, "type has no JSON form: declare JsonMembers or a JsonAdapter");
@@ -621,7 +651,9 @@ public:
     // Merges the JSON text into target (see the rules at the top). Throws JsonError.
     template <class T>
     static void PopulateObject(std::string_view text, T& target) {
-        PopulateFromValue(detail::Parse(text), target);
+        // The parsed tree is ours alone, so its values may be moved out.
+        JsonValue parsed = detail::Parse(text);
+        Populate(parsed, target, {0, true});
     }
     // A new T made by its own constructor, then populated. Throws JsonError.
     template <class T>
@@ -640,10 +672,7 @@ public:
     }
     template <class T>
     static void PopulateFromValue(const JsonValue& j, T& target) {
-        // A document has to be an object; null is no document.
-        if constexpr (JsonDeclared<T>)
-            if (!j.is_object()) detail::FailKind("an object", j);
-        detail::ReadInto(j, target, 0);
+        Populate(j, target, {0, false});
     }
     template <class T>
     static T FromValue(const JsonValue& j) {
@@ -655,6 +684,15 @@ public:
     static JsonValue Parse(std::string_view text) { return detail::Parse(text); }
     // Compact text of a parsed value.
     static std::string Dump(const JsonValue& j) { return detail::Dump(j); }
+
+private:
+    template <class T>
+    static void Populate(const JsonValue& j, T& target, detail::ReadContext ctx) {
+        // A document has to be an object; null is no document.
+        if constexpr (JsonDeclared<T>)
+            if (!j.is_object()) detail::FailKind("an object", j);
+        detail::ReadInto(j, target, ctx);
+    }
 };
 
 }  // namespace Project::Utils

@@ -1,9 +1,17 @@
 #pragma once
-// Run-time state of the app and the gateway to the player's balances.
+// Run-time state of the app and the single gateway to the player's balances:
+// every change of coins, hearts, energy and likes goes through these setters,
+// which clamp, save the wallet, run the recovery timers and raise events.
+#include <string>
+#include <vector>
+
 #include "core/Singletons.h"
 #include "engine/Event.h"
 
 namespace Project::App {
+
+class HighlightZone;
+enum class GameEventType;
 
 enum class RoomModeType { Default = 0, LookAndFind = 1, Multiplayer = 2 };
 
@@ -11,10 +19,52 @@ class AppData : public Core::DontDestroyMonoSingleton<AppData> {
 public:
     using AppSingletonMarker = Core::AppSingletonAttribute;
 
+    // Shared run-time flags; none of them is saved.
     bool IsParentalControl = true;
     std::string PlayerNickName;
     bool IsMiniGameActive = false;
+    bool IsPlayingGreetingAnimation = false;
+    HighlightZone* CurrentZone = nullptr;
+    int CurSelectID = -1;
+    int counter = 0;
+    bool CinemaShow = false;
+    bool CinemaNewItem = false;
+    int CinemaShowItemId = -1;
+    bool IsDeepLinkActivated = false;
+    bool IsContestSequence = false;
+    int MaxLikesForLook = 0;
+    std::vector<std::string> SequenceItems;
     RoomModeType RoomMode = RoomModeType::Default;
+    float LastActionTime = 0;
+    float LastTapToInteractObjectsTime = 0;
+
+    Engine::Event<> OnCurrencySoftChange, OnCurrencyHardChange, OnEnergyChange, OnLikesChange,
+        OnLikesForLookChange, OnCurrencyHeartsChange, OnDeliveredLikesReload, OnTutorComplete, OnCutSceneStart,
+        OnCutSceneEnd;
+
+    int CurrencySoft() const;
+    void CurrencySoft(int value);
+    int CurrencyHearts() const;
+    void CurrencyHearts(int value);
+    int MaxHeartsCount() const;
+    int CurrencyHard() const;
+    int CurrencyHard2() const;
+    int GetCurrencyHard(GameEventType eventType) const;
+    int Energy() const;
+    void Energy(int value);
+    int MaxEnergy() const;
+    int CurrencyLikes() const;
+    void CurrencyLikes(int value);
+    int MaxLikesCount() const;
+    int LikesForLook() const;
+    void LikesForLook(int value);
+    int DeliveredLikes() const;
+    void DeliveredLikes(int value);
+
+    bool InFairyRoom() const;
+    int GetNextCounter() { return ++counter; }
+    void TakeAction();
+    void RegTapToInteractObject();
 
     // Start-up switches the per-frame recovery work on once saved state is loaded.
     bool IsUpdateEnabled() const { return updateEnabled_; }
@@ -22,10 +72,13 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnReleaseResource() override;
     void OnUpdate() override;
 
 private:
+    void OnRemoteSettings();
     bool updateEnabled_ = false;
+    int remoteSubscription_ = 0;
 };
 
 }  // namespace Project::App

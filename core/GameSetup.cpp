@@ -1,5 +1,7 @@
 #include "core/GameSetup.h"
 
+#include <cstdio>
+
 #include "core/DontDestroyPreloader.h"
 #include "core/MusicController.h"
 #include "core/RTManager.h"
@@ -10,8 +12,10 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
-
-#include <cstdio>
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "online/ContestStateManager.h"
 #include "world/RestoreObjectsByEvent.h"
 
@@ -28,21 +32,80 @@ void BuildFirstScene(Engine::Scene&) {
 
 void BuildMenuScene(Engine::Scene&) { GameObject::Create("MainMenu"); }
 
+// Scenes whose content comes with their screens: one root named after the scene.
+void BuildPlaceholderScene(Engine::Scene& scene) { GameObject::Create(scene.name()); }
+
+// Every scene of the game in build order; 0 is the first scene, 1 the menu.
+constexpr const char* kPlaceholderScenes[] = {
+    "Temp", "Room", "RoomBase", "RoomQuilla", "RoomLinnet", "RoomHazelle", "RoomMarvie", "RoomYselle",
+    "Computer", "VirtualViewport_v_0_0_1", "BeautySaloon_v_0_0_1", "MinigameDifferences", "MinigameDobble",
+    "MinigameGomoku", "MinigameMatch3", "MinigameMatch3d", "MinigameMemo", "MinigamePuzzle", "Wardrobe",
+    "LookAndFind", "Music", "MultiplayerLobby", "MultiplayerRoom", "FashionContest", "Lumora1Menu",
+    "PhotoStudio", "Chat"};
+
 // Templates whose component is switched on by start-up once it exists.
 template <class T>
 void DisabledComponentTemplate(GameObject& root) {
     root.AddComponent<T>()->set_enabled(false);
 }
 
+GameObject* UIChild(const char* name, GameObject* parent) {
+    GameObject* g = GameObject::Create(name, parent);
+    g->AddComponent<Engine::RectTransform>();
+    return g;
+}
+
+// The loading screen: a full-screen backdrop, the bar with its percentage and a start button.
+void BuildSceneLoaderCanvas(GameObject& root) {
+    root.AddComponent<Engine::RectTransform>();
+    auto* canvas = root.AddComponent<Engine::Canvas>();
+    canvas->sortingOrder = 100;
+    GameObject* backdrop = UIChild("Backdrop", &root);
+    backdrop->GetComponent<Engine::RectTransform>()->StretchToParent();
+    backdrop->AddComponent<Engine::Image>()->color = Engine::Color(0.36f, 0.22f, 0.55f, 1.0f);
+
+    GameObject* progressRoot = UIChild("LoadingProgressRoot", &root);
+    auto* rootRect = progressRoot->GetComponent<Engine::RectTransform>();
+    rootRect->anchorMin = rootRect->anchorMax = {0.5f, 0.2f};
+    rootRect->sizeDelta = {600, 40};
+    GameObject* back = UIChild("BarBack", progressRoot);
+    back->GetComponent<Engine::RectTransform>()->StretchToParent();
+    back->AddComponent<Engine::Image>()->color = Engine::Color(0.15f, 0.1f, 0.25f, 1.0f);
+    GameObject* bar = UIChild("Bar", progressRoot);
+    bar->GetComponent<Engine::RectTransform>()->StretchToParent();
+    auto* barImage = bar->AddComponent<Engine::Image>();
+    barImage->color = Engine::Color(1.0f, 0.78f, 0.3f, 1.0f);
+    barImage->type = Engine::Image::Type::Filled;
+    barImage->fillMethod = Engine::Image::FillMethod::Horizontal;
+    GameObject* text = UIChild("Text", progressRoot);
+    auto* textRect = text->GetComponent<Engine::RectTransform>();
+    textRect->anchorMin = textRect->anchorMax = {0.5f, 1.0f};
+    textRect->anchoredPosition = {0, 30};
+    textRect->sizeDelta = {600, 40};
+    auto* label = text->AddComponent<Engine::Text>();
+    label->fontSize = 28;
+    label->alignment = Engine::TextAnchor::MiddleCenter;
+
+    GameObject* start = UIChild("Start", &root);
+    auto* startRect = start->GetComponent<Engine::RectTransform>();
+    startRect->anchorMin = startRect->anchorMax = {0.5f, 0.35f};
+    startRect->sizeDelta = {260, 80};
+    start->AddComponent<Engine::Image>()->color = Engine::Color(0.3f, 0.75f, 0.4f, 1.0f);
+    auto* button = start->AddComponent<Engine::Button>();
+    start->SetActive(false);
+
+    auto* loader = root.AddComponent<SceneLoader>();
+    loader->LoadingProgressRoot = progressRoot;
+    loader->LoadingProgressBar = barImage;
+    loader->LoadingProgressText = label;
+    loader->Start = button;
+}
+
 void RegisterTemplates() {
-    Engine::Resources::RegisterPrefab("Prefabs/SceneLoaderCanvas", [](GameObject& root) {
-        GameObject* canvas = GameObject::Create("Canvas", &root);
-        GameObject::Create("ProgressBar", canvas);
-        root.AddComponent<SceneLoader>();
-    });
+    Engine::Resources::RegisterPrefab("Prefabs/SceneLoaderCanvas", BuildSceneLoaderCanvas);
     Engine::Resources::RegisterPrefab("Prefabs/RTManager", DisabledComponentTemplate<RTManager>);
-    Engine::Resources::RegisterPrefab("Prefabs/Sounds", DisabledComponentTemplate<SoundController>);
-    Engine::Resources::RegisterPrefab("Prefabs/Music", DisabledComponentTemplate<MusicController>);
+    Engine::Resources::RegisterPrefab("Prefabs/Sounds", SoundController::BuildTemplate);
+    Engine::Resources::RegisterPrefab("Prefabs/Music", MusicController::BuildTemplate);
     Engine::Resources::RegisterPrefab("RestoreObjectsVeiewPositionsForEvents",
                                       DisabledComponentTemplate<RestoreObjectsByEvent>);
 }
@@ -53,6 +116,7 @@ void RegisterGame() {
     Engine::SceneManager::ClearRegistry();
     Engine::SceneManager::RegisterScene("Init", BuildFirstScene);
     Engine::SceneManager::RegisterScene("Start", BuildMenuScene);
+    for (const char* name : kPlaceholderScenes) Engine::SceneManager::RegisterScene(name, BuildPlaceholderScene);
     RegisterTemplates();
 
     Engine::Runtime::ClearStartupHooks();
@@ -63,6 +127,9 @@ void RegisterGame() {
                 std::snprintf(when, sizeof when, "%.2f", Engine::Time::time());
                 Engine::Log::Info("Active scene: " + now->name() + " (game time " + when + " s)");
             }
+        });
+        Engine::SceneManager::sceneLoaded().Add([](Engine::Scene* scene, Engine::LoadSceneMode mode) {
+            if (mode == Engine::LoadSceneMode::Additive) Engine::Log::Info("Scene added: " + scene->name());
         });
         ContestStateManager::Init();
     });

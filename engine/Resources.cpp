@@ -7,6 +7,7 @@
 
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "engine/audio/AudioClip.h"
 
 namespace fs = std::filesystem;
 
@@ -60,6 +61,7 @@ void RegisterDefaults() {
         return a;
     };
     s.loaders.emplace(std::type_index(typeid(TextAsset)), std::move(text));
+    RegisterAudioAssetKinds();
 }
 
 // Path inside the resources folder only: no "..", no absolute paths.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -41,6 +42,8 @@ protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     void SetUp() override {
+        // No test talks to a real backend: a closed loopback port fails at once.
+        ::setenv("LUMORA_BACKEND_URL", "http://127.0.0.1:9", 0);
         Engine::SettingsStore::Close();
         Engine::Application::SetPersistentDataPath(dir_.path());
         Engine::Application::SetResourcesPath(LUMORA_TEST_DATA_DIR "/resources");

@@ -1,0 +1,81 @@
+#pragma once
+// A saved-state object: one JSON document under its own key of the settings
+// store, loaded once at start-up and written back whole at each change.
+//
+// Concrete classes derive from Prefs<Self>, declare their JSON members
+// (backend/Json.h) and name their key:
+//
+//     class CounterPrefs : public Prefs<CounterPrefs> {
+//     public:
+//         std::string PREFS_KEY() const override { return "Counter"; }
+//         template <class V> static void JsonMembers(V& v) { BasePrefs::JsonMembers(v); ... }
+//     };
+#include <string>
+
+namespace Project::App {
+
+class BasePrefs {
+public:
+    virtual ~BasePrefs() = default;
+
+    // The key in the settings store; never part of the document.
+    virtual std::string PREFS_KEY() const = 0;
+    // Fills the object from its stored document, if there is one. A document
+    // that cannot be read is logged ("{key} Load(): {error}"), kept under
+    // BackupKey(key), and replaced by the object's fresh defaults.
+    virtual void Load();
+    // Writes the whole document and flushes the store; does nothing before
+    // Load(), so an object that was never loaded cannot overwrite saved data.
+    virtual void Save();
+
+    bool IsLoaded() const { return isLoaded; }
+    // Where an unreadable document is kept aside.
+    static std::string BackupKey(const std::string& prefsKey) { return prefsKey + ".unreadable"; }
+
+    template <class V>
+    static void JsonMembers(V& v) {
+        v.Ignored("PREFS_KEY");
+    }
+
+protected:
+    BasePrefs() = default;
+    // Copies and assignments carry data only: whether an object was loaded
+    // belongs to the object, not to its values (resetting to defaults relies on it).
+    BasePrefs(const BasePrefs&) {}
+    BasePrefs& operator=(const BasePrefs&) { return *this; }
+
+    virtual std::string WriteDocument() const = 0;
+    virtual void ReadDocument(const std::string& text) = 0;  // throws on bad text
+    // Back to the values of a new object (and whatever else a new object gets before loading).
+    virtual void ResetToDefaults() = 0;
+
+private:
+    bool isLoaded = false;
+};
+
+// Walks the concrete class's JSON declaration for BasePrefs.
+template <class Derived>
+class Prefs : public BasePrefs {
+protected:
+    std::string WriteDocument() const override;
+    void ReadDocument(const std::string& text) override;
+    void ResetToDefaults() override { static_cast<Derived&>(*this) = Derived(); }
+};
+
+}  // namespace Project::App
+
+#include "backend/Json.h"
+
+namespace Project::App {
+
+template <class Derived>
+std::string Prefs<Derived>::WriteDocument() const {
+    return Utils::JSON::Write(static_cast<const Derived&>(*this));
+}
+
+template <class Derived>
+void Prefs<Derived>::ReadDocument(const std::string& text) {
+    Utils::JSON::PopulateObject(text, static_cast<Derived&>(*this));
+}
+
+}  // namespace Project::App

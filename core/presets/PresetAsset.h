@@ -1,0 +1,161 @@
+#pragma once
+// Preset assets: JSON files under resources/Presets/..., one asset per file,
+// the file name (without extension) being the asset name. A preset class
+// derives from Engine::Asset, declares its JSON members (backend/Json.h) and
+// `static constexpr bool JsonAsset = true;`, and is loaded through
+// PresetAssets::Load/LoadAll, which parse each file once and share the object.
+//
+// A preset that refers to another preset asset holds a PresetLink<T>, written
+// in the file as the other asset's resource path ("Presets/Clothes/Quilla 1").
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backend/Json.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+
+namespace Project::App {
+
+// Makes the object a preset file describes; specialise for class families
+// whose files name their class.
+template <class T>
+struct PresetFactory {
+    static std::shared_ptr<T> Create(const Utils::JsonValue& document) {
+        auto preset = std::make_shared<T>();
+        Utils::JSON::PopulateFromValue(document, *preset);
+        return preset;
+    }
+};
+
+namespace PresetAssets {
+
+// The preset file being read (empty outside a read), for messages about what it refers to.
+const std::string& CurrentFile();
+
+namespace detail {
+class FileScope {
+public:
+    explicit FileScope(const std::string& file);
+    ~FileScope();
+    FileScope(const FileScope&) = delete;
+    FileScope& operator=(const FileScope&) = delete;
+
+private:
+    std::string previous_;
+};
+bool ReadFileText(const std::string& file, std::string& text);
+void LogUnreadable(const std::string& file, const std::string& reason);
+}  // namespace detail
+
+// Parses one preset file; a file that is not valid JSON for T is logged with its path.
+template <class T>
+std::shared_ptr<Engine::Asset> Parse(const std::string& file) {
+    detail::FileScope scope(file);
+    std::string text;
+    if (!detail::ReadFileText(file, text)) return nullptr;
+    try {
+        return PresetFactory<T>::Create(Utils::JSON::Parse(text));
+    } catch (const std::exception& e) {
+        detail::LogUnreadable(file, e.what());
+        return nullptr;
+    }
+}
+
+template <class T>
+void EnsureLoader() {
+    static const bool registered = [] {
+        Engine::Resources::RegisterLoader<T>({".json"}, &Parse<T>);
+        return true;
+    }();
+    (void)registered;
+}
+
+// The preset at the path, or null when there is none (or it cannot be read).
+template <class T>
+std::shared_ptr<T> Load(const std::string& path) {
+    EnsureLoader<T>();
+    return Engine::Resources::Load<T>(path);
+}
+
+// The same, logged as an error when missing: for assets the app needs.
+template <class T>
+std::shared_ptr<T> Require(const std::string& path) {
+    auto preset = Load<T>(path);
+    if (!preset) Engine::Log::Error("Preset asset " + path + " is missing or unreadable");
+    return preset;
+}
+
+// Every preset in the folder and its subfolders, ordered by path.
+template <class T>
+std::vector<std::shared_ptr<T>> LoadAll(const std::string& folder) {
+    EnsureLoader<T>();
+    return Engine::Resources::LoadAll<T>(folder);
+}
+
+// A plain JSON class (not an Engine::Asset) read from a packed text resource.
+template <class T>
+std::shared_ptr<T> LoadPlain(const std::string& path) {
+    auto asset = Engine::Resources::Load<Engine::TextAsset>(path);
+    if (!asset) return nullptr;
+    try {
+        return std::make_shared<T>(Utils::JSON::Read<T>(asset->text));
+    } catch (const std::exception& e) {
+        detail::LogUnreadable(Engine::Resources::FindFile(path, {".json"}), e.what());
+        return nullptr;
+    }
+}
+
+}  // namespace PresetAssets
+
+// A preset's reference to another preset asset, by resource path.
+template <class T>
+class PresetLink {
+public:
+    PresetLink() = default;
+    PresetLink(std::string path, std::shared_ptr<T> preset) : path_(std::move(path)), preset_(std::move(preset)) {}
+
+    T* get() const { return preset_.get(); }
+    T* operator->() const { return preset_.get(); }
+    T& operator*() const { return *preset_; }
+    explicit operator bool() const { return preset_ != nullptr; }
+    const std::shared_ptr<T>& shared() const { return preset_; }
+    const std::string& Path() const { return path_; }
+
+    // Loads the preset at the path; a path with no preset is logged against
+    // the file being read and leaves the link empty.
+    static PresetLink Resolve(std::string path) {
+        auto preset = PresetAssets::Load<T>(path);
+        if (!preset) {
+            const std::string& from = PresetAssets::CurrentFile();
+            Engine::Log::Error("Preset " + (from.empty() ? std::string("data") : from) + " refers to " + path +
+                               ", which is missing or unreadable");
+        }
+        return PresetLink(std::move(path), std::move(preset));
+    }
+
+private:
+    std::string path_;
+    std::shared_ptr<T> preset_;
+};
+
+}  // namespace Project::App
+
+template <class T>
+struct Project::Utils::JsonAdapter<Project::App::PresetLink<T>> {
+    static void Write(const Project::App::PresetLink<T>& link, JsonValue& out) {
+        if (link.Path().empty())
+            out = nullptr;
+        else
+            out = link.Path();
+    }
+    static void Read(const JsonValue& in, Project::App::PresetLink<T>& link) {
+        if (in.is_null()) {
+            link = {};
+            return;
+        }
+        std::string path;
+        detail::ReadString(in, path);
+        link = Project::App::PresetLink<T>::Resolve(std::move(path));
+    }
+};

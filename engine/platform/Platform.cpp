@@ -1,0 +1,57 @@
+#include "engine/platform/Platform.h"
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/platform/Process.h"
+
+#ifdef LUMORA_HAVE_SDL2
+#include <SDL.h>
+#endif
+
+namespace Engine {
+namespace {
+
+Platform::UrlOpener& Opener() {
+    static Platform::UrlOpener o;
+    return o;
+}
+Platform::MessageBoxHandler& BoxHandler() {
+    static Platform::MessageBoxHandler h;
+    return h;
+}
+
+}  // namespace
+
+bool Platform::OpenURL(const std::string& url) {
+    if (auto& o = Opener()) return o(url);
+    if (Application::isHeadless()) {
+        Log::Info("Open URL (headless, not opened): " + url);
+        return false;
+    }
+    Log::Info("Open URL: " + url);
+    if (Process::Spawn("xdg-open", {url})) return true;
+    Log::Warning("No desktop opener (xdg-open) for " + url);
+    return false;
+}
+
+void Platform::SetUrlOpener(UrlOpener opener) { Opener() = std::move(opener); }
+
+void Platform::ShowMessageBox(const std::string& title, const std::string& text, std::function<void()> closed) {
+    if (auto& h = BoxHandler()) {
+        h(title, text);
+    } else {
+        Log::Info("Alert: " + title + ": " + text);
+#ifdef LUMORA_HAVE_SDL2
+        if (!Application::isHeadless()) {
+            // A simple message box has the one "OK" button and blocks until dismissed.
+            if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr) != 0)
+                Log::Warning(std::string("Cannot show the message box: ") + SDL_GetError());
+        }
+#endif
+    }
+    if (closed) closed();
+}
+
+void Platform::SetMessageBoxHandler(MessageBoxHandler handler) { BoxHandler() = std::move(handler); }
+
+}  // namespace Engine

@@ -1,0 +1,24 @@
+#pragma once
+// The scripted first contest entry ("FashionContestSequence").
+#include "core/prefs/BasePrefs.h"
+
+namespace Project::App {
+
+class FashionContestSequencePrefs : public Prefs<FashionContestSequencePrefs> {
+public:
+    bool IsStart = false;     // the entry has begun
+    bool IsComplete = false;  // it has ended
+    int Currency = 0;         // net change of soft currency since it began
+
+    std::string PREFS_KEY() const override { return "FashionContestSequence"; }
+
+    template <class V>
+    static void JsonMembers(V& v) {
+        BasePrefs::JsonMembers(v);
+        v.Member("IsStart", &FashionContestSequencePrefs::IsStart);
+        v.Member("IsComplete", &FashionContestSequencePrefs::IsComplete);
+        v.Member("Currency", &FashionContestSequencePrefs::Currency);
+    }
+};
+
+}  // namespace Project::App

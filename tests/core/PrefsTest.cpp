@@ -1,0 +1,355 @@
+// The saved-state store: loading, saving, first-load rules, recovery from bad documents.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "TestSupport.h"
+#include "backend/Json.h"
+#include "core/PrefsData.h"
+#include "core/PresetsData.h"
+#include "engine/Log.h"
+#include "engine/SettingsStore.h"
+
+using namespace Project::App;
+using Engine::LogCapture;
+using Engine::SettingsStore;
+using Project::Utils::JSON;
+using Project::Utils::JsonValue;
+
+namespace {
+
+class PrefsTest : public TestSupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        StartWithScenes({"Init"});
+        auto preset = std::make_shared<DefaultSettingsPreset>();
+        preset->MaxEnergy = 25;
+        preset->MaxLikesCount = 12;
+        preset->Volume = 40;
+        preset->MusicVolume = 30;
+        preset->Sensitivity = 70;
+        preset->IsNotification = false;
+        PresetsData::Instance()->DefaultSettings = preset;
+    }
+    static JsonValue Stored(const std::string& key) {
+        EXPECT_TRUE(SettingsStore::HasKey(key)) << key;
+        return JSON::Parse(SettingsStore::GetString(key));
+    }
+    // Reopens the store from its file, as a new run of the app would.
+    static void Restart() {
+        SettingsStore::Close();
+        SettingsStore::Open();
+    }
+};
+
+TEST_F(PrefsTest, FirstLoadWithAnEmptyStore) {
+    PrefsData* prefs = PrefsData::Instance();
+    int raised = 0;
+    int id = PrefsData::OnLoaded.Add([&] {
+        ++raised;
+        EXPECT_TRUE(PrefsData::Instance()->IsLoaded);
+    });
+    prefs->Load();
+    PrefsData::OnLoaded.Remove(id);
+    EXPECT_EQ(raised, 1);
+
+    // Energy and likes start full and are saved at once; the counter counts this launch.
+    EXPECT_EQ(prefs->Currency().Energy, 25);
+    EXPECT_EQ(prefs->Currency().CurrencyLike, 12);
+    EXPECT_EQ(Stored("Currency")["Energy"], 25);
+    EXPECT_EQ(Stored("Currency")["CurrencyLike"], 12);
+    EXPECT_EQ(Stored("Currency")["EnergyRecoveryTime"], "0001-01-01T00:00:00");
+    EXPECT_EQ(Stored("Counter"), JSON::Parse(R"({"LoginCount":1})"));
+    // Everything else keeps its defaults and writes nothing.
+    EXPECT_EQ(prefs->Currency().CurrencyHearts, 10);
+    EXPECT_EQ(prefs->Tutorial().UnlockYselleHouseAfterColorRestorationLevel, 7);
+    EXPECT_EQ(prefs->Tasks(GameEventType::YselleHouse).CurrentTaskId, -1);
+    EXPECT_EQ(prefs->Settings().Volume, 40);
+    EXPECT_EQ(prefs->Settings().SensitivityPainting, 50);
+    for (const char* key : {"Settings", "Tutorial", "Bonuses", " FindDifferences", "Tasks_ColorRestoration"})
+        EXPECT_FALSE(SettingsStore::HasKey(key)) << key;
+}
+
+TEST_F(PrefsTest, LoadOrderAndKeys) {
+    EXPECT_EQ(PrefsData::Instance()->LoadOrder(),
+              (std::vector<std::string>{"Settings", "Characters", "Tutorial", "VideoImages", "GamesItems", "Bonuses",
+                                        "Counter", " FindDifferences", "DailyRewards", "Clothes", "PurchasedItems",
+                                        "FashionContest", "FashionContestSequence", "Tasks_ColorRestoration",
+                                        "Tasks_YselleHouse", "Currency"}));
+}
+
+TEST_F(PrefsTest, TwoRunsCountTwoLoginsAndKeepTheWallet) {
+    PrefsData::Instance()->Load();
+    PrefsData::Instance()->Currency().Energy = 3;
+    PrefsData::Instance()->Currency().Save();
+    Restart();
+    CounterPrefs counter;
+    counter.Load();
+    CurrencyPrefs currency;
+    currency.Load();
+    EXPECT_EQ(counter.LoginCount(), 2);
+    EXPECT_EQ(Stored("Counter")["LoginCount"], 2);
+    EXPECT_EQ(currency.Energy, 3);
+}
+
+TEST_F(PrefsTest, StoredValuesWinAndZeroEnergyIsKept) {
+    SettingsStore::SetString("Currency", R"({"Energy":0,"CurrencySoft":120,"LikesRecoveryTime":"2024-05-01T10:00:00Z"})");
+    SettingsStore::SetString("Settings", R"({"Volume":5,"AndroidNotificationIdByName":{"_notification_01":9}})");
+    CurrencyPrefs currency;
+    currency.Load();
+    EXPECT_EQ(currency.Energy, 0);
+    EXPECT_EQ(currency.CurrencyLike, 12) << "likes were never stored, so they start full";
+    EXPECT_EQ(currency.CurrencySoft, 120);
+    EXPECT_EQ(currency.LikesRecoveryTime.Hour(), 10);
+    EXPECT_EQ(Stored("Currency")["Energy"], 0);
+
+    SettingsPrefs settings;
+    settings.Load();
+    EXPECT_EQ(settings.Volume, 5);
+    EXPECT_EQ(settings.MusicVolume, 30);
+    EXPECT_EQ(settings.AndroidGetIDByName("_notification_01"), 9);
+    EXPECT_EQ(settings.AndroidGetIDByName("other"), -1);
+    settings.AndroidAddId("other", 4);
+    EXPECT_EQ(settings.AndroidGetIDByName("other"), 4);
+}
+
+TEST_F(PrefsTest, MissingDefaultSettingsPreset) {
+    PresetsData::Instance()->DefaultSettings.reset();
+    LogCapture log;
+    SettingsPrefs settings;
+    settings.Load();
+    EXPECT_TRUE(log.Contains("defaultSettings NULLLLLLLL"));
+    EXPECT_EQ(settings.Volume, 0);
+    EXPECT_EQ(settings.SensitivityPainting, 0);
+    EXPECT_FALSE(settings.IsNotification);
+    // The wallet does not crash and does not store a fill it had nothing to take from.
+    CurrencyPrefs currency;
+    currency.Load();
+    EXPECT_EQ(currency.Energy, -1);
+    EXPECT_FALSE(SettingsStore::HasKey("Currency"));
+}
+
+TEST_F(PrefsTest, UnreadableDocumentsAreKeptAsideAndReplacedByDefaults) {
+    const char* docs[] = {
+        "not json at all",
+        R"({"CurrencySoft":50,"Energy":"full"})",  // wrong kind after a good member
+        R"({"CurrencySoft":50,"Energy":4)",        // truncated
+        R"({"CurrencySoft":50,"EnergyRecoveryTime":"yesterday"})",
+        R"([1,2,3])",
+        "null",
+        "",
+    };
+    for (const char* doc : docs) {
+        SettingsStore::SetString("Currency", doc);
+        LogCapture log;
+        CurrencyPrefs currency;
+        currency.Load();
+        EXPECT_TRUE(log.Contains("Currency Load(): ")) << doc;
+        EXPECT_EQ(SettingsStore::GetString(BasePrefs::BackupKey("Currency")), doc);
+        // Fresh defaults, not the half-read object; then the first-load fill.
+        EXPECT_EQ(currency.CurrencySoft, 0) << doc;
+        EXPECT_EQ(currency.Energy, 25) << doc;
+        auto stored = Stored("Currency");
+        EXPECT_EQ(stored["CurrencySoft"], 0) << doc;
+        EXPECT_EQ(stored["Energy"], 25) << doc;
+        // The next start reads the replacement without complaint.
+        LogCapture again;
+        CurrencyPrefs next;
+        next.Load();
+        EXPECT_FALSE(again.Contains("Load(): ")) << doc;
+    }
+}
+
+TEST_F(PrefsTest, UnreadableTaskDocumentKeepsItsEvent) {
+    SettingsStore::SetString("Tasks_YselleHouse", R"({"CurrentTaskId":{}})");
+    TaskPrefs tasks(GameEventType::YselleHouse);
+    tasks.Load();
+    EXPECT_EQ(tasks.PREFS_KEY(), "Tasks_YselleHouse");
+    EXPECT_EQ(tasks.CurrentTaskId, -1);
+    EXPECT_EQ(Stored("Tasks_YselleHouse")["CurrentTaskId"], -1);
+    EXPECT_EQ(Stored("Tasks_YselleHouse")["cacheId"], 0);
+}
+
+TEST_F(PrefsTest, SaveBeforeLoadWritesNothing) {
+    SettingsStore::SetString("Bonuses", R"({"HintCount":4})");
+    BonusesPrefs bonuses;
+    bonuses.HintCount = 99;
+    bonuses.Save();
+    EXPECT_EQ(SettingsStore::GetString("Bonuses"), R"({"HintCount":4})");
+    ClothesPrefs clothes;
+    clothes.Save();
+    EXPECT_FALSE(SettingsStore::HasKey("Clothes"));
+    bonuses.Load();
+    EXPECT_EQ(bonuses.HintCount, 4) << "the stored value replaces the unsaved change";
+}
+
+TEST_F(PrefsTest, FindDifferencesLevelsLiveUnderTheKeyWithALeadingBlank) {
+    SettingsStore::SetString("FindDifferences", R"({"Presets":[{"Time":1}]})");
+    FindDifferencesPrefs wrongKey;
+    wrongKey.Load();
+    EXPECT_TRUE(wrongKey.Presets.empty());
+
+    const std::string doc = R"({"Presets":[{"Easy":{"Time":60},"Differences":[{"Pos":[1.5,2.0]}]},{"Hard":{}}]})";
+    SettingsStore::SetString(" FindDifferences", doc);
+    FindDifferencesPrefs levels;
+    levels.Load();
+    ASSERT_EQ(levels.Presets.size(), 2u);
+    EXPECT_EQ(levels.Presets[0].Document["Easy"]["Time"], 60);
+    levels.Save();
+    EXPECT_EQ(SettingsStore::GetString(" FindDifferences"), doc) << "a stored level survives a save whole";
+}
+
+TEST_F(PrefsTest, MediaListsAnswerByVideoId) {
+    SettingsStore::SetString("VideoImages",
+                             R"({"VideoItems":[{"id":2,"url":"a"},{"id":2,"url":"b"},{"id":5,"url":"c"}],)"
+                             R"("ProgressItems":[{"id":5,"progress":0.25}],"LastSeriesItems":[{"title":"One","isNew":true}]})");
+    MovesImagesPrefs media;
+    media.Load();
+    ASSERT_NE(media.GetVideoById(2), nullptr);
+    EXPECT_EQ(media.GetVideoById(2)->url, "a") << "the first entry wins";
+    EXPECT_EQ(media.GetVideoById(3), nullptr);
+    EXPECT_EQ(media.GetVideoProgressById(5), 0.25f);
+    EXPECT_EQ(media.GetVideoProgressById(2), 0.0f);
+    ASSERT_EQ(media.LastSeriesItems.size(), 1u);
+    EXPECT_TRUE(media.LastSeriesItems[0].isNew);
+}
+
+TEST_F(PrefsTest, MatchThreeBoostersArePlainIntegers) {
+    SettingsStore::SetString("Bonuses", R"({"HintCount":1,"ExtraTimeCount":2})");
+    SettingsStore::SetInt("num_boosters_1", 3);
+    BonusesPrefs bonuses;
+    bonuses.Load();
+
+    bonuses.AddCount(ImprovementType::MATCH3_BOOST_BOMB, 2);
+    EXPECT_EQ(SettingsStore::GetInt("num_boosters_1"), 5);
+    EXPECT_EQ(Stored("Bonuses"), JSON::Parse(R"({"HintCount":1,"ExtraTimeCount":2,"ExtraMoveCount":0,"StargleeHelpCount":0})"));
+    EXPECT_EQ(bonuses.GetCount(ImprovementType::MATCH3_BOOST_BOMB), 5);
+
+    bonuses.AddM3Count(7, 1);
+    bonuses.AddM3Count(-1, 1);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(SettingsStore::GetInt("num_boosters_" + std::to_string(i), -7), i == 1 ? 5 : -7) << i;
+    bonuses.AddM3Count(3, 4);  // the kit's colour bomb
+    EXPECT_EQ(SettingsStore::GetInt("num_boosters_3"), 4);
+
+    bonuses.AddCount(ImprovementType::HINT, -3);  // no lower bound
+    EXPECT_EQ(Stored("Bonuses")["HintCount"], -2);
+    EXPECT_EQ(bonuses.GetCount(static_cast<ImprovementType>(9)), 0);
+
+    const auto all = bonuses.GetBonuses();
+    ASSERT_EQ(all.size(), 8u);
+    EXPECT_EQ(all.at(ImprovementType::EXTRA_TIME), 2);
+    EXPECT_EQ(all.at(ImprovementType::MATCH3_BOOST_COLOR_BOMB), 4);
+    EXPECT_EQ(JSON::Write(all).substr(0, 24), R"({"HINT":-2,"EXTRA_TIME":)");
+    bonuses.AddBonuses({{ImprovementType::EXTRA_MOVE, 1}, {ImprovementType::MATCH3_BOOST_LOLLIPOP, 2}});
+    EXPECT_EQ(bonuses.ExtraMoveCount, 1);
+    EXPECT_EQ(SettingsStore::GetInt("num_boosters_0"), 2);
+}
+
+TEST_F(PrefsTest, ExtremeStoredCountsDoNotOverflow) {
+    SettingsStore::SetString("Counter", R"({"LoginCount":2147483647})");
+    SettingsStore::SetString("Bonuses", R"({"HintCount":2147483647})");
+    CounterPrefs counter;
+    counter.Load();
+    EXPECT_EQ(counter.LoginCount(), 2147483647);
+    BonusesPrefs bonuses;
+    bonuses.Load();
+    bonuses.AddCount(ImprovementType::HINT, 5);
+    EXPECT_EQ(bonuses.HintCount, 2147483647);
+}
+
+TEST_F(PrefsTest, ReadOnlyFlagsInADocumentChangeNothing) {
+    SettingsStore::SetString("Tutorial",
+                             R"({"IsControlEnded":true,"IsMatch3Ended":true,"IsRotationControl":true,)"
+                             R"("IsTutorEndedNow":true,"LookAndFind":{"IsComplete":true,"IsMoveControl":true}})");
+    TutorialPrefs tutorial;
+    tutorial.Load();
+    EXPECT_TRUE(tutorial.IsRotationControl);
+    EXPECT_FALSE(tutorial.IsMoveControl);
+    EXPECT_FALSE(tutorial.IsControlEnded());
+    EXPECT_FALSE(tutorial.IsMatch3Ended());
+    EXPECT_FALSE(tutorial.IsTutorEndedNow);
+    EXPECT_TRUE(tutorial.LookAndFind.IsMoveControl);
+    EXPECT_FALSE(tutorial.LookAndFind.IsComplete());
+    tutorial.Save();
+    auto doc = Stored("Tutorial");
+    EXPECT_EQ(doc["IsControlEnded"], false);
+    EXPECT_EQ(doc["LookAndFind"]["IsComplete"], false);
+    EXPECT_FALSE(doc.contains("IsTutorEndedNow"));
+    EXPECT_FALSE(doc.contains("PREFS_KEY"));
+}
+
+TEST_F(PrefsTest, DocumentsUseTheirMarkedNames) {
+    PurchasedItemsPrefs items;
+    items.Load();
+    items.Add("dress_1");
+    items.Add("dress_1");
+    items.Add("ring_2");
+    EXPECT_EQ(SettingsStore::GetString("PurchasedItems"), R"({"Items":["dress_1","ring_2"]})");
+    items.Remove("dress_1");
+    EXPECT_FALSE(items.Contains("dress_1"));
+    EXPECT_EQ(SettingsStore::GetString("PurchasedItems"), R"({"Items":["ring_2"]})");
+
+    SettingsStore::SetString("Characters", R"({"OldVersion":2,"ByName":{"A":{"HairsIndex":1}},"ByCharacterName":{}})");
+    CharactersPrefs characters;
+    characters.Load();
+    characters.Save();
+    EXPECT_EQ(SettingsStore::GetString("Characters"),
+              R"({"OldVersion":2,"ByName":{"A":{"HairsIndex":1}},"ByCharacterName":{}})");
+
+    FashionContestPrefs contest;
+    contest.Load();
+    contest.Type = ContestType::Contest11;
+    contest.SetIsGetLastPrises(true);  // saves
+    EXPECT_EQ(Stored("FashionContest")["Type"], 10);
+    EXPECT_EQ(Stored("FashionContest")["IsGetLastPrises"], true);
+
+    DailyRewardsPrefs daily;
+    daily.Load();
+    daily.IsIncreaseDay = true;
+    daily.Save();
+    EXPECT_EQ(SettingsStore::GetString("DailyRewards"), R"({"NextRewardTime":"0001-01-01T00:00:00","Day":0})");
+}
+
+}  // namespace
+
+namespace {
+
+class DefaultSettingsPresetTest : public TestSupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        StartWithScenes({"Init"});
+    }
+};
+
+TEST_F(DefaultSettingsPresetTest, PackedAssetOverridesTheClassDefaults) {
+    Engine::Application::SetResourcesPath(LUMORA_RESOURCES_DIR);
+    PresetsData::Instance()->Load();
+    auto preset = PresetsData::Instance()->DefaultSettings;
+    ASSERT_TRUE(preset);
+    EXPECT_GT(preset->MaxEnergy, 0);
+    EXPECT_GT(preset->MaxLikesCount, 0);
+    EXPECT_EQ(preset->MaxFov, 60) << "a field the asset leaves out keeps the class value";
+    EXPECT_EQ(preset->OutlineColor, Engine::Color::White());
+}
+
+TEST_F(DefaultSettingsPresetTest, UnreadableAssetIsReportedWithItsPath) {
+    TestSupport::TempDir resources;
+    std::filesystem::create_directories(resources.path() + "/Presets");
+    {
+        std::ofstream out(resources.path() + "/Presets/DefaultSettings.json");
+        out << R"({"MaxEnergy":"lots"})";
+    }
+    Engine::Application::SetResourcesPath(resources.path());
+    LogCapture log;
+    PresetsData::Instance()->Load();
+    // Unreadable settings fall back to the class defaults.
+    ASSERT_TRUE(PresetsData::Instance()->DefaultSettings);
+    EXPECT_EQ(PresetsData::Instance()->DefaultSettings->MaxEnergy, 0);
+    EXPECT_TRUE(log.Contains("Presets/DefaultSettings")) << "the log names the file";
+}
+
+}  // namespace
