@@ -400,6 +400,13 @@ TEST_F(UiEventTest, MovingTheTransformMovesTheElement) {
     rt->anchoredPosition = {-5, 0};
     EXPECT_NEAR(rt->localPosition().x, -5, 0.01f);
     EXPECT_NEAR(img->transform().localPosition().x, -5, 0.01f);
+    // Whichever side was written since the last sync wins.
+    img->transform().set_localPosition({70, 0, 0});
+    rt->anchoredPosition = {1, 2};
+    EXPECT_NEAR(rt->position().x, At(1, 2).x, 0.01f);
+    img->transform().set_localPosition({70, 0, 0});
+    EXPECT_NEAR(rt->position().x, At(70, 0).x, 0.01f);
+    EXPECT_EQ(rt->anchoredPosition, Vector2(70, 0));
 }
 
 }  // namespace
