@@ -57,18 +57,20 @@ void RectTransform::Sync() const {
         return;
     }
     Vector3 lp = t.localPosition();
-    // Someone moved the Transform since the last sync: carry it over.
     Vector2 ref = AnchorReference();
     auto* self = const_cast<RectTransform*>(this);
-    if (hasSynced_ && !(lp == synced_)) {
+    bool fieldMoved = hasSynced_ && !(anchoredPosition == syncedAnchored_);
+    if (hasSynced_ && !fieldMoved && !(lp == synced_)) {
+        // Someone moved the Transform since the last sync: carry it over.
         self->anchoredPosition += Vector2{lp.x - synced_.x, lp.y - synced_.y};
-    } else if (!hasSynced_ && (lp.x != 0 || lp.y != 0)) {
+    } else if (!hasSynced_ && (lp.x != 0 || lp.y != 0) && anchoredPosition == Vector2{}) {
         // Placed through the Transform before the element was first laid out.
         self->anchoredPosition = {lp.x - ref.x, lp.y - ref.y};
     }
     Vector3 np{ref.x + anchoredPosition.x, ref.y + anchoredPosition.y, lp.z};
     if (!(np == lp)) t.set_localPosition(np);
     synced_ = np;
+    syncedAnchored_ = anchoredPosition;
     hasSynced_ = true;
 }
 
@@ -115,6 +117,7 @@ void RectTransform::set_localPosition(Vector3 p) {
     anchoredPosition = {p.x - ref.x, p.y - ref.y};
     transform().set_localPosition(p);
     synced_ = p;
+    syncedAnchored_ = anchoredPosition;
 }
 
 Vector2 RectTransform::offsetMin() const {

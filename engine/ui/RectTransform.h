@@ -3,6 +3,7 @@
 // size and position. The object's Transform is kept in step: its local
 // position is the pivot's place in the parent (so moving the Transform, as
 // tweens do, moves the element), and its rotation and scale apply as usual.
+// Whichever of the two was written since they were last in step wins.
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/render/Matrix4x4.h"
@@ -57,7 +58,10 @@ public:
     Vector2 AnchorReference() const;
 
 private:
+    // What the last sync wrote on each side; whichever changed since wins
+    // (the anchored position when both did).
     mutable Vector3 synced_{};
+    mutable Vector2 syncedAnchored_{};
     mutable bool hasSynced_ = false;
 };
 

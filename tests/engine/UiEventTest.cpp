@@ -332,6 +332,37 @@ TEST_F(UiEventTest, LayoutGroupsPlaceChildren) {
     EXPECT_NEAR(c0.y - c4.y, 60, 0.01f);
 }
 
+TEST_F(UiEventTest, AspectRatioFitterKeepsTheRatio) {
+    auto* canvas = MakeCanvas();
+    auto* frame = MakeElement("Frame", canvas, {0, 0}, {400, 200});
+    auto* pic = MakeElement("Picture", frame, {0, 0}, {10, 10});
+    auto* fitter = pic->AddComponent<AspectRatioFitter>();
+    auto* rt = pic->GetComponent<RectTransform>();
+    struct Case {
+        AspectRatioFitter::AspectMode mode;
+        float ratio;
+        Vector2 size;
+    } cases[] = {
+        {AspectRatioFitter::AspectMode::FitInParent, 1.0f, {200, 200}},
+        {AspectRatioFitter::AspectMode::FitInParent, 4.0f, {400, 100}},
+        {AspectRatioFitter::AspectMode::EnvelopeParent, 1.0f, {400, 400}},
+        {AspectRatioFitter::AspectMode::EnvelopeParent, 4.0f, {800, 200}},
+    };
+    for (auto& c : cases) {
+        fitter->aspectMode = c.mode;
+        fitter->aspectRatio = c.ratio;
+        Canvas::ForceUpdateCanvases();
+        EXPECT_NEAR(rt->size().x, c.size.x, 0.01f) << c.ratio;
+        EXPECT_NEAR(rt->size().y, c.size.y, 0.01f) << c.ratio;
+    }
+    rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
+    rt->sizeDelta = {300, 10};
+    fitter->aspectMode = AspectRatioFitter::AspectMode::WidthControlsHeight;
+    fitter->aspectRatio = 1.5f;
+    Canvas::ForceUpdateCanvases();
+    EXPECT_NEAR(rt->size().y, 200, 0.01f);
+}
+
 TEST_F(UiEventTest, CanvasScalerMatchesWidthOrHeight) {
     struct Case {
         Vector2 reference, screen;
@@ -369,6 +400,13 @@ TEST_F(UiEventTest, MovingTheTransformMovesTheElement) {
     rt->anchoredPosition = {-5, 0};
     EXPECT_NEAR(rt->localPosition().x, -5, 0.01f);
     EXPECT_NEAR(img->transform().localPosition().x, -5, 0.01f);
+    // Whichever side was written since the last sync wins.
+    img->transform().set_localPosition({70, 0, 0});
+    rt->anchoredPosition = {1, 2};
+    EXPECT_NEAR(rt->position().x, At(1, 2).x, 0.01f);
+    img->transform().set_localPosition({70, 0, 0});
+    EXPECT_NEAR(rt->position().x, At(70, 0).x, 0.01f);
+    EXPECT_EQ(rt->anchoredPosition, Vector2(70, 0));
 }
 
 }  // namespace
