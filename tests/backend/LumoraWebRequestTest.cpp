@@ -354,8 +354,15 @@ TEST_F(LumoraBackendTest, ContentListsAreCompletedAndKept) {
     EXPECT_NE(url.find("/files/videos/7.mp4"), std::string::npos);
     auto image = Await<std::string>([&](auto ok, auto err) { client_->GetImageUrl(15, ok, err); });
     EXPECT_NE(image.find("/files/images/15.png"), std::string::npos);
-    EXPECT_FALSE(Await<std::vector<Project::Utils::NewsItem>>([&](auto ok, auto err) { client_->GetNews(ok, err, false); })
-                     .empty());
+    // News are never kept: each call asks again.
+    log.Clear();
+    for (int i = 0; i < 2; ++i)
+        EXPECT_FALSE(
+            Await<std::vector<Project::Utils::NewsItem>>([&](auto ok, auto err) { client_->GetNews(ok, err, false); })
+                .empty());
+    EXPECT_EQ(std::count_if(log.Lines().begin(), log.Lines().end(),
+                            [](auto& l) { return l.find("Status Code: ") != std::string::npos; }),
+              2);
     EXPECT_EQ(Await<Project::Utils::VersionItem>([&](auto ok, auto err) { client_->GetVersion(ok, err); }).version,
               "1.0.0");
 }
