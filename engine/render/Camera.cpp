@@ -10,6 +10,7 @@
 #include "engine/render/Rasterizer.h"
 #include "engine/render/Registry.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/UIRenderer.h"
 
 namespace Engine {
@@ -351,9 +352,14 @@ void Camera::Render() {
     auto lights = Light::AllEnabled();
     std::erase_if(lights, [](Light* l) { return !l->isActiveAndEnabled(); });
     std::vector<Renderer*> opaque, transparent;
+    std::vector<TextMesh*> texts;
     for (Renderer* r : Renderer::AllEnabled()) {
         if (!r->isActiveAndEnabled()) continue;
         if (!(cullingMask & (1 << (r->gameObject()->layer & 31)))) continue;
+        if (auto* tm = dynamic_cast<TextMesh*>(r)) {
+            texts.push_back(tm);
+            continue;
+        }
         auto m = r->sharedMaterial();
         bool t = m && ((m->shader && m->shader->isTransparent()) || m->color().a < 0.999f);
         (t ? transparent : opaque).push_back(r);
@@ -364,6 +370,8 @@ void Camera::Render() {
     });
     for (Renderer* r : opaque) DrawRenderer(*this, *r, viewProj, camPos, camForward, target, view, lights);
     for (Renderer* r : transparent) DrawRenderer(*this, *r, viewProj, camPos, camForward, target, view, lights);
+    // 3D texts over the meshes, each hidden when its anchor is behind something.
+    for (TextMesh* t : texts) t->Draw(*this, target, view);
 
     UIRenderer::DrawCanvasesForCamera(this, target, view);
     target.MarkChanged();

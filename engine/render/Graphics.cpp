@@ -5,6 +5,7 @@
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Rasterizer.h"
+#include "engine/ui/GUI.h"
 #include "engine/ui/UIRenderer.h"
 
 namespace Engine {
@@ -47,6 +48,7 @@ void Graphics::RenderFrame() {
     if (!screenCleared) target.Clear(true, true, Color::Black());
     for (Camera* c : cameras) c->Render();
     UIRenderer::DrawOverlayCanvases(target);
+    GUI::DrawPending(target);
     ++S().frames;
 }
 

@@ -26,7 +26,7 @@ void LayoutGroup::Place(RectTransform* child, float x, float y, float w, float h
     child->anchorMin = child->anchorMax = {0, 1};
     child->sizeDelta = {w, h};
     // From the group's top-left corner, y downwards.
-    child->anchoredPosition = {x + w * child->pivot.x, -(y + h * (1 - child->pivot.y))};
+    child->set_anchoredPosition({x + w * child->pivot.x, -(y + h * (1 - child->pivot.y))});
     child->Sync();
 }
 
@@ -178,8 +178,39 @@ void GridLayoutGroup::SetLayout() {
     }
 }
 
+void AspectRatioFitter::Apply() {
+    auto* rt = GetComponent<RectTransform>();
+    if (!rt || aspectRatio <= 0 || !enabled()) return;
+    Vector2 size = rt->size();
+    switch (aspectMode) {
+        case AspectMode::None: return;
+        case AspectMode::WidthControlsHeight:
+            rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, size.x / aspectRatio);
+            return;
+        case AspectMode::HeightControlsWidth:
+            rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, size.y * aspectRatio);
+            return;
+        case AspectMode::FitInParent:
+        case AspectMode::EnvelopeParent: {
+            RectTransform* parent = rt->parentRect();
+            if (!parent) return;
+            Vector2 ps = parent->size();
+            if (ps.x <= 0 || ps.y <= 0) return;
+            // The biggest (fit) or smallest (envelope) box of that ratio around the parent's centre.
+            bool widthLimits = (ps.x / ps.y < aspectRatio) == (aspectMode == AspectMode::FitInParent);
+            Vector2 want = widthLimits ? Vector2{ps.x, ps.x / aspectRatio} : Vector2{ps.y * aspectRatio, ps.y};
+            rt->anchorMin = {0, 0};
+            rt->anchorMax = {1, 1};
+            rt->set_anchoredPosition({0, 0});
+            rt->sizeDelta = want - ps;
+            return;
+        }
+    }
+}
+
 namespace {
 void Fit(GameObject* go) {
+    if (auto* a = go->GetComponent<AspectRatioFitter>(); a && a->enabled()) a->Apply();
     auto* f = go->GetComponent<ContentSizeFitter>();
     if (!f || !f->enabled()) return;
     auto* rt = go->GetComponent<RectTransform>();
@@ -208,7 +239,8 @@ void Positions(GameObject* go) {
 }
 
 bool HasLayout(GameObject* go) {
-    if (go->GetComponent<LayoutGroup>() || go->GetComponent<ContentSizeFitter>()) return true;
+    if (go->GetComponent<LayoutGroup>() || go->GetComponent<ContentSizeFitter>() || go->GetComponent<AspectRatioFitter>())
+        return true;
     for (int i = 0; i < go->childCount(); ++i)
         if (HasLayout(go->GetChild(i))) return true;
     return false;

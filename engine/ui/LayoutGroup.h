@@ -97,6 +97,15 @@ public:
     FitMode verticalFit = FitMode::Unconstrained;
 };
 
+// Keeps the element's width / height at a ratio, alone or against its parent.
+class AspectRatioFitter : public Component {
+public:
+    enum class AspectMode { None, WidthControlsHeight, HeightControlsWidth, FitInParent, EnvelopeParent };
+    AspectMode aspectMode = AspectMode::None;
+    float aspectRatio = 1.0f;  // width / height
+    void Apply();
+};
+
 // The preferred size of an element as layout sees it.
 Vector2 LayoutPreferredSize(RectTransform* rt);
 

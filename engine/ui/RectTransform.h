@@ -17,9 +17,13 @@ public:
 
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
-    Vector2 anchoredPosition;
     Vector2 sizeDelta{100, 100};
     Vector2 pivot{0.5f, 0.5f};
+
+    // The pivot's offset from the anchor reference point. Setting it moves the
+    // Transform at once, so the last write (either way) wins.
+    Vector2 anchoredPosition() const;
+    void set_anchoredPosition(Vector2 p);
 
     // Local rectangle, relative to the pivot.
     Rect rect() const;
@@ -57,6 +61,7 @@ public:
     Vector2 AnchorReference() const;
 
 private:
+    mutable Vector2 anchoredPosition_;
     mutable Vector3 synced_{};
     mutable bool hasSynced_ = false;
 };

@@ -2,6 +2,8 @@
 
 #include "engine/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/window/Window.h"
 #include "engine/render/Font.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
@@ -9,6 +11,7 @@
 #include "engine/render/Texture.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/GUI.h"
 
 namespace Engine {
 
@@ -28,13 +31,17 @@ void EnsureFrameModules() {
     Runtime::AddStageHook(FrameStage::Render, [] {
         if (Graphics::renderEveryFrame()) Graphics::RenderFrame();
     });
+    Runtime::AddStageHook(FrameStage::EndOfFrame, [] { GUI::EndFrame(); });
     Runtime::AddResetHook([] {
+        GUI::EndFrame();
         Tweens::Reset();
         Input::Reset();
         EventSystem::Reset();
         Graphics::Reset();
         RenderTexture::ClearPool();
         RenderTexture::active = nullptr;
+        // A window keeps its size; otherwise the next run starts from the default screen.
+        if (!Window::isOpen()) Screen::Reset();
     });
 }
 

@@ -8,6 +8,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/GUI.h"
 #include "engine/window/Window.h"
 #include "engine/Resources.h"
 
@@ -275,6 +277,60 @@ TEST_F(RenderTest, PacksLoadPicturesAndMeshesByPath) {
     EXPECT_EQ(mesh->bounds().max(), Vector3(3, 1, 0));
     EXPECT_NEAR(std::fabs(mesh->normals[0].z), 1, 1e-5f);
     EXPECT_FALSE(Mesh::FromObj("v 0 0 0\n"));  // no faces
+}
+
+}  // namespace
+
+namespace {
+
+int BrightPixels(const Texture& t) {
+    int n = 0;
+    for (const Color32& p : t.pixels())
+        if (p.r > 200 && p.g > 200 && p.b > 200) ++n;
+    return n;
+}
+
+TEST_F(RenderTest, WorldTextShowsUnlessSomethingIsInFront) {
+    auto* cam = MakeCamera({0, 0, 0, 1});
+    cam->targetTexture = std::make_shared<RenderTexture>(64, 64, 24);
+    auto* label = GameObject::Create("NickName")->AddComponent<TextMesh>();
+    label->text = "Wyn";
+    label->anchor = TextAnchor::MiddleCenter;
+    label->alignment = TextAlignment::Center;
+    cam->Render();
+    int shown = BrightPixels(*cam->targetTexture);
+    EXPECT_GT(shown, 20);
+    // Centred on its anchor: as much ink left of the middle as right of it.
+    int left = 0, right = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            if (cam->targetTexture->PixelAt(x, y).r > 200) (x < 32 ? left : right)++;
+    EXPECT_NEAR(left, right, shown / 4);
+
+    label->characterSize = 2;  // bigger in the world, bigger on screen
+    cam->Render();
+    EXPECT_GT(BrightPixels(*cam->targetTexture), shown * 2);
+
+    auto* wall = CreatePrimitive(PrimitiveType::Cube);
+    wall->transform().set_position({0, 0, -1});
+    wall->GetComponent<MeshRenderer>()->material()->set_color({0.2f, 0.2f, 0.2f, 1});
+    cam->Render();
+    EXPECT_EQ(BrightPixels(*cam->targetTexture), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderTest, DebugLabelsLastOneFrame) {
+    Screen::SetResolution(120, 40);
+    GUI::Label(Rect(2, 2, 116, 30), "FPS: 60.00", Color::White(), 14);
+    Graphics::RenderFrame();
+    EXPECT_GT(BrightPixels(Graphics::screen()), 20);
+    Step();  // the end of the frame forgets them
+    EXPECT_EQ(GUI::pendingCount(), 0);
+    Graphics::RenderFrame();
+    EXPECT_EQ(BrightPixels(Graphics::screen()), 0);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "engine/tween/Easing.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 
 using namespace Engine;
 
@@ -38,6 +40,44 @@ TEST_F(TweenTest, LandsExactlyOnTheEndValueAndCallsBackOnce) {
     Runtime::StepFrames(10);
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(go->transform().localPosition(), end);
+}
+
+TEST_F(TweenTest, EveryKindOfTweenReachesItsTarget) {
+    auto* go = GameObject::Create("Thing");
+    auto* child = GameObject::Create("Child", go);
+    go->transform().set_position({1, 0, 0});
+    auto* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<Canvas>();
+    auto* imgGo = GameObject::Create("Img", canvas);
+    imgGo->AddComponent<RectTransform>();
+    auto* img = imgGo->AddComponent<Image>();
+    auto* rt = imgGo->GetComponent<RectTransform>();
+    auto* group = canvas->AddComponent<CanvasGroup>();
+
+    Tweens::Move(child->transform(), {4, 5, 6}, 0.45f);  // ends after the parent stops turning
+    Tweens::LocalRotate(go->transform(), {0, 90, 0}, 0.3f);
+    Tweens::Scale(go->transform(), {2, 3, 4}, 0.3f);
+    Tweens::Color(*img, {0.2f, 0.4f, 0.6f, 0.8f}, 0.3f);
+    Tweens::Fade(*group, 0.25f, 0.3f);
+    Tweens::AnchorPos(*rt, {30, -40}, 0.3f);
+    auto* uiMover = GameObject::Create("UiMover", canvas);
+    auto* urt = uiMover->AddComponent<RectTransform>();
+    Tweens::Move(uiMover->transform(), {100, 200, 0}, 0.3f);
+    Runtime::StepSeconds(0.5f);
+
+    EXPECT_EQ(go->transform().localEulerAngles(), Vector3(0, 90, 0));
+    EXPECT_EQ(go->transform().localScale(), Vector3(2, 3, 4));
+    Vector3 p = child->transform().position();  // through a turned, scaled parent
+    EXPECT_NEAR(p.x, 4, 1e-4f);
+    EXPECT_NEAR(p.y, 5, 1e-4f);
+    EXPECT_NEAR(p.z, 6, 1e-4f);
+    EXPECT_EQ(img->color, Color(0.2f, 0.4f, 0.6f, 0.8f));
+    EXPECT_EQ(group->alpha, 0.25f);
+    EXPECT_EQ(rt->anchoredPosition(), Vector2(30, -40));
+    // UI elements move in screen pixels.
+    EXPECT_NEAR(urt->position().x, 100, 1e-3f);
+    EXPECT_NEAR(urt->position().y, 200, 1e-3f);
 }
 
 TEST_F(TweenTest, DelayLoopsAndYoyo) {
