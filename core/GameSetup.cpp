@@ -7,6 +7,7 @@
 #include "core/RTManager.h"
 #include "core/SceneLoader.h"
 #include "core/SoundController.h"
+#include "core/popups/PopupTemplates.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
@@ -80,7 +81,7 @@ void BuildSceneLoaderCanvas(GameObject& root) {
     GameObject* text = UIChild("Text", progressRoot);
     auto* textRect = text->GetComponent<Engine::RectTransform>();
     textRect->anchorMin = textRect->anchorMax = {0.5f, 1.0f};
-    textRect->anchoredPosition = {0, 30};
+    textRect->set_anchoredPosition({0, 30});
     textRect->sizeDelta = {600, 40};
     auto* label = text->AddComponent<Engine::Text>();
     label->fontSize = 28;
@@ -108,6 +109,7 @@ void RegisterTemplates() {
     Engine::Resources::RegisterPrefab("Prefabs/Music", MusicController::BuildTemplate);
     Engine::Resources::RegisterPrefab("RestoreObjectsVeiewPositionsForEvents",
                                       DisabledComponentTemplate<RestoreObjectsByEvent>);
+    RegisterPopupTemplates();
 }
 
 }  // namespace
