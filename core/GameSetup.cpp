@@ -104,7 +104,7 @@ void BuildSceneLoaderCanvas(GameObject& root) {
 
 void RegisterTemplates() {
     Engine::Resources::RegisterPrefab("Prefabs/SceneLoaderCanvas", BuildSceneLoaderCanvas);
-    Engine::Resources::RegisterPrefab("Prefabs/RTManager", DisabledComponentTemplate<RTManager>);
+    Engine::Resources::RegisterPrefab("Prefabs/RTManager", RTManager::BuildTemplate);
     Engine::Resources::RegisterPrefab("Prefabs/Sounds", SoundController::BuildTemplate);
     Engine::Resources::RegisterPrefab("Prefabs/Music", MusicController::BuildTemplate);
     Engine::Resources::RegisterPrefab("RestoreObjectsVeiewPositionsForEvents",
