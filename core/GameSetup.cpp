@@ -81,7 +81,7 @@ void BuildSceneLoaderCanvas(GameObject& root) {
     GameObject* text = UIChild("Text", progressRoot);
     auto* textRect = text->GetComponent<Engine::RectTransform>();
     textRect->anchorMin = textRect->anchorMax = {0.5f, 1.0f};
-    textRect->set_anchoredPosition({0, 30});
+    textRect->anchoredPosition = {0, 30};
     textRect->sizeDelta = {600, 40};
     auto* label = text->AddComponent<Engine::Text>();
     label->fontSize = 28;

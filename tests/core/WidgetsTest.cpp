@@ -135,7 +135,7 @@ struct ToggleCounts {
 ToggleButton* MakeToggle(GameObject* parent, float x, bool initial, ToggleCounts* counts) {
     GameObject* go = GameObject::Create("Toggle", parent);
     auto* rt = Engine::EnsureRectTransform(go);
-    rt->set_anchoredPosition({x, 0});
+    rt->anchoredPosition = {x, 0};
     rt->sizeDelta = {100, 100};
     go->AddComponent<Engine::Image>();
     auto* button = go->AddComponent<Engine::Button>();
