@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/LayerMaskExtensions.h"
 #include "core/MyExtensions.h"
 #include "core/RendererExtensions.h"
 #include "core/TextureLoader.h"
