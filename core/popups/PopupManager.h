@@ -21,6 +21,7 @@ public:
     static PopupManager* Instance();
     // The registry in use when one exists; never creates one.
     static PopupManager* Existing();
+    static bool IsAlive() { return Existing() != nullptr; }
 
     virtual void RegisterPopup(PopupView* popup);
     void UnRegisterPopup(PopupView* popup);
