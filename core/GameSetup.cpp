@@ -7,6 +7,7 @@
 #include "core/RTManager.h"
 #include "core/SceneLoader.h"
 #include "core/SoundController.h"
+#include "core/popups/PopupTemplates.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
@@ -103,11 +104,12 @@ void BuildSceneLoaderCanvas(GameObject& root) {
 
 void RegisterTemplates() {
     Engine::Resources::RegisterPrefab("Prefabs/SceneLoaderCanvas", BuildSceneLoaderCanvas);
-    Engine::Resources::RegisterPrefab("Prefabs/RTManager", DisabledComponentTemplate<RTManager>);
+    Engine::Resources::RegisterPrefab("Prefabs/RTManager", RTManager::BuildTemplate);
     Engine::Resources::RegisterPrefab("Prefabs/Sounds", SoundController::BuildTemplate);
     Engine::Resources::RegisterPrefab("Prefabs/Music", MusicController::BuildTemplate);
     Engine::Resources::RegisterPrefab("RestoreObjectsVeiewPositionsForEvents",
                                       DisabledComponentTemplate<RestoreObjectsByEvent>);
+    RegisterPopupTemplates();
 }
 
 }  // namespace

@@ -49,6 +49,12 @@ void Log::Exception(const std::exception& e, const Object* context) {
     Write(LogLevel::Error, text);
 }
 
+void Log::Exception(const std::string& message, const Object* context) {
+    std::string text = "Exception: " + message;
+    if (context) text += " (in " + context->ToString() + ")";
+    Write(LogLevel::Error, text);
+}
+
 int Log::AddSink(Sink sink) {
     auto& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);

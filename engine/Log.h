@@ -22,6 +22,11 @@ public:
     static void Error(const std::string& text) { Write(LogLevel::Error, text); }
     // An exception with the object it happened on (may be null).
     static void Exception(const std::exception& e, const Object* context = nullptr);
+    // A message logged as an exception, attached to the object when given.
+    static void Exception(const std::string& message, const Object* context = nullptr);
+    static void Exception(const char* message, const Object* context = nullptr) {
+        Exception(std::string(message), context);
+    }
     static void Write(LogLevel level, const std::string& text);
 
     // Returns an id for RemoveSink.

@@ -1,0 +1,58 @@
+#include "core/popups/PopupDefaultView.h"
+
+#include "core/popups/PopupTemplateParts.h"
+
+namespace Project::App {
+
+void PopupDefaultView::Show(const std::string& title, const std::string& description, bool isBtnNoActive,
+                            std::function<void(bool)> cb) {
+    if (!title.empty() && titleText) titleText->text = title;
+    if (!description.empty() && descriptionText) descriptionText->text = description;
+    callback = std::move(cb);
+    if (btnNo) btnNo->gameObject()->SetActive(isBtnNoActive);
+    gameObject()->SetActive(true);
+}
+
+void PopupDefaultView::OnBtnYes() {
+    if (callback) {
+        auto cb = callback;
+        cb(true);
+    }
+    Close();
+}
+
+void PopupDefaultView::OnBtnNo() {
+    if (callback) {
+        auto cb = callback;
+        cb(false);
+    }
+    Close();
+}
+
+void PopupDefaultView::Close() {
+    callback = nullptr;
+    gameObject()->SetActive(false);
+}
+
+void PopupDefaultView::BuildTemplate(Engine::GameObject& root) {
+    PopupParts::MakeDimmedRoot(root);
+    Engine::GameObject* panel = PopupParts::MakePanel(&root, {640, 400}, Engine::Color(1.0f, 0.93f, 0.98f, 1.0f));
+    auto* view = root.AddComponent<PopupDefaultView>();
+    view->titleText = PopupParts::MakeText("Title", panel, {0, 130}, {580, 60}, "Message", 36);
+    view->descriptionText = PopupParts::MakeText("Description", panel, {0, 30}, {580, 140}, "", 26);
+    Engine::Button* yes =
+        PopupParts::MakeButton("BtnYes", panel, {-130, -120}, {220, 80}, Engine::Color(0.3f, 0.72f, 0.4f, 1.0f), "Yes");
+    Engine::Button* no =
+        PopupParts::MakeButton("BtnNo", panel, {130, -120}, {220, 80}, Engine::Color(0.85f, 0.35f, 0.4f, 1.0f), "No");
+    view->btnNo = no;
+    Engine::Ref<PopupDefaultView> self(view);
+    yes->onClick.Add([self] {
+        if (auto* v = self.get()) v->OnBtnYes();
+    });
+    no->onClick.Add([self] {
+        if (auto* v = self.get()) v->OnBtnNo();
+    });
+    root.SetActive(false);
+}
+
+}  // namespace Project::App
