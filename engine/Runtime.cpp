@@ -93,6 +93,8 @@ void FinishEntry(RoutineEntry* e, bool stopped) {
     }
 }
 
+bool OwnerAlive(RoutineEntry* e);
+
 void RunEntry(RoutineEntry* e) {
     auto& s = S();
     RoutineEntry* prev = s.current;
@@ -104,9 +106,24 @@ void RunEntry(RoutineEntry* e) {
     s.routineDepth--;
     e->running = false;
     s.current = prev;
-    if (e->killed) FinishEntry(e, true);
-    else if (e->handle.done()) FinishEntry(e, false);
-    else e->suspendFrame = Time::frameCount();
+    if (e->killed) {
+        FinishEntry(e, true);
+    } else if (e->handle.done()) {
+        FinishEntry(e, false);
+        // Whoever waits for this routine goes on in the same frame, as if the
+        // awaited routine had been part of it.
+        std::vector<RoutineEntry*> waiting;
+        for (auto& other : s.routines) {
+            RoutineEntry* w = other.get();
+            if (w == e || w->finished || w->running || w->killed || !w->handle) continue;
+            auto& p = w->handle.promise();
+            if (p.wait == Routine::WaitKind::Routine && p.awaited == e->state) waiting.push_back(w);
+        }
+        for (RoutineEntry* w : waiting)
+            if (!w->finished && !w->running && OwnerAlive(w)) RunEntry(w);
+    } else {
+        e->suspendFrame = Time::frameCount();
+    }
 }
 
 bool OwnerAlive(RoutineEntry* e) {

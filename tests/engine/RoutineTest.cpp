@@ -127,7 +127,7 @@ TEST_F(RoutineTest, AwaitingAnotherRoutine) {
     EXPECT_EQ(host->frameOf("child-start"), f0);
     Runtime::StepFrames(3);
     EXPECT_EQ(host->frameOf("child-end"), f0 + 2);
-    EXPECT_GE(host->frameOf("parent-after"), f0 + 2);
+    EXPECT_EQ(host->frameOf("parent-after"), f0 + 2) << "the caller goes on in the frame the child ends";
     EXPECT_EQ(host->frameOf("parent-done"), host->frameOf("parent-after")) << "a routine that ends at once does not suspend";
     EXPECT_TRUE(c.IsDone());
 }
