@@ -6,7 +6,9 @@
 #include <mutex>
 
 #include "engine/MainThread.h"
+#include "engine/render/Texture.h"
 #include "engine/web/CurlTransport.h"
+#include "engine/web/FileTransport.h"
 
 namespace Engine {
 namespace {
@@ -87,6 +89,12 @@ WebRequest::Ptr WebRequest::Post(const std::string& url, std::string body) {
     return r;
 }
 
+WebRequest::Ptr WebRequest::GetTexture(const std::string& url) {
+    auto r = Create("GET", url);
+    r->decodeTexture_ = true;
+    return r;
+}
+
 WebRequest::Ptr WebRequest::PostForm(const std::string& url, std::vector<WebFormPart> parts) {
     auto r = Create("POST", url);
     r->SetForm(std::move(parts));
@@ -108,8 +116,13 @@ WebRequest::Ptr WebRequest::Send() {
 
     // The finish handler keeps the request alive until its outcome has been
     // delivered, even when nobody else holds it.
-    transfer_ = std::make_shared<WebTransfer>(data_, [self](WebResponse response) {
-        MainThread::Post([self, response]() mutable { self->Finished(std::move(response)); });
+    // Pictures are decoded here, on the transport's thread, not in the frame.
+    const bool decode = decodeTexture_;
+    transfer_ = std::make_shared<WebTransfer>(data_, [self, decode](WebResponse response) {
+        std::shared_ptr<Texture2D> texture;
+        if (decode && response.result == WebResult::Success && response.body.size() > 0)
+            texture = Texture2D::FromBytes(std::vector<uint8_t>(response.body.begin(), response.body.end()));
+        MainThread::Post([self, response, texture]() mutable { self->Finished(std::move(response), std::move(texture)); });
     });
     // Progress is copied to `progress` on the main thread, one post at a time.
     auto posted = std::make_shared<std::atomic<bool>>(false);
@@ -122,7 +135,8 @@ WebRequest::Ptr WebRequest::Send() {
                 if (!req->isDone) req->progress = req->downloadProgress();
         });
     };
-    transport()->Send(transfer_);
+    if (FileTransport::IsFileUrl(data_.url)) FileTransport::Shared()->Send(transfer_);
+    else transport()->Send(transfer_);
     return self;
 }
 
@@ -157,9 +171,10 @@ std::string WebRequest::GetResponseHeader(const std::string& name) const {
     return "";
 }
 
-void WebRequest::Finished(WebResponse response) {
+void WebRequest::Finished(WebResponse response, std::shared_ptr<Texture2D> texture) {
     if (isDone) return;
     response_ = std::move(response);
+    texture_ = std::move(texture);
     Complete();
 }
 

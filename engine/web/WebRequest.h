@@ -18,6 +18,8 @@
 
 namespace Engine {
 
+class Texture2D;
+
 class WebRequest : public AsyncOperation, public std::enable_shared_from_this<WebRequest> {
 public:
     using Ptr = std::shared_ptr<WebRequest>;
@@ -27,6 +29,10 @@ public:
     static Ptr Put(const std::string& url, std::string body);
     static Ptr Post(const std::string& url, std::string body);
     static Ptr PostForm(const std::string& url, std::vector<WebFormPart> parts);
+    // A GET whose body is decoded as a PNG/JPEG picture off the main thread;
+    // texture() is null when the body is not a picture. "file://" URLs read
+    // the local file (any request does; only build them from known paths).
+    static Ptr GetTexture(const std::string& url);
 
     // --- before Send ---
     // Headers go out in the order they were set; setting a name again
@@ -60,6 +66,8 @@ public:
     const std::string& text() const { return response_.body; }
     const std::string& bytes() const { return response_.body; }
     const WebHeaders& responseHeaders() const { return response_.headers; }
+    // The decoded picture of a GetTexture request that succeeded, else null.
+    const std::shared_ptr<Texture2D>& texture() const { return texture_; }
     std::string GetResponseHeader(const std::string& name) const;
     bool isSent() const { return transfer_ != nullptr; }
 
@@ -71,11 +79,13 @@ public:
     WebRequest(std::string method, std::string url);
 
 private:
-    void Finished(WebResponse response);
+    void Finished(WebResponse response, std::shared_ptr<Texture2D> texture);
 
     WebRequestData data_;
     WebResponse response_;
     std::shared_ptr<WebTransfer> transfer_;
+    bool decodeTexture_ = false;
+    std::shared_ptr<Texture2D> texture_;
 };
 
 }  // namespace Engine

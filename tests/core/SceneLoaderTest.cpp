@@ -237,3 +237,43 @@ TEST_F(SceneLoaderTest, QuickPlayWithoutAGoalPresetIsLoggedAndDoesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A downloadable whose progress climbs by itself, a tenth per frame.
+class Climbing : public Downloadable {
+public:
+    float progress = 0;
+    float Progress() const override { return progress; }
+    std::any ResultBase() const override { return {}; }
+
+protected:
+    void Load() override {}
+};
+
+TEST_F(SceneLoaderTest, SingleItemAndResourceLoadsCloseOnceDone) {
+    auto item = std::make_shared<Climbing>();
+    int called = 0;
+    loader->Load(item, [&] { ++called; });
+    for (int i = 0; i < 5; ++i) {
+        item->progress = std::min(1.0f, item->progress + 0.25f);
+        Runtime::Step();
+    }
+    RunUntilClosed();
+    EXPECT_EQ(called, 1);
+    EXPECT_EQ(closes, 1);
+
+    std::shared_ptr<TextAsset> got;
+    bool answered = false;
+    loader->LoadPrefab<TextAsset>("game_configuration", [&](std::shared_ptr<TextAsset> a) {
+        got = a;
+        answered = true;
+    });
+    RunUntilClosed();
+    EXPECT_TRUE(answered);
+    ASSERT_TRUE(got);
+    EXPECT_NE(got->text.find("maxLives"), std::string::npos);
+    EXPECT_EQ(closes, 2);
+}
+
+}  // namespace
