@@ -48,7 +48,7 @@ void BuildScene() {
         auto* rt = go->AddComponent<RectTransform>();
         rt->anchorMin = rt->anchorMax = {0, 1};
         rt->sizeDelta = {60, 64};
-        rt->set_anchoredPosition({32.0f + col * 64, -36.0f - row * 72});
+        rt->anchoredPosition = {32.0f + col * 64, -36.0f - row * 72};
         if (i % 2 == 0) {
             auto* img = go->AddComponent<Image>();
             img->sprite = sprite;

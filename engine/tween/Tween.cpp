@@ -391,7 +391,7 @@ TweenPtr Tweens::LocalMoveY(Transform& t, float y, float d) {
 
 TweenPtr Tweens::AnchorPos(RectTransform& rt, Vector2 end, float d) {
     RectTransform* r = &rt;
-    return Make<Vector2>(rt.gameObject(), [r] { return r->anchoredPosition(); }, [r](Vector2 v) { r->set_anchoredPosition(v); },
+    return Make<Vector2>(rt.gameObject(), [r] { return r->anchoredPosition; }, [r](Vector2 v) { r->anchoredPosition = v; },
                          end, d);
 }
 

@@ -26,7 +26,7 @@ void LayoutGroup::Place(RectTransform* child, float x, float y, float w, float h
     child->anchorMin = child->anchorMax = {0, 1};
     child->sizeDelta = {w, h};
     // From the group's top-left corner, y downwards.
-    child->set_anchoredPosition({x + w * child->pivot.x, -(y + h * (1 - child->pivot.y))});
+    child->anchoredPosition = {x + w * child->pivot.x, -(y + h * (1 - child->pivot.y))};
     child->Sync();
 }
 
@@ -201,7 +201,7 @@ void AspectRatioFitter::Apply() {
             Vector2 want = widthLimits ? Vector2{ps.x, ps.x / aspectRatio} : Vector2{ps.y * aspectRatio, ps.y};
             rt->anchorMin = {0, 0};
             rt->anchorMax = {1, 1};
-            rt->set_anchoredPosition({0, 0});
+            rt->anchoredPosition = {0, 0};
             rt->sizeDelta = want - ps;
             return;
         }

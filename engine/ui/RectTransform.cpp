@@ -57,17 +57,20 @@ void RectTransform::Sync() const {
         return;
     }
     Vector3 lp = t.localPosition();
-    // Someone moved the Transform since the last sync: carry it over.
     Vector2 ref = AnchorReference();
-    if (hasSynced_ && !(lp == synced_)) {
-        anchoredPosition_ += Vector2{lp.x - synced_.x, lp.y - synced_.y};
-    } else if (!hasSynced_ && (lp.x != 0 || lp.y != 0)) {
+    auto* self = const_cast<RectTransform*>(this);
+    bool fieldMoved = hasSynced_ && !(anchoredPosition == syncedAnchored_);
+    if (hasSynced_ && !fieldMoved && !(lp == synced_)) {
+        // Someone moved the Transform since the last sync: carry it over.
+        self->anchoredPosition += Vector2{lp.x - synced_.x, lp.y - synced_.y};
+    } else if (!hasSynced_ && (lp.x != 0 || lp.y != 0) && anchoredPosition == Vector2{}) {
         // Placed through the Transform before the element was first laid out.
-        anchoredPosition_ = {lp.x - ref.x, lp.y - ref.y};
+        self->anchoredPosition = {lp.x - ref.x, lp.y - ref.y};
     }
-    Vector3 np{ref.x + anchoredPosition_.x, ref.y + anchoredPosition_.y, lp.z};
+    Vector3 np{ref.x + anchoredPosition.x, ref.y + anchoredPosition.y, lp.z};
     if (!(np == lp)) t.set_localPosition(np);
     synced_ = np;
+    syncedAnchored_ = anchoredPosition;
     hasSynced_ = true;
 }
 
@@ -111,39 +114,27 @@ Vector3 RectTransform::localPosition() const {
 void RectTransform::set_localPosition(Vector3 p) {
     Sync();
     Vector2 ref = AnchorReference();
-    anchoredPosition_ = {p.x - ref.x, p.y - ref.y};
+    anchoredPosition = {p.x - ref.x, p.y - ref.y};
     transform().set_localPosition(p);
     synced_ = p;
-}
-
-Vector2 RectTransform::anchoredPosition() const {
-    Sync();
-    return anchoredPosition_;
-}
-
-void RectTransform::set_anchoredPosition(Vector2 p) {
-    Sync();
-    anchoredPosition_ = p;
-    Sync();
+    syncedAnchored_ = anchoredPosition;
 }
 
 Vector2 RectTransform::offsetMin() const {
-    Vector2 a = anchoredPosition();
-    return {a.x - sizeDelta.x * pivot.x, a.y - sizeDelta.y * pivot.y};
+    return {anchoredPosition.x - sizeDelta.x * pivot.x, anchoredPosition.y - sizeDelta.y * pivot.y};
 }
 Vector2 RectTransform::offsetMax() const {
-    Vector2 a = anchoredPosition();
-    return {a.x + sizeDelta.x * (1 - pivot.x), a.y + sizeDelta.y * (1 - pivot.y)};
+    return {anchoredPosition.x + sizeDelta.x * (1 - pivot.x), anchoredPosition.y + sizeDelta.y * (1 - pivot.y)};
 }
 void RectTransform::set_offsetMin(Vector2 v) {
     Vector2 off = v - offsetMin();
     sizeDelta -= off;
-    set_anchoredPosition(anchoredPosition_ + Vector2{off.x * (1 - pivot.x), off.y * (1 - pivot.y)});
+    anchoredPosition += Vector2{off.x * (1 - pivot.x), off.y * (1 - pivot.y)};
 }
 void RectTransform::set_offsetMax(Vector2 v) {
     Vector2 off = v - offsetMax();
     sizeDelta += off;
-    set_anchoredPosition(anchoredPosition_ + Vector2{off.x * pivot.x, off.y * pivot.y});
+    anchoredPosition += Vector2{off.x * pivot.x, off.y * pivot.y};
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
@@ -157,7 +148,7 @@ void RectTransform::StretchToParent() {
     anchorMin = {0, 0};
     anchorMax = {1, 1};
     sizeDelta = {0, 0};
-    set_anchoredPosition({0, 0});
+    anchoredPosition = {0, 0};
 }
 
 bool RectTransform::ScreenPointToLocal(Vector2 screen, Vector2& local) const {

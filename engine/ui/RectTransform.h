@@ -3,6 +3,7 @@
 // size and position. The object's Transform is kept in step: its local
 // position is the pivot's place in the parent (so moving the Transform, as
 // tweens do, moves the element), and its rotation and scale apply as usual.
+// Whichever of the two was written since they were last in step wins.
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/render/Matrix4x4.h"
@@ -17,13 +18,9 @@ public:
 
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
+    Vector2 anchoredPosition;
     Vector2 sizeDelta{100, 100};
     Vector2 pivot{0.5f, 0.5f};
-
-    // The pivot's offset from the anchor reference point. Setting it moves the
-    // Transform at once, so the last write (either way) wins.
-    Vector2 anchoredPosition() const;
-    void set_anchoredPosition(Vector2 p);
 
     // Local rectangle, relative to the pivot.
     Rect rect() const;
@@ -61,8 +58,10 @@ public:
     Vector2 AnchorReference() const;
 
 private:
-    mutable Vector2 anchoredPosition_;
+    // What the last sync wrote on each side; whichever changed since wins
+    // (the anchored position when both did).
     mutable Vector3 synced_{};
+    mutable Vector2 syncedAnchored_{};
     mutable bool hasSynced_ = false;
 };
 

@@ -73,11 +73,11 @@ float ScrollRect::RubberDelta(float over, float viewSize) {
 void ScrollRect::SetContentPosition(Vector2 p) {
     RectTransform* c = content.get();
     if (!c) return;
-    if (!horizontal) p.x = c->anchoredPosition().x;
-    if (!vertical) p.y = c->anchoredPosition().y;
+    if (!horizontal) p.x = c->anchoredPosition.x;
+    if (!vertical) p.y = c->anchoredPosition.y;
     c->Sync();
-    if (p == c->anchoredPosition()) return;
-    c->set_anchoredPosition(p);
+    if (p == c->anchoredPosition) return;
+    c->anchoredPosition = p;
     c->Sync();
     onValueChanged.Invoke(normalizedPosition());
 }
@@ -90,7 +90,7 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
     // From where the press began, so the content keeps up with the finger.
     if (!View()->ScreenPointToLocal(e.pressPosition, pointerStartLocal_)) return;
     content->Sync();
-    contentStartPosition_ = content->anchoredPosition();
+    contentStartPosition_ = content->anchoredPosition;
     dragging_ = true;
 }
 
@@ -100,7 +100,7 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     if (!View()->ScreenPointToLocal(e.position, local)) return;
     // The pointer's travel in the view's units; the content shares those units unless scaled.
     Vector2 pos = contentStartPosition_ + (local - pointerStartLocal_);
-    Vector2 off = CalculateOffset(pos - content->anchoredPosition());
+    Vector2 off = CalculateOffset(pos - content->anchoredPosition);
     pos += off;
     if (movementType == MovementType::Elastic) {
         Box v = ViewBounds();
@@ -128,8 +128,8 @@ void ScrollRect::OnScroll(PointerEventData& e) {
         d.y = 0;
     }
     content->Sync();
-    Vector2 pos = content->anchoredPosition() + d * scrollSensitivity;
-    if (movementType == MovementType::Clamped) pos += CalculateOffset(pos - content->anchoredPosition());
+    Vector2 pos = content->anchoredPosition + d * scrollSensitivity;
+    if (movementType == MovementType::Clamped) pos += CalculateOffset(pos - content->anchoredPosition);
     SetContentPosition(pos);
 }
 
@@ -140,7 +140,7 @@ void ScrollRect::LateUpdate() {
     c->Sync();
     Vector2 off = CalculateOffset({});
     if (!dragging_ && (off != Vector2{} || velocity != Vector2{})) {
-        Vector2 pos = c->anchoredPosition();
+        Vector2 pos = c->anchoredPosition;
         for (int axis = 0; axis < 2; ++axis) {
             float& p = axis ? pos.y : pos.x;
             float& v = axis ? velocity.y : velocity.x;
@@ -159,16 +159,16 @@ void ScrollRect::LateUpdate() {
                 v = 0;
             }
         }
-        if (movementType == MovementType::Clamped) pos += CalculateOffset(pos - c->anchoredPosition());
+        if (movementType == MovementType::Clamped) pos += CalculateOffset(pos - c->anchoredPosition);
         SetContentPosition(pos);
     }
     if (dragging_ && inertia && dt > 0) {
-        Vector2 v = (c->anchoredPosition() - prevPosition_) / dt;
+        Vector2 v = (c->anchoredPosition - prevPosition_) / dt;
         velocity = hasPrev_ ? Vector2{velocity.x + (v.x - velocity.x) * Mathf::Clamp01(dt * 10),
                                       velocity.y + (v.y - velocity.y) * Mathf::Clamp01(dt * 10)}
                             : v;
     }
-    prevPosition_ = c->anchoredPosition();
+    prevPosition_ = c->anchoredPosition;
     hasPrev_ = true;
 }
 
@@ -195,7 +195,7 @@ void ScrollRect::SetNormalized(int axis, float n) {
     float cm = axis ? b.min.y : b.min.x, vm = axis ? v.min.y : v.min.x;
     float target = vm - n * (cs - vs);  // where the content's min should be
     float delta = target - cm;
-    Vector2 pos = c->anchoredPosition();
+    Vector2 pos = c->anchoredPosition;
     (axis ? pos.y : pos.x) += delta;
     bool h = horizontal, vv = vertical;
     horizontal = vertical = true;  // setting by code moves either axis
@@ -217,7 +217,7 @@ void ScrollRect::SnapTo(RectTransform* child) {
     Matrix4x4 inv = GetComponent<RectTransform>()->localToWorldMatrix().Inverse();
     Vector3 ch = inv.MultiplyPoint3x4(child->position());
     c->Sync();
-    Vector2 pos = c->anchoredPosition();
+    Vector2 pos = c->anchoredPosition;
     if (horizontal) pos.x -= ch.x;
     if (vertical) pos.y -= ch.y;
     SetContentPosition(pos);

@@ -74,7 +74,7 @@ TEST_F(TweenTest, EveryKindOfTweenReachesItsTarget) {
     EXPECT_NEAR(p.z, 6, 1e-4f);
     EXPECT_EQ(img->color, Color(0.2f, 0.4f, 0.6f, 0.8f));
     EXPECT_EQ(group->alpha, 0.25f);
-    EXPECT_EQ(rt->anchoredPosition(), Vector2(30, -40));
+    EXPECT_EQ(rt->anchoredPosition, Vector2(30, -40));
     // UI elements move in screen pixels.
     EXPECT_NEAR(urt->position().x, 100, 1e-3f);
     EXPECT_NEAR(urt->position().y, 200, 1e-3f);

@@ -124,7 +124,7 @@ protected:
         content = contentGo->GetComponent<RectTransform>();
         content->anchorMin = content->anchorMax = {0.5f, 1};
         content->pivot = {0.5f, 1};
-        content->set_anchoredPosition({0, 0});
+        content->anchoredPosition = {0, 0};
         scroll->content = content;
         scroll->horizontal = false;
         scroll->movementType = type;
@@ -145,17 +145,17 @@ TEST_F(ScrollFixture, DragMovesContentAndClampsAtTheEnds) {
 
     // Starting on a button: the drag scrolls and the button gets no click.
     Drag(At(0, 40), At(0, 190));
-    EXPECT_NEAR(content->anchoredPosition().y, 150, 0.01f);
+    EXPECT_NEAR(content->anchoredPosition.y, 150, 0.01f);
     EXPECT_EQ(clicks.count, 0);
 
     // Far past the bottom end: stops where the content's end meets the view's.
     Drag(At(0, -90), At(0, 700));
-    EXPECT_NEAR(content->anchoredPosition().y, 400, 0.01f);
+    EXPECT_NEAR(content->anchoredPosition.y, 400, 0.01f);
     EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0.0f, 1e-4f);
 
     // And back past the top.
     Drag(At(0, 90), At(0, -900));
-    EXPECT_NEAR(content->anchoredPosition().y, 0, 0.01f);
+    EXPECT_NEAR(content->anchoredPosition.y, 0, 0.01f);
 
     // The viewport's mask keeps hidden content from taking clicks.
     Click(At(0, -150));
@@ -168,33 +168,33 @@ TEST_F(ScrollFixture, ElasticContentSpringsBackAfterRelease) {
     Build(ScrollRect::MovementType::Elastic);
     Drag(At(0, 0), At(0, -150));
     // Over-pulled past the top, but less than the pointer moved.
-    float pulled = content->anchoredPosition().y;
+    float pulled = content->anchoredPosition.y;
     EXPECT_LT(pulled, 0);
     EXPECT_GT(pulled, -150);
     Step(120);
-    EXPECT_NEAR(content->anchoredPosition().y, 0, 0.5f);
+    EXPECT_NEAR(content->anchoredPosition.y, 0, 0.5f);
 }
 
 TEST_F(ScrollFixture, InertiaCarriesOnAfterAFlingAndStops) {
     Build(ScrollRect::MovementType::Clamped);
     scroll->inertia = true;
     Drag(At(0, -80), At(0, 20));
-    float released = content->anchoredPosition().y;
+    float released = content->anchoredPosition.y;
     EXPECT_GT(scroll->velocity.y, 0);
     Step(5);
-    EXPECT_GT(content->anchoredPosition().y, released);
+    EXPECT_GT(content->anchoredPosition.y, released);
     Step(600);
     EXPECT_EQ(scroll->velocity.y, 0);
-    EXPECT_LE(content->anchoredPosition().y, 400.0f);
-    float rest = content->anchoredPosition().y;
+    EXPECT_LE(content->anchoredPosition.y, 400.0f);
+    float rest = content->anchoredPosition.y;
     Step(10);
-    EXPECT_EQ(content->anchoredPosition().y, rest);
+    EXPECT_EQ(content->anchoredPosition.y, rest);
 }
 
 TEST_F(ScrollFixture, NormalizedPositionAndSnap) {
     Build(ScrollRect::MovementType::Clamped);
     scroll->set_verticalNormalizedPosition(0.5f);
-    EXPECT_NEAR(content->anchoredPosition().y, 200, 0.01f);
+    EXPECT_NEAR(content->anchoredPosition.y, 200, 0.01f);
     auto* target = MakeElement("Row", content->gameObject(), {0, -300}, {200, 50});
     scroll->SnapTo(target->GetComponent<RectTransform>());
     // The row's pivot now sits at the view's centre.
@@ -396,17 +396,17 @@ TEST_F(UiEventTest, MovingTheTransformMovesTheElement) {
     // What tweens do: move the Transform; the anchored position follows.
     img->transform().set_localPosition({30, 20, 0});
     EXPECT_NEAR(rt->position().x, At(30, 20).x, 0.01f);
-    EXPECT_NEAR(rt->anchoredPosition().x, 30, 0.01f);
-    rt->set_anchoredPosition({-5, 0});
+    EXPECT_NEAR(rt->anchoredPosition.x, 30, 0.01f);
+    rt->anchoredPosition = {-5, 0};
     EXPECT_NEAR(rt->localPosition().x, -5, 0.01f);
     EXPECT_NEAR(img->transform().localPosition().x, -5, 0.01f);
-    // The last write wins, whichever side it came from.
+    // Whichever side was written since the last sync wins.
     img->transform().set_localPosition({70, 0, 0});
-    rt->set_anchoredPosition({1, 2});
-    EXPECT_EQ(rt->anchoredPosition(), Vector2(1, 2));
-    rt->set_anchoredPosition({3, 4});
+    rt->anchoredPosition = {1, 2};
+    EXPECT_NEAR(rt->position().x, At(1, 2).x, 0.01f);
     img->transform().set_localPosition({70, 0, 0});
-    EXPECT_EQ(rt->anchoredPosition(), Vector2(70, 0));
+    EXPECT_NEAR(rt->position().x, At(70, 0).x, 0.01f);
+    EXPECT_EQ(rt->anchoredPosition, Vector2(70, 0));
 }
 
 }  // namespace

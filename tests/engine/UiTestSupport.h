@@ -22,7 +22,7 @@ inline Engine::GameObject* MakeElement(const char* name, Engine::GameObject* par
                                        Engine::Vector2 size) {
     auto* go = Engine::GameObject::Create(name, parent);
     auto* rt = go->AddComponent<Engine::RectTransform>();
-    rt->set_anchoredPosition(pos);
+    rt->anchoredPosition = pos;
     rt->sizeDelta = size;
     return go;
 }
