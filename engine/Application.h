@@ -26,6 +26,8 @@ public:
     static bool isPlaying();
     static bool isQuitting();
     static bool isHeadless();
+    // The frame rate the app asks for (-1: the platform's default); the front end paces to it.
+    static inline int targetFrameRate = -1;
     static void SetHeadless(bool headless);
 
     // Ends the frame loop after the current frame.
