@@ -29,7 +29,7 @@ void PopupPendingView::BuildTemplate(Engine::GameObject& root) {
     for (int i = 0; i < 3; ++i) {
         Engine::GameObject* dot = Engine::GameObject::Create("Dot", panel);
         auto* rt = Engine::EnsureRectTransform(dot);
-        rt->set_anchoredPosition({-50.0f + 50.0f * i, -40});
+        rt->anchoredPosition = {-50.0f + 50.0f * i, -40};
         rt->sizeDelta = {30, 30};
         dot->AddComponent<Engine::Image>()->color = Engine::Color(0.55f, 0.35f, 0.8f, 1.0f);
     }

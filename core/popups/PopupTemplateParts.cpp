@@ -23,7 +23,7 @@ Engine::Text* MakeText(const char* name, GameObject* parent, Engine::Vector2 pos
                        const std::string& text, int fontSize) {
     GameObject* go = GameObject::Create(name, parent);
     auto* rt = Engine::EnsureRectTransform(go);
-    rt->set_anchoredPosition(pos);
+    rt->anchoredPosition = pos;
     rt->sizeDelta = size;
     auto* t = go->AddComponent<Engine::Text>();
     t->text = text;
@@ -38,7 +38,7 @@ Engine::Button* MakeButton(const char* name, GameObject* parent, Engine::Vector2
                            Engine::Color color, const std::string& label) {
     GameObject* go = GameObject::Create(name, parent);
     auto* rt = Engine::EnsureRectTransform(go);
-    rt->set_anchoredPosition(pos);
+    rt->anchoredPosition = pos;
     rt->sizeDelta = size;
     auto* img = go->AddComponent<Engine::Image>();
     img->color = color;
