@@ -83,7 +83,7 @@ LoadingView* BuildLoading(GameObject* canvas, MainMenuController* menu) {
     update->gameObject()->SetActive(false);
     view->WrongVer = update;
     GameObject* updateText =
-        LocalizedLabel("WrongVerText", root, {0, -120}, {900, 60}, "menu_update_text", 30, Engine::Color::White())
+        LocalizedLabel("WrongVerText", root, {0, -90}, {1000, 90}, "menu_update_text", 28, Engine::Color::White())
             ->gameObject();
     updateText->SetActive(false);
     view->WrongVerText = updateText;
@@ -325,7 +325,7 @@ void BuildLumora1MenuScene(Engine::Scene&) {
             auto* item = go.AddComponent<Lumora1MenuItem>();
             item->Preview = Box("Preview", &go, {0, 14}, {60, 40}, {1, 1, 1, 0.6f});
             item->Preview->raycastTarget = false;
-            item->LabelText = Label("Label", &go, {0, -28}, {186, 36}, "", 18, Engine::Color::White());
+            item->LabelText = Label("Label", &go, {0, -28}, {186, 36}, "", 16, Engine::Color::White());
             Engine::Ref<Lumora1MenuItem> self(item);
             go.AddComponent<Engine::Button>()->onClick.Add([self] {
                 if (auto* i = self.get()) i->LoadScene();

@@ -7,6 +7,7 @@
 #include "core/Localization.h"
 #include "core/NotificationManager.h"
 #include "core/PrefsData.h"
+#include "character/SelectController.h"
 #include "core/menus/LobbyController.h"
 #include "core/SoundController.h"
 #include "core/popups/PopupManager.h"
@@ -17,6 +18,8 @@
 #include "engine/Resources.h"
 #include "engine/SettingsStore.h"
 #include "engine/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/platform/LocalNotifications.h"
 #include "engine/ui/Graphic.h"
 
@@ -196,6 +199,50 @@ TEST_F(SettingsTest, SupportMailCarriesTheAppAndDeviceFacts) {
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].rfind("mailto:support@example.invalid?subject=Feedback%3A%20Lumora%201.0.0%20%28EN%29&body=", 0), 0u)
         << opened[0];
+}
+
+}  // namespace
+
+namespace {
+
+// Screen point at a share of the element's width, at its middle height.
+Vector2 PointOn(Component* c, float share) {
+    Vector3 corners[4];
+    c->GetComponent<RectTransform>()->GetWorldCorners(corners);
+    return {corners[0].x + (corners[3].x - corners[0].x) * share, (corners[0].y + corners[1].y) / 2};
+}
+
+class SettingsTapTest : public SettingsTest {
+protected:
+    void Tap(Vector2 p) {
+        Input::SimulateMouseDown(p);
+        Runtime::Step();
+        Input::SimulateMouseUp(p);
+        Runtime::Step();
+    }
+};
+
+TEST_F(SettingsTapTest, APlayerTapsTheSliderAndTheLanguageButton) {
+    // The way a player gets there: the bar ends, the carousel, the lobby, the settings.
+    ASSERT_TRUE(StepUntil([&] { return !menu->loading; }));
+    menu->View()->UISelectController->gameObject()->SetActive(false);
+    menu->ShowLobby();
+    Runtime::Step();
+    auto* settingsButton = menu->View()->UILobbyController->gameObject()->transform().Find("BtnSettings")->gameObject();
+    Tap(PointOn(settingsButton->GetComponent<Image>(), 0.5f));
+    ASSERT_TRUE(Shown(panel));
+    EXPECT_FALSE(Shown(menu->View()->UILobbyController.get()));
+    SettingsView* v = panel->View();
+    Tap(PointOn(v->Music.get(), 0.75f));
+    EXPECT_NEAR(v->Music->value(), 75, 1);
+    EXPECT_EQ(v->MusicTitle->text, SettingsController::Caption(v->Music->value()));
+    SettingsPrefs stored;
+    stored.Load();
+    EXPECT_EQ(stored.MusicVolume, static_cast<int>(v->Music->value()));
+
+    auto* language = panel->gameObject()->transform().Find("Panel/BtnLanguage")->gameObject()->GetComponent<Image>();
+    Tap(PointOn(language, 0.5f));
+    EXPECT_EQ(Localization::Instance()->Locale(), "ru");
 }
 
 }  // namespace
