@@ -3,6 +3,7 @@
 #include "backend/LumoraWebRequest.h"
 #include "core/AppData.h"
 #include "core/Localization.h"
+#include "core/menus/MenuUi.h"
 #include "core/popups/PopupDefaultView.h"
 #include "core/popups/PopupManager.h"
 #include "core/popups/PopupTemplateParts.h"
@@ -79,7 +80,7 @@ void PopupNickNameView::BuildTemplate(Engine::GameObject& root) {
     PopupParts::MakeDimmedRoot(root);
     Engine::GameObject* panel = PopupParts::MakePanel(&root, {640, 420}, Engine::Color(1.0f, 0.93f, 0.98f, 1.0f));
     auto* view = root.AddComponent<PopupNickNameView>();
-    PopupParts::MakeText("Title", panel, {0, 140}, {580, 60}, Localization::GetValue("title_set_nick", "Nickname"), 36);
+    MenuUi::LocalizedLabel("Title", panel, {0, 140}, {580, 60}, "title_set_nick", 36);
 
     Engine::GameObject* field = Engine::GameObject::Create("NickInput", panel);
     auto* rt = Engine::EnsureRectTransform(field);

@@ -110,14 +110,14 @@ LobbyController* BuildLobby(GameObject* canvas, MainMenuController* menu) {
     auto* lobby = root->AddComponent<LobbyController>();
     lobby->_view = view;
     view->UIMainMenuController = menu;
-    Label("Logo", root, {0, 250}, {800, 110}, "Lumora", 84, Engine::Color::White());
+    Label("Logo", root, {0, 230}, {800, 110}, "Lumora", 84, Engine::Color::White());
     Engine::Ref<MainMenuController> m(menu);
     Engine::Ref<LobbyController> self(lobby);
     const Engine::Vector2 size{300, 76};
-    MakeButton("BtnSelect", root, {-170, 120}, size, kButton, "menu_choose_fairy", [self] {
+    MakeButton("BtnSelect", root, {-170, 90}, size, kButton, "menu_choose_fairy", [self] {
         if (auto* l = self.get()) l->OnBtnSelect();
     });
-    MakeButton("BtnTest", root, {170, 120}, size, kButton, "menu_quiz", [self] {
+    MakeButton("BtnTest", root, {170, 90}, size, kButton, "menu_quiz", [self] {
         if (auto* l = self.get()) l->OnBtnTest();
     });
     auto open = [m, self](void (MainMenuController::*show)()) {
@@ -126,17 +126,14 @@ LobbyController* BuildLobby(GameObject* canvas, MainMenuController* menu) {
             if (auto* menu = m.get()) (menu->*show)();
         };
     };
-    MakeButton("BtnLibrary", root, {-170, 20}, size, kButton, "menu_library", open(&MainMenuController::ShowLibrary));
-    MakeButton("BtnPainting", root, {170, 20}, size, kButton, "menu_painting", open(&MainMenuController::ShowPainting));
-    MakeButton("BtnGallery", root, {-170, -80}, size, kButton, "menu_gallery", open(&MainMenuController::ShowGallery));
-    MakeButton("BtnSettings", root, {170, -80}, size, kButton, "menu_settings", open(&MainMenuController::ShowSettings));
-    MakeButton("BtnNickName", root, {-170, -180}, size, kAccent, "menu_nickname", [m] {
+    MakeButton("BtnLibrary", root, {-170, -10}, size, kButton, "menu_library", open(&MainMenuController::ShowLibrary));
+    MakeButton("BtnPainting", root, {170, -10}, size, kButton, "menu_painting", open(&MainMenuController::ShowPainting));
+    MakeButton("BtnGallery", root, {-170, -110}, size, kButton, "menu_gallery", open(&MainMenuController::ShowGallery));
+    MakeButton("BtnSettings", root, {170, -110}, size, kButton, "menu_settings", open(&MainMenuController::ShowSettings));
+    MakeButton("BtnNickName", root, {-170, -210}, size, kAccent, "menu_nickname", [m] {
         if (auto* menu = m.get()) menu->OnBtnPopupNickNameShow();
     });
-    MakeButton("BtnSaveProgress", root, {170, -180}, size, kAccent, "menu_save_progress", open(&MainMenuController::GetLogin));
-    MakeButton("BtnPlay", root, {0, -280}, {340, 80}, kGreen, "menu_play", [m] {
-        if (auto* menu = m.get()) menu->LoadRoom();
-    });
+    MakeButton("BtnSaveProgress", root, {170, -210}, size, kAccent, "menu_save_progress", open(&MainMenuController::GetLogin));
     root->SetActive(false);
     return lobby;
 }

@@ -78,6 +78,16 @@ TEST_F(MainMenuTest, NewPlayerSeesTheBarThenTheCarouselAndComesBackToItLater) {
     EXPECT_EQ(VersionRequests(), 0u);
 }
 
+TEST_F(MainMenuTest, NewPlayerGetsTheCarouselEvenWhenTheStartBannerWasShownAlready) {
+    // A deep link or an earlier load in this run may have set the flag.
+    SceneLoader::IsShowStartBanner = true;
+    MainMenuController* menu = Boot();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return !menu->loading; }));
+    EXPECT_FALSE(Shown(Loading(menu)));
+    EXPECT_TRUE(Shown(menu->View()->UISelectController.get()));
+}
+
 TEST_F(MainMenuTest, ReturningPlayerVersionCheckDecidesBetweenTheRoomAndTheUpdateButton) {
     struct Case {
         const char* name;
