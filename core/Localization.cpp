@@ -56,8 +56,14 @@ std::string Localization::GetValue(const std::string& key, const std::string& de
 
 std::string Localization::GetValueByKey(const std::string& key, const std::string& defaultValue, bool) {
     if (!currentLocalization) {
+        // Loading refreshes every localized text, which asks again; without a
+        // table to load that would recurse for ever.
+        static bool loading = false;
+        if (loading) return defaultValue;
+        loading = true;
         Load();
         ChangeLanguage(true);
+        loading = false;
         return defaultValue;
     }
     auto it = currentLocalization->localizeItems.find(key);

@@ -68,12 +68,4 @@ int RendererExtensions::CountCornersVisibleFrom(const Engine::RectTransform* rt,
     return visible;
 }
 
-int LayerMaskExtensions::FirstSetLayer(int mask) {
-    if (mask == 0) return 0;
-    const auto bits = static_cast<unsigned>(mask);
-    for (int i = 1; i < 32; ++i)
-        if (bits & (1u << i)) return i;
-    return -1;
-}
-
 }  // namespace Project::App

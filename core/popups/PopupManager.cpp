@@ -7,10 +7,30 @@
 
 namespace Project::App {
 
+bool PopupManager::Leaving(const PopupManager* registry) {
+    if (registry->IsDestroyRequested()) return true;
+    for (const Engine::GameObject* g = registry->gameObject(); g; g = g->parent())
+        if (g->IsDestroyRequested()) return true;
+    return false;
+}
+
 PopupManager* PopupManager::Existing() {
-    if (IsAlive()) return Instance();
-    if (Engine::FindObjectOfType<PopupManager>()) return Instance();
+    if (PopupManager* p = current_.get(); p && !Leaving(p)) return p;
+    for (PopupManager* found : Engine::FindObjectsOfType<PopupManager>())
+        if (!Leaving(found)) {
+            current_ = found;
+            return found;
+        }
     return nullptr;
+}
+
+PopupManager* PopupManager::Instance() {
+    if (PopupManager* p = Existing()) return p;
+    Engine::GameObject* go = Engine::GameObject::Create(Engine::TypeName<PopupManager>());
+    Engine::GameObject::DontDestroyOnLoad(go);
+    PopupManager* created = go->AddComponent<PopupManager>();
+    current_ = created;
+    return created;
 }
 
 void PopupManager::Awake() {

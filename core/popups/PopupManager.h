@@ -16,8 +16,12 @@ namespace Project::App {
 
 class PopupManager : public Core::DontDestroyMonoSingleton<PopupManager> {
 public:
+    // The registry in use: the current one while its scene lives, else the
+    // one a newly loaded scene placed, else a new empty one kept across loads.
+    static PopupManager* Instance();
     // The registry in use when one exists; never creates one.
     static PopupManager* Existing();
+    static bool IsAlive() { return Existing() != nullptr; }
 
     virtual void RegisterPopup(PopupView* popup);
     void UnRegisterPopup(PopupView* popup);
@@ -47,6 +51,9 @@ protected:
 
 private:
     static void LogMissing(const std::string& className);
+    // Its scene is being unloaded (or it is being destroyed).
+    static bool Leaving(const PopupManager* registry);
+    static inline Engine::Ref<PopupManager> current_;
     void Prune() const;
 
     std::map<std::type_index, Engine::Ref<PopupView>> _availablePopups;

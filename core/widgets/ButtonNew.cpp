@@ -73,32 +73,39 @@ void ButtonNew::Update() {
         StartCoroutine(Press(this, false));
 }
 
-Engine::Routine ButtonNew::ScaleTo(Engine::Ref<ButtonNew> self, float from, float to) {
-    if (!self || self->targetScale == 1.0f) co_return;
-    const double begin = Engine::Time::realtimeSinceStartup();
-    while (self) {
-        const float elapsed = static_cast<float>(Engine::Time::realtimeSinceStartup() - begin);
-        const float k = self->scaleTime > 0 ? std::clamp(elapsed / self->scaleTime, 0.0f, 1.0f) : 1.0f;
-        self->Scaled().set_localScale(self->defaultScale_ * (from + (to - from) * k));
-        if (k >= 1.0f) co_return;
-        co_await Engine::WaitForNextFrame();
-    }
+bool ButtonNew::ScaleStep(double begin, float from, float to) {
+    if (targetScale == 1.0f) return true;
+    const float elapsed = static_cast<float>(Engine::Time::realtimeSinceStartup() - begin);
+    const float k = scaleTime > 0 ? std::clamp(elapsed / scaleTime, 0.0f, 1.0f) : 1.0f;
+    Scaled().set_localScale(defaultScale_ * (from + (to - from) * k));
+    return k >= 1.0f;
 }
+
+// The scale runs to its end before the press goes on; written out in place
+// so the press resumes in the very frame the scale ends.
+#define LUMORA_SCALE(self, from, to)                                                       \
+    do {                                                                                   \
+        const double begin_ = Engine::Time::realtimeSinceStartup();                        \
+        while ((self) && !(self)->ScaleStep(begin_, (from), (to))) co_await Engine::WaitForNextFrame(); \
+    } while (false)
 
 Engine::Routine ButtonNew::Press(Engine::Ref<ButtonNew> self, bool touch) {
     self->buttonDown = true;
     self->pressed_ = true;
     self->defaultScale_ = self->Scaled().localScale();
-    co_await ScaleTo(self, 1.0f, self->targetScale);
+    LUMORA_SCALE(self, 1.0f, self->targetScale);
     while (self && self->PointerHeld(touch)) {
         float distance = 0;
         const bool over = self->HitsSelf(self->PointerPosition(touch), 1e30f, distance);
         if (self->pressed_ && !over) {
             self->pressed_ = false;
-            co_await ScaleTo(self, self->targetScale, 1.0f);
-        } else if (!self->pressed_ && over) {
+            LUMORA_SCALE(self, self->targetScale, 1.0f);
+            continue;
+        }
+        if (!self->pressed_ && over) {
             self->pressed_ = true;
-            co_await ScaleTo(self, 1.0f, self->targetScale);
+            LUMORA_SCALE(self, 1.0f, self->targetScale);
+            continue;
         }
         co_await Engine::WaitForNextFrame();
     }
@@ -108,7 +115,7 @@ Engine::Routine ButtonNew::Press(Engine::Ref<ButtonNew> self, bool touch) {
         co_return;
     }
     self->pressed_ = false;
-    co_await ScaleTo(self, self->targetScale, 1.0f);
+    LUMORA_SCALE(self, self->targetScale, 1.0f);
     if (!self) co_return;
     if (Engine::GameObject* target = self->targetObject.get()) target->SendMessage(self->messageName);
     if (!self || !self->gameObject()->activeInHierarchy()) {
@@ -119,5 +126,7 @@ Engine::Routine ButtonNew::Press(Engine::Ref<ButtonNew> self, bool touch) {
     co_await Engine::WaitForSecondsRealtime(self->pressedWaitTime);
     if (self) self->buttonDown = false;
 }
+
+#undef LUMORA_SCALE
 
 }  // namespace Project::App

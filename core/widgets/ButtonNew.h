@@ -41,7 +41,8 @@ private:
     Engine::Vector2 PointerPosition(bool touch) const;
 
     static Engine::Routine Press(Engine::Ref<ButtonNew> self, bool touch);
-    static Engine::Routine ScaleTo(Engine::Ref<ButtonNew> self, float from, float to);
+    // One frame of a scale from one factor of the default to another; true once at the end.
+    bool ScaleStep(double begin, float from, float to);
 
     bool pressed_ = false;
     Engine::Vector3 defaultScale_{1, 1, 1};

@@ -1,5 +1,6 @@
 #include "core/widgets/CanvasScalerController.h"
 
+#include "engine/GameObject.h"
 #include "engine/input/Screen.h"
 #include "engine/ui/Canvas.h"
 
