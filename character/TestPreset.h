@@ -1,5 +1,6 @@
 #pragma once
 // The personality quiz ("Presets/MiniGames/Test"); its texts are localization keys.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,13 @@ public:
     std::string AnswerKeyPrefix = "tst_answer_";
     std::vector<PresetLink<ModelPreset>> FeyPresets;  // the fairies the quiz can suggest
     std::vector<QuestionItem> Questions;
+
+    // The first fairy the quiz offers of that type, or null.
+    std::shared_ptr<ModelPreset> GetPresetByType(FeyType type) const {
+        for (auto& link : FeyPresets)
+            if (link && link->Type == type) return link.shared();
+        return nullptr;
+    }
 
     template <class V>
     static void JsonMembers(V& v) {

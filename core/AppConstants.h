@@ -42,6 +42,7 @@ public:
 
 class AppVersion {
 public:
+    static constexpr const char* productName = "Lumora";
     static constexpr int major = 0;
     static constexpr int minor = 0;
     static constexpr int build = 1;

@@ -7,6 +7,7 @@
 #include "core/RTManager.h"
 #include "core/SceneLoader.h"
 #include "core/SoundController.h"
+#include "core/menus/MenuScene.h"
 #include "core/popups/PopupTemplates.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -30,8 +31,6 @@ void BuildFirstScene(Engine::Scene&) {
     GameObject* controller = GameObject::Create("FirstSceneController");
     controller->AddComponent<FirstSceneController>();
 }
-
-void BuildMenuScene(Engine::Scene&) { GameObject::Create("MainMenu"); }
 
 // Scenes whose content comes with their screens: one root named after the scene.
 void BuildPlaceholderScene(Engine::Scene& scene) { GameObject::Create(scene.name()); }
@@ -110,6 +109,7 @@ void RegisterTemplates() {
     Engine::Resources::RegisterPrefab("RestoreObjectsVeiewPositionsForEvents",
                                       DisabledComponentTemplate<RestoreObjectsByEvent>);
     RegisterPopupTemplates();
+    RegisterMenuTemplates();
 }
 
 }  // namespace
@@ -119,6 +119,7 @@ void RegisterGame() {
     Engine::SceneManager::RegisterScene("Init", BuildFirstScene);
     Engine::SceneManager::RegisterScene("Start", BuildMenuScene);
     for (const char* name : kPlaceholderScenes) Engine::SceneManager::RegisterScene(name, BuildPlaceholderScene);
+    Engine::SceneManager::RegisterScene("Lumora1Menu", BuildLumora1MenuScene);
     RegisterTemplates();
 
     Engine::Runtime::ClearStartupHooks();

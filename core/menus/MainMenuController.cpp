@@ -1,0 +1,298 @@
+#include "core/menus/MainMenuController.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "backend/LumoraWebRequest.h"
+#include "backend/SaveWebUserData.h"
+#include "character/LibraryController.h"
+#include "character/SelectController.h"
+#include "character/TestController.h"
+#include "core/AppData.h"
+#include "core/PrefsData.h"
+#include "core/PresetsData.h"
+#include "core/SceneLoader.h"
+#include "core/menus/LobbyController.h"
+#include "core/popups/PopupManager.h"
+#include "core/settings/SettingsController.h"
+#include "core/widgets/LoadingView.h"
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/SettingsStore.h"
+#include "engine/Time.h"
+#include "engine/platform/Platform.h"
+#include "media/GalleryController.h"
+#include "media/ScreenshotsController.h"
+#include "online/FacebookController.h"
+#include "online/PopupNickNameView.h"
+#include "online/SignInWithAppleController.h"
+#include "picturegames/PaintingController.h"
+#include "picturegames/VV.h"
+
+namespace Project::App {
+
+namespace {
+const char* BoolText(bool b) { return b ? "True" : "False"; }
+}  // namespace
+
+void MainMenuController::ShowPanel(Engine::Component* panel) {
+    if (panel) panel->gameObject()->SetActive(true);
+}
+
+void MainMenuController::ShowSelect() {
+    if (auto* v = View()) ShowPanel(v->UISelectController.get());
+}
+void MainMenuController::ShowTest() {
+    if (auto* v = View()) ShowPanel(v->UITestController.get());
+}
+void MainMenuController::ShowLobby() {
+    if (auto* v = View()) ShowPanel(v->UILobbyController.get());
+}
+void MainMenuController::ShowLibrary() {
+    if (auto* v = View()) ShowPanel(v->UILibraryController.get());
+}
+void MainMenuController::ShowGallery() {
+    if (auto* v = View()) ShowPanel(v->UIGalleryController.get());
+}
+void MainMenuController::ShowSettings() {
+    if (auto* v = View()) ShowPanel(v->UISettingsController.get());
+}
+void MainMenuController::ShowPainting() {
+    if (auto* v = View()) ShowPanel(v->UIPaintingController.get());
+}
+
+void MainMenuController::ShowLoading() {
+    loading = true;
+    auto* v = View();
+    if (!v || !v->UILoadingView) return;
+    v->UILoadingView->gameObject()->SetActive(true);
+    v->UILoadingView->UpdateProgressBar(0);
+}
+
+void MainMenuController::HideLoading() {
+    loading = false;
+    if (auto* v = View())
+        if (v->UILoadingView) v->UILoadingView->gameObject()->SetActive(false);
+}
+
+bool MainMenuController::IsFirstOrDemo() const {
+    const bool noFairy = Engine::SettingsStore::GetInt(PresetsData::CharacterIdKey, -1) == -1;
+    const bool firstStart = PresetsData::Instance()->FirstStart;
+    const bool demo = View() && View()->DemoMenu;
+    return (noFairy && firstStart) || !firstStart || demo;
+}
+
+void MainMenuController::OnStart() {
+    Engine::Log::Info("MainMenuController Start");
+    UIController::OnStart();
+    if (IsFirstOrDemo()) {
+        ContinueLoad();
+        return;
+    }
+    // A returning player on the launch's first pass: the bar stays at 0 while
+    // the backend is asked for the version.
+    ShowLoading();
+    loading = false;
+    GetVersion();
+}
+
+void MainMenuController::GetVersion() {
+    Engine::Ref<MainMenuController> self(this);
+    Utils::LumoraWebRequest::Instance()->GetVersion(
+        [self](Utils::VersionItem item) {
+            if (auto* s = self.get()) s->OnVersion(item);
+        },
+        [self](const std::string& error) {
+            if (auto* s = self.get()) s->OnVersionError(error);
+        });
+}
+
+void MainMenuController::OnVersion(const Utils::VersionItem& item) {
+    gameURL = item.url;
+    if (item.forceUpdate && Engine::Application::version() != item.version) {
+        if (auto* v = View())
+            if (v->UILoadingView) v->UILoadingView->ShowWrongVerButton();
+        return;
+    }
+    ContinueLoad();
+}
+
+void MainMenuController::OnVersionError(const std::string& error) {
+    Engine::Log::Info("error = " + error);
+    // Without an answer no update can be demanded: an offline player still plays.
+    ContinueLoad();
+}
+
+void MainMenuController::GetPlayerData() {
+    ShowLoading();
+    loading = false;
+    GetVersion();
+}
+
+void MainMenuController::ContinueLoad() {
+    loading = true;
+    auto* presets = PresetsData::Instance();
+    if (IsFirstOrDemo()) {
+        if (presets->FirstStart) {
+            // The fake bar runs from LateUpdate.
+            if (auto* v = View())
+                if (v->UILoadingView) {
+                    v->UILoadingView->gameObject()->SetActive(true);
+                    v->UILoadingView->UpdateProgressBar(0);
+                }
+            return;
+        }
+        loading = false;
+        if (View() && View()->DemoMenu) {
+            HideLoading();
+            ShowModel();
+        } else {
+            ShowSelect();
+        }
+        return;
+    }
+    presets->FirstStart = false;
+    const auto type = static_cast<FeyType>(Engine::SettingsStore::GetInt(PresetsData::CharacterIdKey, -1));
+    std::shared_ptr<ModelPreset> preset =
+        presets->Testes.empty() || !presets->Testes.front() ? nullptr : presets->Testes.front()->GetPresetByType(type);
+    if (preset)
+        presets->SetCurrentPreset(preset);
+    else
+        Engine::Log::Warning("MainMenuController: no fairy preset of the saved type");
+    LoadRoom();
+}
+
+void MainMenuController::LateUpdate() {
+    if (!loading) return;
+    auto* v = View();
+    const bool demo = v && v->DemoMenu;
+    if (demo)
+        curFakeTimeSec += MaxFakeLoadTimeSec;
+    else
+        curFakeTimeSec += Engine::Time::deltaTime() * static_cast<float>(fakeTimeSecSpeed);
+    const float share = MaxFakeLoadTimeSec > 0 ? std::clamp(curFakeTimeSec / MaxFakeLoadTimeSec, 0.0f, 1.0f) : 1.0f;
+    const float p = share * ScreenshotsController::Instance()->LoadingProgress();
+    LoadingView* panel = v ? v->UILoadingView.get() : nullptr;
+    if (p < 1) {
+        if (panel) panel->UpdateProgressBar(v->FakeLoad.Evaluate(p));
+        return;
+    }
+    curFakeTimeSec = 0;
+    fakeTimeSecSpeed = 1;
+    if (SceneLoader::IsShowStartBanner || demo) {
+        if (panel) panel->Close();
+        // Closing the bar alone would leave the player on an empty menu.
+        if (!demo) ShowSelect();
+    } else {
+        SceneLoader::IsShowStartBanner = true;
+        if (panel && panel->LoadingProgressRoot) panel->LoadingProgressRoot->SetActive(false);
+        if (panel) panel->Close();
+        ShowSelect();
+    }
+    loading = false;
+    if (demo) ShowModel();
+}
+
+void MainMenuController::LoadRoom() {
+    Engine::Log::Info("LoadRoom");
+    PresetsData::Instance()->FirstStart = false;
+    auto* loader = SceneLoader::Instance();
+    if (loader->OldSceneType != SceneType::None)
+        loader->LoadOldScene();
+    else
+        loader->LoadRoom();
+    auto& tutorial = PrefsData::Instance()->Tutorial();
+    if (!tutorial.IsMenuEnded) {
+        tutorial.IsMenuEnded = true;
+        tutorial.Save();
+    }
+}
+
+void MainMenuController::ShowModel() {
+    auto* presets = PresetsData::Instance();
+    auto* v = View();
+    if (!presets->CurrentPreset() && v && v->DefaultPreset) presets->SetCurrentPreset(v->DefaultPreset);
+    if (v && v->CharacterModel) v->CharacterModel->ShowCharacterByPreset(presets->CurrentPreset());
+    ShowPainting();
+}
+
+bool MainMenuController::IsWebAddress(const std::string& url) {
+    auto starts = [&](const std::string& scheme) {
+        if (url.size() <= scheme.size()) return false;
+        for (size_t i = 0; i < scheme.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+        return true;
+    };
+    if (!starts("http://") && !starts("https://")) return false;
+    // One argument for the opener: no blanks or control characters inside.
+    return std::none_of(url.begin(), url.end(), [](char c) {
+        auto u = static_cast<unsigned char>(c);
+        return u <= 0x20 || u == 0x7f;
+    });
+}
+
+void MainMenuController::OnBtnOpenURL() {
+    if (!IsWebAddress(gameURL)) {
+        Engine::Log::Warning("MainMenuController: the update address is not a web address; nothing opened");
+        return;
+    }
+    Engine::Platform::OpenURL(gameURL);
+}
+
+void MainMenuController::GetLogin() {
+    if (FacebookController::Instance()->IsLoggedIn() || SignInWithAppleController::Instance()->IsLoggedIn()) {
+        Engine::Log::Info("PopupNickNameDontShow");
+        ContinueLoad();
+        return;
+    }
+    if (auto* v = View())
+        if (v->UILoadingView) {
+            v->UILoadingView->gameObject()->SetActive(true);
+            v->UILoadingView->ShowSaveButton();
+        }
+}
+
+void MainMenuController::OnBtnPopupNickNameShow() {
+    Engine::Ref<PopupNickNameView> popup(PopupManager::Instance()->GetRegisteredPopup<PopupNickNameView>());
+    Engine::Ref<MainMenuController> self(this);
+    auto callback = [self](bool state) {
+        if (auto* s = self.get()) s->IsPopupNickNameClosed(state);
+    };
+    auto& nick = AppData::Instance()->PlayerNickName;
+    if (!nick.empty()) {
+        if (auto* p = popup.get()) p->Show(nick, false, callback);
+        return;
+    }
+    auto* web = Utils::LumoraWebRequest::Instance();
+    Engine::Ref<Utils::LumoraWebRequest> webRef(web);
+    web->GetSessionId(
+        [webRef, popup, callback](Utils::SessionIdItem session) {
+            auto* w = webRef.get();
+            if (!w) return;
+            w->GetUserNickName(
+                session.sessionId,
+                [popup, callback](Utils::NickNameItem item) {
+                    AppData::Instance()->PlayerNickName = item.nickname;
+                    if (auto* p = popup.get()) p->Show(item.nickname, false, callback);
+                },
+                [](const std::string& error) { Engine::Log::Info("error = " + error); });
+        },
+        [](const std::string& error) { Engine::Log::Info("error = " + error); });
+}
+
+void MainMenuController::IsPopupNickNameClosed(bool state) {
+    Engine::Log::Info(std::string("IsClosed = ") + BoolText(state));
+    ShowLoading();
+    loading = false;
+    Engine::Ref<MainMenuController> self(this);
+    Utils::SaveWebUserData::Instance()->GetUserData([self] {
+        if (auto* s = self.get()) s->ContinueLoad();
+    });
+}
+
+void MainMenuController::IsPopupNickNameLogined(bool state) {
+    Engine::Log::Info(std::string("IsLogined = ") + BoolText(state));
+}
+
+}  // namespace Project::App

@@ -1,0 +1,116 @@
+#include "online/PopupNickNameView.h"
+
+#include "backend/LumoraWebRequest.h"
+#include "core/AppData.h"
+#include "core/Localization.h"
+#include "core/menus/MenuUi.h"
+#include "core/popups/PopupDefaultView.h"
+#include "core/popups/PopupManager.h"
+#include "core/popups/PopupTemplateParts.h"
+#include "engine/Log.h"
+#include "engine/ui/RectTransform.h"
+
+namespace Project::App {
+
+namespace {
+void ShowMessage(const char* titleKey, const char* descKey) {
+    auto* manager = PopupManager::Existing();
+    if (!manager) return;
+    if (auto* popup = manager->GetRegisteredPopup<PopupDefaultView>())
+        popup->Show(Localization::GetValue(titleKey, titleKey), Localization::GetValue(descKey, descKey), false, nullptr);
+}
+}  // namespace
+
+void PopupNickNameView::Show(const std::string& curNick, bool isBtnNoActive, std::function<void(bool)> callback) {
+    if (NickInput) NickInput->SetTextWithoutNotify(curNick);
+    if (btnNo) btnNo->gameObject()->SetActive(isBtnNoActive);
+    callback_ = std::move(callback);
+    sending_ = false;
+    gameObject()->SetActive(true);
+}
+
+void PopupNickNameView::Answer(bool stored) {
+    auto cb = std::move(callback_);
+    callback_ = nullptr;
+    if (cb) cb(stored);
+}
+
+void PopupNickNameView::OnBtnOk() {
+    if (sending_) return;
+    const std::string nick = NickInput ? NickInput->text() : "";
+    if (nick.empty()) {
+        ShowMessage("title_error_set_empty_nickname", "desc_error_set_empty_nickname");
+        return;
+    }
+    sending_ = true;
+    Engine::Ref<PopupNickNameView> self(this);
+    auto failed = [self](const std::string& error) {
+        Engine::Log::Info("error = " + error);
+        if (auto* s = self.get()) s->sending_ = false;
+        ShowMessage("title_error_set_usernickname", "desc_error_set_usernickname");
+    };
+    auto* web = Utils::LumoraWebRequest::Instance();
+    Engine::Ref<Utils::LumoraWebRequest> webRef(web);
+    web->GetSessionId(
+        [self, webRef, nick, failed](Utils::SessionIdItem session) {
+            auto* w = webRef.get();
+            if (!w || !self) return;
+            w->SetUserNickName(
+                session.sessionId, nick,
+                [self](Utils::NickNameItem item) {
+                    AppData::Instance()->PlayerNickName = item.nickname;
+                    auto* s = self.get();
+                    if (!s) return;
+                    s->sending_ = false;
+                    s->Answer(true);
+                    s->gameObject()->SetActive(false);
+                    ShowMessage("title_success_set_usernickname", "desc_success_set_usernickname");
+                },
+                failed);
+        },
+        failed);
+}
+
+void PopupNickNameView::Close() {
+    gameObject()->SetActive(false);
+    Answer(false);
+}
+
+void PopupNickNameView::BuildTemplate(Engine::GameObject& root) {
+    PopupParts::MakeDimmedRoot(root);
+    Engine::GameObject* panel = PopupParts::MakePanel(&root, {640, 420}, Engine::Color(1.0f, 0.93f, 0.98f, 1.0f));
+    auto* view = root.AddComponent<PopupNickNameView>();
+    MenuUi::LocalizedLabel("Title", panel, {0, 140}, {580, 60}, "title_set_nick", 36);
+
+    Engine::GameObject* field = Engine::GameObject::Create("NickInput", panel);
+    auto* rt = Engine::EnsureRectTransform(field);
+    rt->anchoredPosition = {0, 30};
+    rt->sizeDelta = {480, 70};
+    field->AddComponent<Engine::Image>()->color = Engine::Color::White();
+    Engine::Text* text = PopupParts::MakeText("Text", field, {0, 0}, {460, 60}, "", 30);
+    auto* input = field->AddComponent<Engine::InputField>();
+    input->textComponent = text;
+    input->characterLimit = 20;
+    view->NickInput = input;
+
+    Engine::Button* ok =
+        PopupParts::MakeButton("BtnOk", panel, {-130, -120}, {220, 80}, Engine::Color(0.3f, 0.72f, 0.4f, 1.0f), "OK");
+    Engine::Button* no =
+        PopupParts::MakeButton("BtnNo", panel, {130, -120}, {220, 80}, Engine::Color(0.85f, 0.35f, 0.4f, 1.0f), "No");
+    Engine::Button* close =
+        PopupParts::MakeButton("BtnClose", panel, {280, 170}, {60, 60}, Engine::Color(0.6f, 0.4f, 0.7f, 1.0f), "X");
+    view->btnNo = no;
+    Engine::Ref<PopupNickNameView> self(view);
+    ok->onClick.Add([self] {
+        if (auto* v = self.get()) v->OnBtnOk();
+    });
+    no->onClick.Add([self] {
+        if (auto* v = self.get()) v->Close();
+    });
+    close->onClick.Add([self] {
+        if (auto* v = self.get()) v->Close();
+    });
+    root.SetActive(false);
+}
+
+}  // namespace Project::App
