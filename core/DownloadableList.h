@@ -11,6 +11,8 @@
 
 #include "core/Downloadable.h"
 
+#include "engine/Math.h"
+
 namespace Project::App {
 
 // One entry of a list: an Error of an item marked IsAbortForError ends the
@@ -31,10 +33,7 @@ IDownloadable& AsDownloadable(T& item) {
 }
 // How close to 1 the summed progress must come to count as finished: the sum
 // of n shares of 1/n is not always exactly 1 in floats.
-inline bool ReachedOne(float progress) {
-    const float tolerance = std::max(1e-6f, 8 * std::numeric_limits<float>::denorm_min());
-    return std::fabs(progress - 1.0f) < tolerance;
-}
+inline bool ReachedOne(float progress) { return Engine::Mathf::Approximately(progress, 1.0f); }
 }  // namespace detail
 
 // T: the item type, R: the result type, I: the entry type.

@@ -20,15 +20,6 @@ namespace Project::App {
 
 using Engine::Mathf::Clamp01;
 
-namespace {
-// Two progress readings are the same when they differ by a rounding error only.
-bool SameProgress(float a, float b) {
-    float tolerance = std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)),
-                               std::numeric_limits<float>::denorm_min() * 8);
-    return std::fabs(b - a) < tolerance;
-}
-}  // namespace
-
 void SceneLoader::OnCreate() {
     auto* active = Engine::SceneManager::GetActiveScene();
     const ScenesConfig* config = GetScenesConfig();
@@ -241,15 +232,16 @@ Engine::Routine SceneLoader::LoadScenes(Engine::Ref<SceneLoader> self, std::vect
 
 Engine::Routine SceneLoader::WaitForPreloader(Engine::Ref<SceneLoader>, Engine::Ref<Engine::Component> component,
                                               std::string sceneName, std::string rootName) {
+    // The component stays the same object while the handle reads non-null.
     auto* item = dynamic_cast<IDownloadable*>(component.get());
     item->LoadBase(nullptr);
     double t = Engine::Time::timeAsDouble();
-    while (component && dynamic_cast<IDownloadable*>(component.get())->Progress() < 1.0f) {
-        float before = dynamic_cast<IDownloadable*>(component.get())->Progress();
+    while (item->Progress() < 1.0f) {
+        float before = item->Progress();
         co_await Engine::WaitForNextFrame{};
         if (!component) co_return;
-        float now = dynamic_cast<IDownloadable*>(component.get())->Progress();
-        if (!SameProgress(before, now)) t = Engine::Time::timeAsDouble();
+        float now = item->Progress();
+        if (!Engine::Mathf::Approximately(before, now)) t = Engine::Time::timeAsDouble();
         if (Engine::Time::timeAsDouble() - t > 10.0) {
             Engine::Log::Exception(
                 std::runtime_error("[" + sceneName + "] " + rootName + ": parameter \"progress\" is not implemented"));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace Engine {
 
@@ -129,6 +130,13 @@ inline float InverseLerp(float a, float b, float v) { return a != b ? Clamp01((v
 // Rounds half to even, as the game's rounding does everywhere.
 inline int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
 inline float Round(float v) { return std::nearbyint(v); }
+// Equal but for rounding: relative to the larger value, never below a few
+// smallest floats (so values near zero compare sensibly too).
+inline bool Approximately(float a, float b) {
+    float tolerance = std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)),
+                               std::numeric_limits<float>::denorm_min() * 8);
+    return std::fabs(b - a) < tolerance;
+}
 }  // namespace Mathf
 
 }  // namespace Engine

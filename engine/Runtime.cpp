@@ -12,7 +12,6 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
-#include "engine/services/RemoteSettings.h"
 
 namespace Engine {
 namespace {
@@ -344,11 +343,12 @@ void Runtime::FlushDestroyed() {
     auto DestroyGameObjectNow = [](GameObject* g) {
         std::vector<GameObject*> all;
         CollectHierarchy(g, all);
-        // Disable hooks first, then destroy hooks, for the whole hierarchy.
+        // Disable hooks first, then destroy hooks, for the whole hierarchy. The
+        // routines were stopped when the destruction was asked for, and an object
+        // waiting to be destroyed cannot start new ones.
         for (auto* o : all)
             for (size_t i = 0; i < o->components_.size(); ++i) {
                 Component* c = o->components_[i].get();
-                Runtime::StopRoutinesOf(c);
                 if (c->enabledCalled_) {
                     c->enabledCalled_ = false;
                     Runtime::CallOnDisable(c);
@@ -357,7 +357,6 @@ void Runtime::FlushDestroyed() {
         for (auto* o : all)
             for (size_t i = 0; i < o->components_.size(); ++i) {
                 Component* c = o->components_[i].get();
-                Runtime::StopRoutinesOf(c);
                 if (c->awoken_) Runtime::CallOnDestroy(c);
             }
         std::unordered_set<Component*> dead;
@@ -384,7 +383,6 @@ void Runtime::FlushDestroyed() {
                 DestroyGameObjectNow(g);
             } else if (auto* c = dynamic_cast<Component*>(o)) {
                 GameObject* owner = c->gameObject();
-                StopRoutinesOf(c);
                 if (c->enabledCalled_) {
                     c->enabledCalled_ = false;
                     CallOnDisable(c);
@@ -536,7 +534,6 @@ void Runtime::Shutdown() {
     s.startQueue.clear();
     s.destroyQueue.clear();
     Resources::Reset();
-    RemoteSettings::Reset();
     auto resets = s.resetHooks;
     for (auto& [id, fn] : resets) {
         try {

@@ -188,29 +188,34 @@ GameObject* PanelCard(GameObject* root, const char* titleKey) {
     return card;
 }
 
-TestController* BuildTest(GameObject* canvas, MainMenuController* menu) {
-    GameObject* root = FullNode("UITest", canvas);
-    auto* view = root->AddComponent<TestView>();
-    auto* test = root->AddComponent<TestController>();
-    test->_view = view;
+// A sub-panel of the menu: its view and controller on a dimmed full-screen
+// node, and a card with a title and a back button; returns the controller and
+// the card to fill. The caller hides the panel once it is filled.
+template <class Controller, class View>
+std::pair<Controller*, GameObject*> BuildPanel(GameObject* canvas, MainMenuController* menu, const char* name,
+                                               const char* titleKey) {
+    GameObject* root = FullNode(name, canvas);
+    auto* view = root->AddComponent<View>();
+    auto* controller = root->AddComponent<Controller>();
+    controller->_view = view;
     view->UIMainMenuController = menu;
-    GameObject* card = PanelCard(root, "menu_quiz");
-    LocalizedLabel("Intro", card, {0, 40}, {800, 200}, "menu_quiz_intro", 30);
-    Engine::Ref<TestController> self(test);
+    GameObject* card = PanelCard(root, titleKey);
+    Engine::Ref<Controller> self(controller);
     BackButton(card, {0, -230}, [self] {
-        if (auto* t = self.get()) t->OnBtnBack();
+        if (auto* c = self.get()) c->OnBtnBack();
     });
-    root->SetActive(false);
+    return {controller, card};
+}
+
+TestController* BuildTest(GameObject* canvas, MainMenuController* menu) {
+    auto [test, card] = BuildPanel<TestController, TestView>(canvas, menu, "UITest", "menu_quiz");
+    LocalizedLabel("Intro", card, {0, 40}, {800, 200}, "menu_quiz_intro", 30);
+    test->gameObject()->SetActive(false);
     return test;
 }
 
 LibraryController* BuildLibrary(GameObject* canvas, MainMenuController* menu) {
-    GameObject* root = FullNode("UILibrary", canvas);
-    auto* view = root->AddComponent<LibraryView>();
-    auto* library = root->AddComponent<LibraryController>();
-    library->_view = view;
-    view->UIMainMenuController = menu;
-    GameObject* card = PanelCard(root, "menu_library");
+    auto [library, card] = BuildPanel<LibraryController, LibraryView>(canvas, menu, "UILibrary", "menu_library");
     Engine::Ref<LibraryController> self(library);
     auto& models = PresetsData::Instance()->Models;
     for (size_t i = 0; i < models.size(); ++i) {
@@ -223,44 +228,23 @@ LibraryController* BuildLibrary(GameObject* canvas, MainMenuController* menu) {
             if (auto* l = self.get()) l->OnCharacterSelected(preset);
         });
     }
-    BackButton(card, {0, -230}, [self] {
-        if (auto* l = self.get()) l->OnBtnBack();
-    });
-    root->SetActive(false);
+    library->gameObject()->SetActive(false);
     return library;
 }
 
 PaintingController* BuildPainting(GameObject* canvas, MainMenuController* menu, VV*& model) {
-    GameObject* root = FullNode("UIPainting", canvas);
-    auto* view = root->AddComponent<PaintingView>();
-    auto* painting = root->AddComponent<PaintingController>();
-    painting->_view = view;
-    view->UIMainMenuController = menu;
-    GameObject* card = PanelCard(root, "menu_painting");
+    auto [painting, card] = BuildPanel<PaintingController, PaintingView>(canvas, menu, "UIPainting", "menu_painting");
     GameObject* stage = Box("VV", card, {0, 20}, {420, 380}, {0.93f, 0.93f, 0.96f, 1})->gameObject();
     model = stage->AddComponent<VV>();
     model->NameText = Label("Name", stage, {0, -160}, {400, 44}, "", 30);
-    Engine::Ref<PaintingController> self(painting);
-    BackButton(card, {0, -230}, [self] {
-        if (auto* p = self.get()) p->OnBtnBack();
-    });
-    root->SetActive(false);
+    painting->gameObject()->SetActive(false);
     return painting;
 }
 
 GalleryController* BuildGallery(GameObject* canvas, MainMenuController* menu) {
-    GameObject* root = FullNode("UIGallery", canvas);
-    auto* view = root->AddComponent<GalleryView>();
-    auto* gallery = root->AddComponent<GalleryController>();
-    gallery->_view = view;
-    view->UIMainMenuController = menu;
-    GameObject* card = PanelCard(root, "menu_gallery");
+    auto [gallery, card] = BuildPanel<GalleryController, GalleryView>(canvas, menu, "UIGallery", "menu_gallery");
     LocalizedLabel("Empty", card, {0, 40}, {800, 120}, "menu_gallery_empty", 30);
-    Engine::Ref<GalleryController> self(gallery);
-    BackButton(card, {0, -230}, [self] {
-        if (auto* g = self.get()) g->OnBtnBack();
-    });
-    root->SetActive(false);
+    gallery->gameObject()->SetActive(false);
     return gallery;
 }
 

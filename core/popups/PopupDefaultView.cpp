@@ -40,18 +40,7 @@ void PopupDefaultView::BuildTemplate(Engine::GameObject& root) {
     auto* view = root.AddComponent<PopupDefaultView>();
     view->titleText = PopupParts::MakeText("Title", panel, {0, 130}, {580, 60}, "Message", 36);
     view->descriptionText = PopupParts::MakeText("Description", panel, {0, 30}, {580, 140}, "", 26);
-    Engine::Button* yes =
-        PopupParts::MakeButton("BtnYes", panel, {-130, -120}, {220, 80}, Engine::Color(0.3f, 0.72f, 0.4f, 1.0f), "Yes");
-    Engine::Button* no =
-        PopupParts::MakeButton("BtnNo", panel, {130, -120}, {220, 80}, Engine::Color(0.85f, 0.35f, 0.4f, 1.0f), "No");
-    view->btnNo = no;
-    Engine::Ref<PopupDefaultView> self(view);
-    yes->onClick.Add([self] {
-        if (auto* v = self.get()) v->OnBtnYes();
-    });
-    no->onClick.Add([self] {
-        if (auto* v = self.get()) v->OnBtnNo();
-    });
+    view->btnNo = PopupParts::MakeYesNoButtons(panel, view);
     root.SetActive(false);
 }
 

@@ -20,4 +20,20 @@ Engine::Text* MakeText(const char* name, Engine::GameObject* parent, Engine::Vec
 Engine::Button* MakeButton(const char* name, Engine::GameObject* parent, Engine::Vector2 pos, Engine::Vector2 size,
                            Engine::Color color, const std::string& label);
 
+// "BtnYes" and "BtnNo" side by side at the bottom of the panel, each calling
+// the popup's handler for as long as the popup exists.
+template <class Popup>
+Engine::Button* MakeYesNoButtons(Engine::GameObject* panel, Popup* popup) {
+    Engine::Button* yes = MakeButton("BtnYes", panel, {-130, -120}, {220, 80}, Engine::Color(0.3f, 0.72f, 0.4f, 1.0f), "Yes");
+    Engine::Button* no = MakeButton("BtnNo", panel, {130, -120}, {220, 80}, Engine::Color(0.85f, 0.35f, 0.4f, 1.0f), "No");
+    Engine::Ref<Popup> self(popup);
+    yes->onClick.Add([self] {
+        if (auto* p = self.get()) p->OnBtnYes();
+    });
+    no->onClick.Add([self] {
+        if (auto* p = self.get()) p->OnBtnNo();
+    });
+    return no;
+}
+
 }  // namespace Project::App::PopupParts

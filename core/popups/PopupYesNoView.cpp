@@ -38,17 +38,7 @@ void PopupYesNoView::BuildTemplate(Engine::GameObject& root) {
     auto* view = root.AddComponent<PopupYesNoView>();
     view->Title = PopupParts::MakeText("Title", panel, {0, 130}, {580, 60}, "Are you sure?", 36);
     view->Description = PopupParts::MakeText("Description", panel, {0, 30}, {580, 140}, "", 26);
-    Engine::Button* yes =
-        PopupParts::MakeButton("BtnYes", panel, {-130, -120}, {220, 80}, Engine::Color(0.3f, 0.72f, 0.4f, 1.0f), "Yes");
-    Engine::Button* no =
-        PopupParts::MakeButton("BtnNo", panel, {130, -120}, {220, 80}, Engine::Color(0.85f, 0.35f, 0.4f, 1.0f), "No");
-    Engine::Ref<PopupYesNoView> self(view);
-    yes->onClick.Add([self] {
-        if (auto* v = self.get()) v->OnBtnYes();
-    });
-    no->onClick.Add([self] {
-        if (auto* v = self.get()) v->OnBtnNo();
-    });
+    PopupParts::MakeYesNoButtons(panel, view);
     root.SetActive(false);
 }
 

@@ -1,7 +1,5 @@
 #include "engine/platform/LocalNotifications.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -13,6 +11,7 @@
 #include <sstream>
 
 #include "engine/Application.h"
+#include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/platform/Process.h"
@@ -89,24 +88,9 @@ void Persist() {
     for (auto& n : s.displayed) j["displayed"].push_back(ToJson(n));
     const std::string text = j.dump(1);
     const std::string file = LocalNotifications::FilePath();
-    const std::string tmp = file + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    bool ok = fd >= 0;
-    size_t done = 0;
-    while (ok && done < text.size()) {
-        ssize_t w = ::write(fd, text.data() + done, text.size() - done);
-        if (w <= 0) ok = false;
-        else done += static_cast<size_t>(w);
-    }
-    if (fd >= 0) {
-        if (ok && ::fsync(fd) != 0) ok = false;
-        ::close(fd);
-    }
-    if (ok && std::rename(tmp.c_str(), file.c_str()) != 0) ok = false;
-    if (!ok) {
+    // Written whole or not at all, readable by the player only.
+    if (!Files::WriteAllBytes(file, std::vector<uint8_t>(text.begin(), text.end()), nullptr, 0600))
         Log::Error("Cannot save the notifications to " + file);
-        std::remove(tmp.c_str());
-    }
 }
 
 void EnsureLoaded() {

@@ -7,6 +7,7 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
+#include "engine/Runtime.h"
 
 namespace Engine {
 namespace {
@@ -17,6 +18,9 @@ struct State {
 };
 State& S() {
     static State s;
+    // Received settings belong to one run of the engine.
+    static const bool resetHooked = (Runtime::AddResetHook([] { RemoteSettings::Reset(); }), true);
+    (void)resetHooked;
     return s;
 }
 }  // namespace
