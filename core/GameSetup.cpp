@@ -20,6 +20,7 @@
 #include "engine/ui/Selectable.h"
 #include "online/ContestStateManager.h"
 #include "world/RestoreObjectsByEvent.h"
+#include "world/WorldTemplates.h"
 
 namespace Project::App {
 
@@ -110,6 +111,7 @@ void RegisterTemplates() {
                                       DisabledComponentTemplate<RestoreObjectsByEvent>);
     RegisterPopupTemplates();
     RegisterMenuTemplates();
+    RegisterWorldTemplates();
 }
 
 }  // namespace

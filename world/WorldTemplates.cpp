@@ -1,0 +1,27 @@
+#include "world/WorldTemplates.h"
+
+#include "engine/Resources.h"
+#include "world/PopupAddBonusesView.h"
+#include "world/PopupAddCurrencyView.h"
+#include "world/PopupDailyRewards.h"
+#include "world/PopupGetRewardsView.h"
+#include "world/PopupNeedMoreEnergyView.h"
+#include "world/PopupShopView.h"
+#include "world/PopupUnlockMethodView.h"
+#include "world/ShopUIBonusItem.h"
+
+namespace Project::App {
+
+void RegisterWorldTemplates() {
+    using Engine::Resources;
+    Resources::RegisterPrefab(PopupGetRewardsView::TemplatePath, PopupGetRewardsView::BuildTemplate);
+    Resources::RegisterPrefab(PopupAddCurrencyView::TemplatePath, PopupAddCurrencyView::BuildTemplate);
+    Resources::RegisterPrefab(PopupUnlockMethodView::TemplatePath, PopupUnlockMethodView::BuildTemplate);
+    Resources::RegisterPrefab(PopupNeedMoreEnergyView::TemplatePath, PopupNeedMoreEnergyView::BuildTemplate);
+    Resources::RegisterPrefab(ShopUIBonusItem::TemplatePath, ShopUIBonusItem::BuildTemplate);
+    Resources::RegisterPrefab(PopupShopView::TemplatePath, PopupShopView::BuildTemplate);
+    Resources::RegisterPrefab(PopupAddBonusesView::TemplatePath, PopupAddBonusesView::BuildTemplate);
+    Resources::RegisterPrefab(PopupDailyRewards::TemplatePath, PopupDailyRewards::BuildTemplate);
+}
+
+}  // namespace Project::App
