@@ -20,6 +20,7 @@
 #include "engine/ui/Selectable.h"
 #include "online/ContestStateManager.h"
 #include "world/RestoreObjectsByEvent.h"
+#include "world/RoomHud.h"
 #include "world/WorldTemplates.h"
 
 namespace Project::App {
@@ -120,7 +121,8 @@ void RegisterGame() {
     Engine::SceneManager::ClearRegistry();
     Engine::SceneManager::RegisterScene("Init", BuildFirstScene);
     Engine::SceneManager::RegisterScene("Start", BuildMenuScene);
-    for (const char* name : kPlaceholderScenes) Engine::SceneManager::RegisterScene(name, BuildPlaceholderScene);
+    for (const char* name : kPlaceholderScenes)
+        Engine::SceneManager::RegisterScene(name, IsRoomSceneName(name) ? BuildRoomScene : BuildPlaceholderScene);
     Engine::SceneManager::RegisterScene("Lumora1Menu", BuildLumora1MenuScene);
     RegisterTemplates();
 

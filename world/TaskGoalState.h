@@ -10,6 +10,7 @@ class TaskGoalState {
 public:
     int ID = -1;  // the goal preset's id
     int Count = 0;
+    bool IsComplete() const { return false; }
     // The goal's preset among those loaded at start-up, or null.
     std::shared_ptr<TaskGoalPreset> GetPreset() const;
 };

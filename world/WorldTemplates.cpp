@@ -3,12 +3,14 @@
 #include "engine/Resources.h"
 #include "world/PopupAddBonusesView.h"
 #include "world/PopupAddCurrencyView.h"
+#include "world/PopupAdviceBannerView.h"
 #include "world/PopupDailyRewards.h"
 #include "world/PopupGetRewardsView.h"
 #include "world/PopupNeedMoreEnergyView.h"
 #include "world/PopupShopView.h"
 #include "world/PopupUnlockMethodView.h"
 #include "world/ShopUIBonusItem.h"
+#include "world/Wallet.h"
 
 namespace Project::App {
 
@@ -22,6 +24,8 @@ void RegisterWorldTemplates() {
     Resources::RegisterPrefab(PopupShopView::TemplatePath, PopupShopView::BuildTemplate);
     Resources::RegisterPrefab(PopupAddBonusesView::TemplatePath, PopupAddBonusesView::BuildTemplate);
     Resources::RegisterPrefab(PopupDailyRewards::TemplatePath, PopupDailyRewards::BuildTemplate);
+    Resources::RegisterPrefab(PopupAdviceBannerView::TemplatePath, PopupAdviceBannerView::BuildTemplate);
+    Resources::RegisterPrefab(Wallet::TemplatePath, Wallet::BuildTemplate);
 }
 
 }  // namespace Project::App
