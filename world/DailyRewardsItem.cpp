@@ -43,7 +43,7 @@ void DailyRewardsItem::Init(std::function<void(BonusMoveController*)> callback) 
                 bonusIcon->gameObject()->SetActive(true);
             }
             if (bonusTitle)
-                bonusTitle->text = "x" + std::to_string(BonusAmount()) + " " + WorldUi::Text(item->TitleKey, "");
+                bonusTitle->text = WorldUi::Text(item->TitleKey, "") + " x" + std::to_string(BonusAmount());
         }
     }
     const int day = Prefs().Day;

@@ -73,7 +73,7 @@ void PopupGetRewardsView::BuildTemplate(Engine::GameObject& rootObject) {
         Engine::GameObject* r = Node(name, content, {0, y}, {400, 70});
         Box("Icon", r, {-70, 0}, {60, 60}, icon);
         data.root = r;
-        data.text = Label("Text", r, {40, 0}, {160, 64}, "0", 40);
+        data.text = Label("Text", r, {100, 0}, {160, 64}, "0", 40);
         data.text->alignment = Engine::TextAnchor::MiddleLeft;
     };
     row("CurrencySoft", 90, kAccent, view->currencySoft);

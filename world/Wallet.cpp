@@ -133,7 +133,7 @@ Engine::Text* Counter(const char* name, Engine::GameObject* bar, float x, float 
     using namespace MenuUi;
     Engine::Image* pill = Box(name, bar, {x, 0}, {width, 56}, Engine::Color(1.0f, 1.0f, 1.0f, 0.85f));
     Box("Icon", pill->gameObject(), {-width / 2 + 30, 0}, {44, 44}, icon)->raycastTarget = false;
-    Engine::Text* text = Label("Text", pill->gameObject(), {18, 0}, {width - 60, 52}, "0", 30);
+    Engine::Text* text = Label("Text", pill->gameObject(), {24, 0}, {width - 64, 52}, "0", 26);
     return text;
 }
 
