@@ -4,6 +4,7 @@
 #include "core/PrefsData.h"
 #include "core/PresetsData.h"
 #include "engine/Log.h"
+#include "engine/ui/RectTransform.h"
 #include "world/WorldUi.h"
 
 namespace Project::App {
@@ -58,12 +59,22 @@ void DailyRewardsItem::Claim() {
         PrefsData::Instance()->Bonuses().AddCount(preset.BonusType, BonusAmount());
         BonusMoveController* flying = nullptr;
         if (bonusIcon) {
+            // A copy of the icon: same place, size and picture.
             Engine::GameObject* source = bonusIcon->gameObject();
-            Engine::GameObject* copy = Engine::GameObject::Instantiate(source, source->parent());
-            if (copy) {
-                copy->transform().set_position(source->transform().position());
-                flying = copy->GetComponent<BonusMoveController>();
+            Engine::GameObject* copy = Engine::GameObject::Create(source->name() + "(Clone)", source->parent());
+            auto* rect = Engine::EnsureRectTransform(copy);
+            if (auto* from = source->GetComponent<Engine::RectTransform>()) {
+                rect->anchoredPosition = from->anchoredPosition;
+                rect->sizeDelta = from->sizeDelta;
             }
+            auto* image = copy->AddComponent<Engine::Image>();
+            if (bonusIcon->Image) {
+                image->sprite = bonusIcon->Image->sprite;
+                image->color = bonusIcon->Image->color;
+            }
+            image->raycastTarget = false;
+            flying = copy->AddComponent<BonusMoveController>();
+            flying->Image = image;
         }
         if (onClaim) onClaim(flying);
     } else {

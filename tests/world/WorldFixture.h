@@ -1,6 +1,6 @@
 #pragma once
-// Boots the whole game headless with the room scene in the menu's place, on
-// a clock the test sets and with every web request failing at once.
+// Boots the whole game headless into the shared room, on a clock the test
+// sets and with every web request failing at once.
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -56,16 +56,21 @@ protected:
         ::tzset();
     }
 
-    // Starts the game (again, on the same data folder) and steps until the room is up.
+    // Starts the game (again, on the same data folder), waits for the menu,
+    // and goes to the shared room through the loading screen as a player would.
     void Boot() {
         Engine::Runtime::Shutdown();
         Engine::SettingsStore::Close();
         Project::App::RegisterGame();
-        Engine::SceneManager::RegisterScene("Start", Project::App::BuildRoomScene);
         Start();
         ASSERT_TRUE(StepUntil([] {
-            return Engine::FindObjectOfType<Project::App::RoomHud>() && Project::App::SceneLoader::IsAlive() &&
+            auto* scene = Engine::SceneManager::GetActiveScene();
+            return scene && scene->name() == "Start" && Project::App::SceneLoader::IsAlive() &&
                    !Project::App::SceneLoader::Instance()->IsLoading();
+        }, 10)) << "the menu did not come up";
+        Project::App::SceneLoader::Instance()->LoadScene(Project::App::SceneType::RoomBase);
+        ASSERT_TRUE(StepUntil([] {
+            return Engine::FindObjectOfType<Project::App::RoomHud>() && !Project::App::SceneLoader::Instance()->IsLoading();
         }, 10)) << "the room did not come up";
         Step(2);
         app = Project::App::AppData::Instance();
