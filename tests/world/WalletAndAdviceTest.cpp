@@ -4,6 +4,9 @@
 #include "WorldFixture.h"
 #include "world/AdviceBannerManager.h"
 #include "world/PopupAdviceBannerView.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "world/PopupShopView.h"
 #include "world/TaskPrefs.h"
 #include "world/TaskState.h"
@@ -68,6 +71,38 @@ TEST_F(WalletAndAdviceTest, WalletFollowsAppDataAndShowsEnergyOnlyWithAnOpenEven
     EXPECT_FLOAT_EQ(wallet->likesForLookProgress->fillAmount, 0.25f);
     EXPECT_EQ(wallet->likesForLookFX->PlayCount(), 1);
     app->IsContestSequence = false;
+}
+
+// The middle of an element in screen pixels.
+Engine::Vector2 Middle(Engine::Component* c) {
+    Engine::Vector3 corners[4];
+    c->GetComponent<Engine::RectTransform>()->GetWorldCorners(corners);
+    return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+}
+
+TEST_F(WalletAndAdviceTest, APlayerTapsTheCoinsBuysAHintAndClosesTheShop) {
+    auto tap = [&](Engine::Vector2 p) {
+        Engine::Input::SimulateMouseDown(p);
+        Step();
+        Engine::Input::SimulateMouseUp(p);
+        Step();
+    };
+    app->CurrencySoft(100);
+    tap(Middle(wallet->CurrencySoft.get()));
+    auto* shop = Popup<PopupShopView>();
+    ASSERT_TRUE(Shown(shop));
+    ASSERT_FALSE(shop->UIBonusItems.empty());
+    // Headless, layouts are applied when a frame is drawn; draw-free runs do it by hand.
+    Engine::Canvas::ForceUpdateCanvases();
+    ShopUIBonusItem* hint = shop->UIBonusItems.front().get();
+    ASSERT_EQ(hint->Type(), ImprovementType::HINT);
+    tap(Middle(hint->Price.get()));
+    EXPECT_EQ(app->CurrencySoft(), 100 - hint->item.Price);
+    EXPECT_EQ(Prefs().Bonuses().GetCount(ImprovementType::HINT), hint->item.Count);
+    auto* close = shop->gameObject()->GetComponentsInChildren<Engine::Button>().back();
+    ASSERT_EQ(close->gameObject()->name(), "BtnClose");
+    tap(Middle(close));
+    EXPECT_FALSE(Shown(shop));
 }
 
 TEST_F(WalletAndAdviceTest, AdviceArmsOnlyAfterTheTutorialInTheDefaultRoomWithTheEventStarted) {
