@@ -19,6 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "online/ContestStateManager.h"
+#include "world/PopupTaskView.h"
 #include "world/RestoreObjectsByEvent.h"
 #include "world/RoomHud.h"
 #include "world/WorldTemplates.h"
@@ -111,6 +112,7 @@ void RegisterTemplates() {
     Engine::Resources::RegisterPrefab("RestoreObjectsVeiewPositionsForEvents",
                                       DisabledComponentTemplate<RestoreObjectsByEvent>);
     RegisterPopupTemplates();
+    RegisterTaskPopupTemplates();
     RegisterMenuTemplates();
     RegisterWorldTemplates();
 }
