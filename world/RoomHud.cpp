@@ -16,6 +16,7 @@
 #include "world/PopupGetRewardsView.h"
 #include "world/PopupNeedMoreEnergyView.h"
 #include "world/PopupShopView.h"
+#include "world/PopupTaskView.h"
 #include "world/PopupUnlockMethodView.h"
 #include "world/Wallet.h"
 #include "world/WorldUi.h"
@@ -76,7 +77,8 @@ void BuildRoomScene(Engine::Scene& scene) {
     for (const char* path : {PopupDefaultView::TemplatePath, PopupDailyRewards::TemplatePath, PopupShopView::TemplatePath,
                              PopupAddBonusesView::TemplatePath, PopupGetRewardsView::TemplatePath,
                              PopupUnlockMethodView::TemplatePath, PopupNeedMoreEnergyView::TemplatePath,
-                             PopupAdviceBannerView::TemplatePath, PopupAddCurrencyView::TemplatePath})
+                             PopupAdviceBannerView::TemplatePath, PopupTaskView::TemplatePath,
+                             PopupAddCurrencyView::TemplatePath})
         Engine::Resources::Instantiate(path, popups);
 }
 

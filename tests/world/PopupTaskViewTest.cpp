@@ -212,6 +212,8 @@ TEST_F(PopupTaskViewTest, PlayStartsTheGoalOrAsksForEnergyFirst) {
     auto goal = Tasks(YH).CurrentTask()->Goals[0];
     auto* loader = SceneLoader::Instance();
 
+    // The energy popup stays open only while the refill is still to come.
+    PresetsData::Instance()->DefaultSettings->EnergyRecoveryTime = 600;
     AppData::Instance()->Energy(0);
     Click({190 + 240, 190 - 42});  // Play of the first row
     auto* energy = PopupManager::Instance()->GetRegisteredPopup<PopupNeedMoreEnergyView>();
