@@ -75,8 +75,9 @@ void TaskGoalItem::Build(GameObject& root) {
     item->progressText = Label("Progress", &root, {-95, -22}, {370, 30}, "0 / 1", 22, kButton);
     item->progressText->alignment = Engine::TextAnchor::MiddleLeft;
 
-    Engine::Image* reward = Box("Reward", &root, {135, 0}, {84, 48}, kButton);
-    item->rewardText = Label("RewardText", reward->gameObject(), {0, 0}, {84, 48}, "0", 26, Color::White());
+    Engine::Image* reward = Box("Reward", &root, {130, 0}, {100, 48}, kButton);
+    item->rewardText = Label("RewardText", reward->gameObject(), {-14, 0}, {60, 48}, "0", 26, Color::White());
+    Label("Star", reward->gameObject(), {28, 0}, {36, 48}, "\u2605", 26, Color(1.0f, 0.8f, 0.3f, 1.0f));
 
     Engine::Ref<TaskGoalItem> self(item);
     item->playButton = MakeButton("BtnPlay", progress, {240, 0}, {110, 60}, kGreen, "task_btn_play", [self] {
