@@ -91,6 +91,13 @@ TEST_F(TaskContentTest, TheTaskPopupIsDrawnWithThePackedContent) {
     Engine::RenderTexture& frame = Engine::Graphics::shownFrame();
     const Engine::Color32 middle = frame.PixelAt(640 - 300, 360);
     EXPECT_FALSE(middle.r > 235 && middle.g > 220 && middle.b > 240) << "the task picture is drawn";
+
+    // In Russian the rows follow the language.
+    Localization::Instance()->ChangeLanguage(Localization::RussianLocale);
+    popup->Show(GameEventType::YselleHouse);
+    Runtime::StepFrames(2);
+    EXPECT_EQ(tab.items[0]->deskText->text, "Сыграй в «Три в ряд», уровень 1");
+    EXPECT_TRUE(Engine::Graphics::SaveScreenshot(LUMORA_BINARY_DIR "/task-popup-ru.png"));
 }
 
 }  // namespace
