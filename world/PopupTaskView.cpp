@@ -98,9 +98,9 @@ PopupTaskEventTab* MakeTab(const char* name, GameObject* panel, GameEventType ev
     tab->preview = Box("Preview", page, {-300, 0}, {316, 316}, kPale);
     tab->preview->preserveAspect = true;
 
-    GameObject* goals = Node("GoalsRoot", page, {190, 7}, {600, 366});
+    GameObject* goals = Node("GoalsRoot", page, {190, -3}, {600, 386});
     auto* layout = goals->AddComponent<Engine::VerticalLayoutGroup>();
-    layout->spacing = 10;
+    layout->spacing = 6;
     layout->childAlignment = Engine::TextAnchor::UpperCenter;
     GameObject* row = GameObject::Build("TaskGoalItem", TaskGoalItem::Build, goals);
     tab->goalItemTemplate = row->GetComponent<TaskGoalItem>();

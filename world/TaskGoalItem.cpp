@@ -57,33 +57,34 @@ void TaskGoalItem::Play() {
 
 void TaskGoalItem::Build(GameObject& root) {
     using namespace MenuUi;
-    Engine::EnsureRectTransform(&root)->sizeDelta = {600, 84};
+    Engine::EnsureRectTransform(&root)->sizeDelta = {600, 92};
     auto* item = root.AddComponent<TaskGoalItem>();
     auto* states = root.AddComponent<TriggerStates>();
     item->animator = states;
 
     // The row's card, one per state: white while in progress, golden when ready, green when done.
-    GameObject* progress = Box("InProgress", &root, {0, 0}, {600, 84}, Color::White())->gameObject();
-    GameObject* ready = Box("Ready", &root, {0, 0}, {600, 84}, Color(1.0f, 0.87f, 0.5f, 1.0f))->gameObject();
-    GameObject* done = Box("Done", &root, {0, 0}, {600, 84}, Color(0.76f, 0.93f, 0.74f, 1.0f))->gameObject();
+    GameObject* progress = Box("InProgress", &root, {0, 0}, {600, 92}, Color::White())->gameObject();
+    GameObject* ready = Box("Ready", &root, {0, 0}, {600, 92}, Color(1.0f, 0.87f, 0.5f, 1.0f))->gameObject();
+    GameObject* done = Box("Done", &root, {0, 0}, {600, 92}, Color(0.76f, 0.93f, 0.74f, 1.0f))->gameObject();
     states->states = {{"InProgress", progress}, {"Ready", ready}, {"Done", done}, {"SwitchToDone", done}};
     LocalizedLabel("ReadyLabel", ready, {240, 0}, {110, 60}, "task_goal_ready", 24);
     LocalizedLabel("DoneLabel", done, {240, 0}, {110, 60}, "task_goal_done", 24, kGreen);
 
-    item->deskText = Label("Desk", &root, {-95, 14}, {370, 44}, "", 24);
+    item->deskText = Label("Desk", &root, {-105, 12}, {350, 56}, "", 22);
     item->deskText->alignment = Engine::TextAnchor::MiddleLeft;
-    item->progressText = Label("Progress", &root, {-95, -22}, {370, 30}, "0 / 1", 22, kButton);
+    item->progressText = Label("Progress", &root, {-105, -30}, {350, 26}, "0 / 1", 20, kButton);
     item->progressText->alignment = Engine::TextAnchor::MiddleLeft;
 
-    Engine::Image* reward = Box("Reward", &root, {135, 0}, {84, 48}, kButton);
-    item->rewardText = Label("RewardText", reward->gameObject(), {0, 0}, {84, 48}, "0", 26, Color::White());
+    Engine::Image* reward = Box("Reward", &root, {130, 0}, {100, 48}, kButton);
+    item->rewardText = Label("RewardText", reward->gameObject(), {-14, 0}, {60, 48}, "0", 26, Color::White());
+    Label("Star", reward->gameObject(), {28, 0}, {36, 48}, "\u2605", 26, Color(1.0f, 0.8f, 0.3f, 1.0f));
 
     Engine::Ref<TaskGoalItem> self(item);
     item->playButton = MakeButton("BtnPlay", progress, {240, 0}, {110, 60}, kGreen, "task_btn_play", [self] {
         if (auto* i = self.get()) i->Play();
     });
 
-    Engine::Image* mark = Box("Notificator", &root, {-292, 34}, {26, 26}, Color(0.95f, 0.3f, 0.4f, 1.0f));
+    Engine::Image* mark = Box("Notificator", &root, {-292, 38}, {26, 26}, Color(0.95f, 0.3f, 0.4f, 1.0f));
     Label("Mark", mark->gameObject(), {0, 0}, {26, 26}, "!", 20, Color::White());
     item->notificator = mark->gameObject();
     mark->gameObject()->SetActive(false);

@@ -32,7 +32,7 @@ public:
     // Quick play of the goal; with no energy the energy popup first.
     void Play();
 
-    // A row with its texts, state objects and Play button, 600 x 84 canvas units.
+    // A row with its texts, state objects and Play button, 600 x 92 canvas units.
     static void Build(Engine::GameObject& root);
 
 private:

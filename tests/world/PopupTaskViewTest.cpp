@@ -36,22 +36,8 @@ protected:
         Goal(T::Memo, 1, YH);
         Goal(T::Puzzle, 1, YH);
         PrefsData::Instance()->Load();
-        RegisterTaskPopupTemplates();
-        GameObject* canvas = MenuUi::MakeCanvas("PopupCanvas", 20);
-        GameObject::Build(
-            "Popups",
-            [](GameObject& root) {
-                Engine::EnsureRectTransform(&root)->StretchToParent();
-                root.AddComponent<LumoraPopupManager>();
-                Engine::Resources::Instantiate(PopupTaskView::TemplatePath, &root);
-                // The energy popup's stand-in: registered, hidden, answering as the test says.
-                GameObject* energy = GameObject::Create("PopupNeedMoreEnergyView", &root);
-                energy->AddComponent<PopupNeedMoreEnergyView>();
-                energy->SetActive(false);
-            },
-            canvas);
-        Step();
-        popup = PopupManager::Instance()->GetRegisteredPopup<PopupTaskView>();
+        // The energy popup stands in for the wallet's: registered, hidden, answering as the test says.
+        popup = TaskTest::MakeTaskPopup(true);
         ASSERT_NE(popup, nullptr);
     }
     void Step(int n = 1) { Runtime::StepFrames(n); }

@@ -7,13 +7,40 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "core/menus/MenuUi.h"
+#include "core/popups/PopupManager.h"
+#include "engine/Resources.h"
+#include "engine/ui/RectTransform.h"
 #include "core/PrefsData.h"
 #include "core/PresetsData.h"
+#include "world/PopupNeedMoreEnergyView.h"
+#include "world/PopupTaskView.h"
 #include "world/TaskPrefs.h"
 
 namespace TaskTest {
 
 using namespace Project::App;
+
+// A popup canvas with a registry holding the task popup, and when asked the
+// energy popup hidden beside it; returns the registered task popup.
+inline PopupTaskView* MakeTaskPopup(bool withEnergyPopup) {
+    RegisterTaskPopupTemplates();
+    Engine::GameObject* canvas = MenuUi::MakeCanvas("PopupCanvas", 50);
+    Engine::GameObject::Build(
+        "Popups",
+        [withEnergyPopup](Engine::GameObject& root) {
+            Engine::EnsureRectTransform(&root)->StretchToParent();
+            root.AddComponent<LumoraPopupManager>();
+            Engine::Resources::Instantiate(PopupTaskView::TemplatePath, &root);
+            if (!withEnergyPopup) return;
+            Engine::GameObject* energy = Engine::GameObject::Create("PopupNeedMoreEnergyView", &root);
+            energy->AddComponent<PopupNeedMoreEnergyView>();
+            energy->SetActive(false);
+        },
+        canvas);
+    Engine::Runtime::StepFrames(1);
+    return PopupManager::Instance()->GetRegisteredPopup<PopupTaskView>();
+}
 
 class TaskFixture : public TestSupport::EngineTest {
 protected:
