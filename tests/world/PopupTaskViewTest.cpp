@@ -146,6 +146,7 @@ TEST_F(PopupTaskViewTest, ClosingDuringCreditingKeepsWhatWasCreditedAndSavesIt) 
     popup->Show(CR);
     StepSeconds(1.0f);
     for (auto& goal : Tasks(CR).CurrentTask()->Goals) EXPECT_TRUE(goal->IsGetReward);
+    popup->Close();  // its close listeners refer to this test's locals
 }
 
 TEST_F(PopupTaskViewTest, ApplyPaysOnlyAReadyTaskAndClosesWithoutTheCloseEvent) {
