@@ -19,7 +19,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "online/ContestStateManager.h"
+#include "world/PopupTaskView.h"
 #include "world/RestoreObjectsByEvent.h"
+#include "world/RoomHud.h"
+#include "world/WorldTemplates.h"
 
 namespace Project::App {
 
@@ -109,7 +112,9 @@ void RegisterTemplates() {
     Engine::Resources::RegisterPrefab("RestoreObjectsVeiewPositionsForEvents",
                                       DisabledComponentTemplate<RestoreObjectsByEvent>);
     RegisterPopupTemplates();
+    RegisterTaskPopupTemplates();
     RegisterMenuTemplates();
+    RegisterWorldTemplates();
 }
 
 }  // namespace
@@ -118,7 +123,8 @@ void RegisterGame() {
     Engine::SceneManager::ClearRegistry();
     Engine::SceneManager::RegisterScene("Init", BuildFirstScene);
     Engine::SceneManager::RegisterScene("Start", BuildMenuScene);
-    for (const char* name : kPlaceholderScenes) Engine::SceneManager::RegisterScene(name, BuildPlaceholderScene);
+    for (const char* name : kPlaceholderScenes)
+        Engine::SceneManager::RegisterScene(name, IsRoomSceneName(name) ? BuildRoomScene : BuildPlaceholderScene);
     Engine::SceneManager::RegisterScene("Lumora1Menu", BuildLumora1MenuScene);
     RegisterTemplates();
 
