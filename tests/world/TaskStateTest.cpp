@@ -149,6 +149,8 @@ TEST_F(TaskStateTest, FirstStartBuildsTheGoalsAndWaitsForTheEvent) {
     EXPECT_FALSE(prefs->IsComplete());
     EXPECT_EQ(TaskSizes(*prefs), (std::vector<int>{3, 2}));
     EXPECT_EQ(Stored("Tasks_ColorRestoration")["isReworkCacheId"], true) << "the flag is saved on a first start";
+    prefs->Load();
+    EXPECT_EQ(prefs->AllGoals().size(), 5u) << "loading again reads the goals once";
 
     // An event without a placeable goal has one empty task, complete once started.
     auto empty = Loaded(YH);
