@@ -2,6 +2,9 @@
 // the goal rows and their Play button, tapped on the drawn popup.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+
 #include "TaskFixture.h"
 #include "backend/Json.h"
 #include "core/AppData.h"
@@ -127,9 +130,12 @@ TEST_F(PopupTaskViewTest, CompletedGoalsAreCreditedOneByOneAndTheApplyAreaTurnsR
 TEST_F(PopupTaskViewTest, ClosingDuringCreditingKeepsWhatWasCreditedAndSavesIt) {
     Tasks(CR).NextTask();
     for (auto& goal : Tasks(CR).CurrentTask()->Goals) goal->Count = 1;
-    int closed = 0, closedByButton = 0;
-    popup->OnClose.AddListener([&] { ++closed; });
-    popup->OnBtnCloseClicked.AddListener([&] { ++closedByButton; });
+    // Counters outlive the test body: the popup closes once more when the scene goes.
+    auto closes = std::make_shared<std::pair<int, int>>();
+    popup->OnClose.AddListener([closes] { ++closes->first; });
+    popup->OnBtnCloseClicked.AddListener([closes] { ++closes->second; });
+    const int& closed = closes->first;
+    const int& closedByButton = closes->second;
     popup->Show(CR);
     StepSeconds(0.6f);
     Click({490, 300});  // the close button
@@ -151,9 +157,12 @@ TEST_F(PopupTaskViewTest, ClosingDuringCreditingKeepsWhatWasCreditedAndSavesIt) 
 TEST_F(PopupTaskViewTest, ApplyPaysOnlyAReadyTaskAndClosesWithoutTheCloseEvent) {
     Tasks(CR).NextTask();
     auto task = Tasks(CR).CurrentTask();
-    int closed = 0, closedByButton = 0;
-    popup->OnClose.AddListener([&] { ++closed; });
-    popup->OnBtnCloseClicked.AddListener([&] { ++closedByButton; });
+    // Counters outlive the test body: the popup closes once more when the scene goes.
+    auto closes = std::make_shared<std::pair<int, int>>();
+    popup->OnClose.AddListener([closes] { ++closes->first; });
+    popup->OnBtnCloseClicked.AddListener([closes] { ++closes->second; });
+    const int& closed = closes->first;
+    const int& closedByButton = closes->second;
     popup->Show(CR);
     Tab(0).Apply();
     EXPECT_FALSE(task->IsUnlockContent) << "goals not played, price not paid";
