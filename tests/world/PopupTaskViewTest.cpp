@@ -9,6 +9,10 @@
 #include "backend/Json.h"
 #include "core/AppData.h"
 #include "core/SceneLoader.h"
+#include "core/SoundController.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "core/menus/MenuUi.h"
 #include "core/popups/PopupManager.h"
 #include "engine/Resources.h"
@@ -96,6 +100,13 @@ TEST_F(PopupTaskViewTest, TabsShowOnlyForEventsWithATaskToShow) {
 }
 
 TEST_F(PopupTaskViewTest, CompletedGoalsAreCreditedOneByOneAndTheApplyAreaTurnsReady) {
+    // A tap sound long enough to still play at the end of the test.
+    auto* sound = SoundController::Instance();
+    sound->source = sound->gameObject()->AddComponent<Engine::AudioSource>();
+    sound->defaultClips = {Engine::AudioClip::Create("Tap", 44100 * 3, 1, 44100)};
+    const int voices = Engine::AudioSystem::ActiveVoiceCount();
+    auto sounds = [&] { return Engine::AudioSystem::ActiveVoiceCount() - voices; };
+
     Tasks(CR).NextTask();
     for (auto& goal : Tasks(CR).CurrentTask()->Goals) goal->Count = 1;
     popup->Show(CR);
@@ -114,6 +125,7 @@ TEST_F(PopupTaskViewTest, CompletedGoalsAreCreditedOneByOneAndTheApplyAreaTurnsR
     EXPECT_EQ(credited(), 0);
     StepSeconds(0.1f);  // 0.55 s
     EXPECT_EQ(credited(), 1);
+    EXPECT_EQ(sounds(), 1);
     EXPECT_EQ(Row(0, 0).animator->LastTrigger(), "SwitchToDone");
     EXPECT_EQ(Row(0, 1).animator->LastTrigger(), "Ready") << "shows Ready until the routine reaches it";
     EXPECT_EQ(AppData::Instance()->CurrencyHard(), 10);
@@ -123,6 +135,7 @@ TEST_F(PopupTaskViewTest, CompletedGoalsAreCreditedOneByOneAndTheApplyAreaTurnsR
     EXPECT_TRUE(Shown(Tab(0).ApplyInProgressRoot));
     StepSeconds(0.25f);  // 1.05 s
     EXPECT_EQ(credited(), 3);
+    EXPECT_EQ(sounds(), 3) << "one sound per goal";
     EXPECT_TRUE(Shown(Tab(0).ApplyReadyRoot)) << "the sum covers the price after the last";
     EXPECT_FALSE(Shown(Tab(0).ApplyInProgressRoot));
 }
