@@ -165,6 +165,7 @@ TEST_F(PopupTaskViewTest, ClosingDuringCreditingKeepsWhatWasCreditedAndSavesIt) 
     popup->Show(CR);
     StepSeconds(1.0f);
     for (auto& goal : Tasks(CR).CurrentTask()->Goals) EXPECT_TRUE(goal->IsGetReward);
+    popup->Close();  // its close listeners refer to this test's locals
 }
 
 TEST_F(PopupTaskViewTest, ApplyPaysOnlyAReadyTaskAndClosesWithoutTheCloseEvent) {
@@ -220,6 +221,8 @@ TEST_F(PopupTaskViewTest, PlayStartsTheGoalOrAsksForEnergyFirst) {
     auto goal = Tasks(YH).CurrentTask()->Goals[0];
     auto* loader = SceneLoader::Instance();
 
+    // The energy popup stays open only while the refill is still to come.
+    PresetsData::Instance()->DefaultSettings->EnergyRecoveryTime = 600;
     AppData::Instance()->Energy(0);
     Click({190 + 240, 190 - 42});  // Play of the first row
     auto* energy = PopupManager::Instance()->GetRegisteredPopup<PopupNeedMoreEnergyView>();
