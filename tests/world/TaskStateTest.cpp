@@ -139,6 +139,7 @@ TEST_F(TaskStateTest, TaskSizesFollowTheConfigAndStopAtTheTaskCount) {
     }
     EXPECT_EQ(Config().GetMaxGoalsForTask(-3), 3);
     EXPECT_EQ(Config().GetMaxGoalsForTask(7), 4);
+    EXPECT_EQ(TaskConfig().GetMaxGoalsForTask(0), 1) << "a configuration without the list: one goal a task";
 }
 
 TEST_F(TaskStateTest, FirstStartBuildsTheGoalsAndWaitsForTheEvent) {
@@ -279,6 +280,7 @@ TEST_F(TaskStateTest, ACachedGoalAfterAGapIsResetAndBuiltAgain) {
     JsonValue doc = Stored("Tasks_ColorRestoration");
     doc["GoalsCycles"][0]["Goals"][1]["CachedPreset"] = nullptr;
     doc["GoalsCycles"][0]["Goals"][2]["Count"] = 1;
+    doc["GoalsCycles"][0]["Goals"].push_back(nullptr);  // and a goal that is nothing at all
     SettingsStore::SetString("Tasks_ColorRestoration", JSON::Dump(doc));
 
     auto again = Loaded();
