@@ -6,7 +6,7 @@
 
 namespace Project::App {
 
-TaskGoalConstraintsState::TaskGoalConstraintsState(TaskGoalType type) : goalType(type) {
+TaskGoalConstraintsState::TaskGoalConstraintsState([[maybe_unused]] TaskGoalType goalType) {
     if (SceneLoader::IsAlive()) {
         auto goal = SceneLoader::Instance()->QuickTaskGoal;
         if (goal && !goal->IsComplete() && !goal->IsLock()) TaskGoal = goal;

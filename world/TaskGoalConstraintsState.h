@@ -13,7 +13,8 @@ namespace Project::App {
 class TaskGoalConstraintsState {
 public:
     // Takes the loader's quick-play goal when it can still be played for:
-    // not complete, and energy left.
+    // not complete, and energy left. The loader hands a goal only to the game
+    // it loads for it, so the game's kind is not compared with the goal's.
     explicit TaskGoalConstraintsState(TaskGoalType goalType);
 
     bool IsUseHint = false;
@@ -32,7 +33,6 @@ public:
     bool IsActive() const { return isActive; }
 
 private:
-    TaskGoalType goalType;
     bool isActive = false;
 };
 

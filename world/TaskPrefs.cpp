@@ -37,6 +37,8 @@ std::vector<std::shared_ptr<TaskGoalState>> TaskPrefs::AllGoals() const {
 }
 
 void TaskPrefs::Load() {
+    // Reading merges lists into what is there: a second load starts from the stored goals alone.
+    GoalsCycles.clear();
     BasePrefs::Load();
     // A hand-edited document may hold null goals; they are nothing to keep.
     for (auto& cycle : GoalsCycles) std::erase(cycle.Goals, nullptr);

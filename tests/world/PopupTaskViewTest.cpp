@@ -2,10 +2,17 @@
 // the goal rows and their Play button, tapped on the drawn popup.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+
 #include "TaskFixture.h"
 #include "backend/Json.h"
 #include "core/AppData.h"
 #include "core/SceneLoader.h"
+#include "core/SoundController.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "core/menus/MenuUi.h"
 #include "core/popups/PopupManager.h"
 #include "engine/Resources.h"
@@ -93,6 +100,13 @@ TEST_F(PopupTaskViewTest, TabsShowOnlyForEventsWithATaskToShow) {
 }
 
 TEST_F(PopupTaskViewTest, CompletedGoalsAreCreditedOneByOneAndTheApplyAreaTurnsReady) {
+    // A tap sound long enough to still play at the end of the test.
+    auto* sound = SoundController::Instance();
+    sound->source = sound->gameObject()->AddComponent<Engine::AudioSource>();
+    sound->defaultClips = {Engine::AudioClip::Create("Tap", 44100 * 3, 1, 44100)};
+    const int voices = Engine::AudioSystem::ActiveVoiceCount();
+    auto sounds = [&] { return Engine::AudioSystem::ActiveVoiceCount() - voices; };
+
     Tasks(CR).NextTask();
     for (auto& goal : Tasks(CR).CurrentTask()->Goals) goal->Count = 1;
     popup->Show(CR);
@@ -111,6 +125,7 @@ TEST_F(PopupTaskViewTest, CompletedGoalsAreCreditedOneByOneAndTheApplyAreaTurnsR
     EXPECT_EQ(credited(), 0);
     StepSeconds(0.1f);  // 0.55 s
     EXPECT_EQ(credited(), 1);
+    EXPECT_EQ(sounds(), 1);
     EXPECT_EQ(Row(0, 0).animator->LastTrigger(), "SwitchToDone");
     EXPECT_EQ(Row(0, 1).animator->LastTrigger(), "Ready") << "shows Ready until the routine reaches it";
     EXPECT_EQ(AppData::Instance()->CurrencyHard(), 10);
@@ -120,6 +135,7 @@ TEST_F(PopupTaskViewTest, CompletedGoalsAreCreditedOneByOneAndTheApplyAreaTurnsR
     EXPECT_TRUE(Shown(Tab(0).ApplyInProgressRoot));
     StepSeconds(0.25f);  // 1.05 s
     EXPECT_EQ(credited(), 3);
+    EXPECT_EQ(sounds(), 3) << "one sound per goal";
     EXPECT_TRUE(Shown(Tab(0).ApplyReadyRoot)) << "the sum covers the price after the last";
     EXPECT_FALSE(Shown(Tab(0).ApplyInProgressRoot));
 }
@@ -127,9 +143,12 @@ TEST_F(PopupTaskViewTest, CompletedGoalsAreCreditedOneByOneAndTheApplyAreaTurnsR
 TEST_F(PopupTaskViewTest, ClosingDuringCreditingKeepsWhatWasCreditedAndSavesIt) {
     Tasks(CR).NextTask();
     for (auto& goal : Tasks(CR).CurrentTask()->Goals) goal->Count = 1;
-    int closed = 0, closedByButton = 0;
-    popup->OnClose.AddListener([&] { ++closed; });
-    popup->OnBtnCloseClicked.AddListener([&] { ++closedByButton; });
+    // Counters outlive the test body: the popup closes once more when the scene goes.
+    auto closes = std::make_shared<std::pair<int, int>>();
+    popup->OnClose.AddListener([closes] { ++closes->first; });
+    popup->OnBtnCloseClicked.AddListener([closes] { ++closes->second; });
+    const int& closed = closes->first;
+    const int& closedByButton = closes->second;
     popup->Show(CR);
     StepSeconds(0.6f);
     Click({490, 300});  // the close button
@@ -152,9 +171,12 @@ TEST_F(PopupTaskViewTest, ClosingDuringCreditingKeepsWhatWasCreditedAndSavesIt) 
 TEST_F(PopupTaskViewTest, ApplyPaysOnlyAReadyTaskAndClosesWithoutTheCloseEvent) {
     Tasks(CR).NextTask();
     auto task = Tasks(CR).CurrentTask();
-    int closed = 0, closedByButton = 0;
-    popup->OnClose.AddListener([&] { ++closed; });
-    popup->OnBtnCloseClicked.AddListener([&] { ++closedByButton; });
+    // Counters outlive the test body: the popup closes once more when the scene goes.
+    auto closes = std::make_shared<std::pair<int, int>>();
+    popup->OnClose.AddListener([closes] { ++closes->first; });
+    popup->OnBtnCloseClicked.AddListener([closes] { ++closes->second; });
+    const int& closed = closes->first;
+    const int& closedByButton = closes->second;
     popup->Show(CR);
     Tab(0).Apply();
     EXPECT_FALSE(task->IsUnlockContent) << "goals not played, price not paid";

@@ -139,6 +139,7 @@ TEST_F(TaskStateTest, TaskSizesFollowTheConfigAndStopAtTheTaskCount) {
     }
     EXPECT_EQ(Config().GetMaxGoalsForTask(-3), 3);
     EXPECT_EQ(Config().GetMaxGoalsForTask(7), 4);
+    EXPECT_EQ(TaskConfig().GetMaxGoalsForTask(0), 1) << "a configuration without the list: one goal a task";
 }
 
 TEST_F(TaskStateTest, FirstStartBuildsTheGoalsAndWaitsForTheEvent) {
@@ -149,6 +150,8 @@ TEST_F(TaskStateTest, FirstStartBuildsTheGoalsAndWaitsForTheEvent) {
     EXPECT_FALSE(prefs->IsComplete());
     EXPECT_EQ(TaskSizes(*prefs), (std::vector<int>{3, 2}));
     EXPECT_EQ(Stored("Tasks_ColorRestoration")["isReworkCacheId"], true) << "the flag is saved on a first start";
+    prefs->Load();
+    EXPECT_EQ(prefs->AllGoals().size(), 5u) << "loading again reads the goals once";
 
     // An event without a placeable goal has one empty task, complete once started.
     auto empty = Loaded(YH);
@@ -277,6 +280,7 @@ TEST_F(TaskStateTest, ACachedGoalAfterAGapIsResetAndBuiltAgain) {
     JsonValue doc = Stored("Tasks_ColorRestoration");
     doc["GoalsCycles"][0]["Goals"][1]["CachedPreset"] = nullptr;
     doc["GoalsCycles"][0]["Goals"][2]["Count"] = 1;
+    doc["GoalsCycles"][0]["Goals"].push_back(nullptr);  // and a goal that is nothing at all
     SettingsStore::SetString("Tasks_ColorRestoration", JSON::Dump(doc));
 
     auto again = Loaded();
