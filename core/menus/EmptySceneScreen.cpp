@@ -3,6 +3,7 @@
 #include "core/SceneLoader.h"
 #include "core/menus/BackKey.h"
 #include "core/menus/MenuUi.h"
+#include "engine/Find.h"
 #include "engine/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
@@ -19,8 +20,9 @@ void EmptySceneScreen::Update() {
 void EmptySceneScreen::BuildScene(Engine::Scene& scene) {
     // Other code finds the scene by this root.
     Engine::GameObject::Create(scene.name());
-    // The loader's stop-over between two scenes shows nothing.
-    if (scene.name() == "Temp") return;
+    // The loader's stop-over between two scenes shows nothing, and a scene
+    // loaded beside another (a room's shared part) leaves the screen to it.
+    if (scene.name() == "Temp" || Engine::FindObjectOfType<EmptySceneScreen>()) return;
 
     Engine::GameObject* canvas = MakeCanvas("EmptySceneCanvas", 0);
     Box("Backdrop", canvas, {0, 0}, {0, 0}, kBackdrop)->GetComponent<Engine::RectTransform>()->StretchToParent();

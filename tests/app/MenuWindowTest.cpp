@@ -306,6 +306,17 @@ TEST_F(MenuWindowTest, EveryScreenOneAtATimeAnswersTheBackKeyAndFitsTheWindow) {
         EXPECT_EQ(CurrentScreen(), "UISelect");
     }
     EXPECT_FALSE(PopupManager::Instance()->IsShowing());
+
+    // No backend: the nickname request ends in the connection popup, which the key closes.
+    ASSERT_TRUE(Resize(1280, 720));
+    AppData::Instance()->PlayerNickName = "";
+    ASSERT_TRUE(TapButton("UISelect/BtnMenu"));
+    ASSERT_TRUE(TapButton("UILobby/BtnNickName"));
+    StepUntil([&] { return CurrentScreen() == "PopupDisconnectView(Clone)"; }, 3);
+    EXPECT_EQ(CurrentScreen(), "PopupDisconnectView(Clone)");
+    Shot("no-backend");
+    BackKey();
+    EXPECT_EQ(CurrentScreen(), "UILobby");
     EXPECT_TRUE(problems_.empty()) << ::testing::PrintToString(problems_);
 }
 

@@ -337,9 +337,9 @@ TEST_F(MenuPlayerTest, AChosenFairysLaterLaunchesEndOnAScreenWithAWayBack) {
     ASSERT_TRUE(StepUntil([] { return ActiveScene() == "RoomBase" && !SceneLoader::Instance()->IsLoading(); }, 5));
     StepUntil([] { return false; }, 0.3f);
     auto frame = FrameRecord::Capture();
-    bool title = false;
-    for (const auto& t : frame.texts) title |= t.text == "Shared room";
-    EXPECT_TRUE(title);
+    int titles = 0;
+    for (const auto& t : frame.texts) titles += t.text == "Shared room" || t.text == "Room";
+    EXPECT_EQ(titles, 1) << "one title, also with the room's shared part loaded beside it";
     Tap("EmptySceneCanvas/Panel/BtnBack");
     ASSERT_TRUE(StepUntil([] { return ActiveScene() == "Start"; }, 5));
 }
