@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -28,6 +29,9 @@
 #include "engine/window/Window.h"
 
 extern char** environ;
+
+// The desktop libraries that SDL brings in keep a few allocations until exit.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\nleak:libX11.so\n"; }
 
 using namespace Engine;
 using namespace Project::App;
@@ -99,6 +103,17 @@ private:
     std::string display_;
 };
 
+// SDL's X11 video loads Mesa to pick a visual and unloads it on quit, which
+// leaves Mesa's own allocations without an owner; kept loaded, they have one.
+void PinGraphicsLibraries() {
+    std::vector<std::string> libs = {"libGL.so.1", "libGLX_mesa.so.0"};
+    std::error_code ec;
+    for (const auto& dir : std::filesystem::directory_iterator("/usr/lib", ec))
+        if (std::filesystem::exists(dir.path() / "dri" / "swrast_dri.so", ec))
+            libs.push_back((dir.path() / "dri" / "swrast_dri.so").string());
+    for (const auto& lib : libs) ::dlopen(lib.c_str(), RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+}
+
 PrivateXvfb* gXvfb = nullptr;
 std::string gSkip;
 
@@ -116,6 +131,7 @@ protected:
             gSkip = "Xvfb is not installed";
             return;
         }
+        PinGraphicsLibraries();
         gXvfb = new PrivateXvfb;
         if (!gXvfb->Start(exe)) {
             gSkip = "";
@@ -135,6 +151,8 @@ protected:
         ::setenv("DISPLAY", gXvfb->display().c_str(), 1);
         ::setenv("SDL_VIDEODRIVER", "x11", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // The picture goes through SDL's own software renderer: no driver is loaded and unloaded.
+        ::setenv("SDL_RENDER_DRIVER", "software", 1);
         MenuFixture::SetUp();
         shots_ = std::string(LUMORA_BINARY_DIR) + "/menu-window";
         std::filesystem::create_directories(shots_);
