@@ -45,7 +45,7 @@ std::string Preview::ValidePath() const {
     std::string_view name = tail.substr(slashes);
     if (name.empty() || name == "." || name == ".." || name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos)
         return "";
-    return Engine::Application::persistentDataPath() + std::string(tail);
+    return Engine::Application::persistentDataPath() + folder + std::string(tail);
 }
 
 bool Preview::HasFile() const {
