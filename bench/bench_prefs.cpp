@@ -1,8 +1,10 @@
 // Writing and reading saved-state documents, the largest first: the looks of
-// every fairy ("Characters"), then the media lists and the small wallet.
+// every fairy ("Characters": 5 fairies, a worn look and 10 saved looks each),
+// then the media lists and the small wallet.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "backend/Json.h"
@@ -127,6 +129,10 @@ void BM_SaveCharacters(benchmark::State& state) {
     std::filesystem::create_directories(dir);
     Engine::Application::SetPersistentDataPath(dir.string());
     Engine::Log::SetConsoleEnabled(false);  // Load and Save each log a line
+    // The saved looks' pictures exist, so the load keeps every slot.
+    std::filesystem::create_directories(dir / "CharacterPreviews");
+    for (int index = 0; index < 10; ++index)
+        std::ofstream(dir / "CharacterPreviews" / ("Fairy1Pose2_" + std::to_string(index) + ".png")) << "png";
     Engine::SettingsStore::SetString("Characters", CharactersDocument());
     CharactersPrefs prefs;
     prefs.Load();
