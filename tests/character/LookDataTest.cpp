@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <thread>
 #include <fstream>
 #include <string>
 
@@ -13,8 +16,11 @@
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Graphic.h"
 
 using namespace Project::App;
 using Engine::Color;
@@ -37,6 +43,13 @@ protected:
         fs::create_directories(PreviewsDir());
         std::ofstream(PreviewsDir() + "/" + name) << "png";
         return PreviewsDir() + "/" + name;
+    }
+    // The picture is read on a worker thread: steps until done, in real time.
+    static void StepUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 2000 && !done(); ++i) {
+            Engine::Runtime::Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
     }
     static JsonValue Stored() { return JsonValue::parse(SettingsStore::GetString("Characters")); }
     static CharacterAppearanceData SavedLook(const std::string& picture) {
@@ -244,6 +257,31 @@ TEST_F(LookDataTest, PreviewPathsAreReRootedAndNeverLeaveTheFolder) {
     const std::string inside = MakePicture("Screenshot 03.png");
     Preview("/other/device/CharacterPreviews/Screenshot 03.png").Remove();
     EXPECT_FALSE(fs::exists(inside));
+}
+
+TEST_F(LookDataTest, APreviewShowsItsPictureAndAMissingOneLeavesTheImage) {
+    fs::create_directories(PreviewsDir());
+    Engine::Texture2D(4, 2).SavePNG(PreviewsDir() + "/Screenshot 04.png");
+    auto* image = Engine::GameObject::Create("Slot")->AddComponent<Engine::Image>();
+    Preview preview("/other/device/CharacterPreviews/Screenshot 04.png");
+    preview.LoadToImage(image);
+    StepUntil([&] { return image->sprite != nullptr; });
+    ASSERT_TRUE(image->sprite);
+    EXPECT_EQ(image->sprite->rect.width, 4);
+    EXPECT_EQ(image->sprite->pixelsPerUnit, 100);
+    auto* second = Engine::GameObject::Create("Slot2")->AddComponent<Engine::Image>();
+    preview.LoadToImage(second);
+    EXPECT_EQ(second->sprite, image->sprite) << "loaded once, shown at once";
+    preview.Dispose();
+    EXPECT_FALSE(preview.Sprite());
+
+    auto shown = image->sprite;
+    Engine::LogCapture log;
+    Preview gone(PreviewsDir() + "/Screenshot 05.png");
+    gone.LoadToImage(image);
+    StepUntil([&] { return log.Contains("Preview: "); });
+    EXPECT_EQ(image->sprite, shown) << "the image keeps what it showed";
+    EXPECT_TRUE(log.Contains("Preview: "));
 }
 
 TEST_F(LookDataTest, PalettesJewelGroupsAndTextureIds) {
