@@ -138,6 +138,8 @@ TEST_F(LookDataTest, SaveAppearancePadsTheSlotsAndDeletesTheReplacedPicture) {
     fairy.SaveAppearance(SavedLook(MakePicture("Screenshot 1b.png")), 1);
     EXPECT_FALSE(fs::exists(PreviewsDir() + "/Screenshot 1.png")) << "the replaced look's picture is deleted";
     EXPECT_TRUE(fs::exists(PreviewsDir() + "/Screenshot 1b.png"));
+    fairy.SaveAppearance(SavedLook(PreviewsDir() + "/Screenshot 1b.png"), 1);
+    EXPECT_TRUE(fs::exists(PreviewsDir() + "/Screenshot 1b.png")) << "a look saved again with its own picture keeps it";
     for (auto& look : fairy.SavedAppearances) look.IsWatched = true;
     EXPECT_FALSE(fairy.HasAnyUnwatched());
     EXPECT_EQ(JSON::ToValue(fairy)["HasAnyUnwatched"], false);
