@@ -334,3 +334,34 @@ TEST_F(RenderTest, DebugLabelsLastOneFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MeshSkinTest, BoneWeightsNormaliseAndDropBonesPastTheBindPoses) {
+    Mesh m;
+    m.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    m.bindposes.resize(2);
+    EXPECT_FALSE(m.isSkinned());
+    m.boneWeights.resize(3);
+    m.boneWeights[0].boneIndex = {0, 1, 0, 0};
+    m.boneWeights[0].weight = {3, 1, 0, 0};
+    m.boneWeights[1].boneIndex = {1, 7, 0, 0};  // bone 7 does not exist
+    m.boneWeights[1].weight = {0.5f, 0.5f, 0, 0};
+    m.boneWeights[2].weight = {0, 0, 0, 0};      // nothing moves it
+    ASSERT_TRUE(m.isSkinned());
+    uint64_t before = m.version();
+    EXPECT_FALSE(m.NormalizeBoneWeights());
+    EXPECT_GT(m.version(), before);
+    EXPECT_FLOAT_EQ(m.boneWeights[0].weight[0], 0.75f);
+    EXPECT_FLOAT_EQ(m.boneWeights[0].weight[1], 0.25f);
+    EXPECT_FLOAT_EQ(m.boneWeights[1].weight[0], 1.0f);
+    EXPECT_FLOAT_EQ(m.boneWeights[1].weight[1], 0.0f);
+    EXPECT_EQ(m.boneWeights[1].boneIndex[1], 0);
+    EXPECT_FLOAT_EQ(m.boneWeights[2].weight[0], 1.0f);  // follows the first bone
+    // A copy (an object's own mesh) keeps the skin.
+    Mesh copy(m);
+    EXPECT_TRUE(copy.isSkinned());
+    EXPECT_EQ(copy.bindposes.size(), 2u);
+}
+
+}  // namespace
