@@ -27,6 +27,9 @@ bool BindTarget(RenderTexture& rt);
 void MarkRendered(RenderTexture& rt);
 // Reads the target's pixels, rows top to bottom.
 void ReadBack(const RenderTexture& rt, std::vector<Color32>& out);
+// The depth (0..1) drawn at pixel (x, y from the bottom) of the target; 1
+// where it has no depth or the driver cannot read it.
+float ReadDepth(RenderTexture& rt, int x, int y);
 // Clears colour and/or depth of the bound target inside the pixel box
 // (x, y from the bottom).
 void ClearBox(int x, int y, int w, int h, bool color, bool depth, Color background);
@@ -61,7 +64,8 @@ std::vector<std::string> KeywordsFor(const Material* m);
 // Sets every uniform the program reads from the material (falling back to
 // the globals); textures from the first free unit on. `mainTex` overrides
 // "_MainTex" (blit sources).
-void ApplyMaterial(const Program& p, const Material* m, const Texture* mainTex = nullptr, int firstUnit = 0);
+// "_PrevTex" is the target's previous contents for blits.
+void ApplyMaterial(const Program& p, const Material* m, const Texture* mainTex = nullptr, const Texture* prevTex = nullptr);
 
 void SetMatrix(GLint loc, const Matrix4x4& m);
 

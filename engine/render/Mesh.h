@@ -10,6 +10,7 @@
 #include "engine/Math.h"
 #include "engine/Resources.h"
 #include "engine/render/Geometry.h"
+#include "engine/render/Gpu.h"
 #include "engine/render/Matrix4x4.h"
 #include "engine/render/VertexLayout.h"
 
@@ -25,6 +26,10 @@ struct BoneWeight {
 
 class Mesh : public Asset {
 public:
+    Mesh() = default;
+    Mesh(const Mesh&) = default;
+    ~Mesh() override { Gpu::Release(gpu_); }
+
     std::vector<Vector3> vertices;
     std::vector<Vector3> normals;
     std::vector<Vector2> uv;
@@ -57,8 +62,10 @@ public:
     static std::shared_ptr<Mesh> FromObj(const std::string& text);
 
 private:
+    friend struct GpuAccess;
     Bounds bounds_;
     uint64_t version_ = 0;
+    mutable GpuHandle gpu_;
 };
 
 void RegisterMeshLoader();

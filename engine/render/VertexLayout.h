@@ -18,7 +18,7 @@ enum class VertexAttribute : int {
 
 // Bones that can move one vertex, and how many a skinned draw may use.
 constexpr int kBonesPerVertex = 4;
-constexpr int kMaxSkinBones = 128;
+constexpr int kMaxSkinBones = 64;  // eng_Bones[64] in the mesh program
 
 // One vertex as uploaded.
 struct GpuVertex {

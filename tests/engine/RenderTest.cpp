@@ -89,6 +89,8 @@ TEST_F(RenderTest, SceneMatchesTheGoldenPicture) {
         if (d > 24) ++off;
     }
     EXPECT_LE(off, static_cast<int>(frame->pixels().size() / 100)) << off << " pixels differ";
+    if (off > static_cast<int>(frame->pixels().size() / 100))
+        frame->SavePNG(std::string(LUMORA_BINARY_DIR) + "/render_scene_actual.png");  // for a look
 
     // A few pixels that say what the picture is, independent of the file.
     Color32 bg = frame->PixelAt(2, 2);
@@ -174,7 +176,9 @@ TEST_F(RenderTest, NamedShaderPassesDriveBlitsAndCustomTextures) {
             for (int x = 0; x < c.dest->width(); ++x) {
                 Color s = c.source ? c.source->Sample((x + 0.5f) / c.dest->width(), (y + 0.5f) / c.dest->height())
                                    : Color::White();
-                c.dest->pixels()[y * c.dest->width() + x] = Raster::ToColor32(s * tint);
+                Color t = s * tint;
+                auto b = [](float v) { return static_cast<uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); };
+                c.dest->pixels()[y * c.dest->width() + x] = {b(t.r), b(t.g), b(t.b), b(t.a)};
             }
     });
     Shader::RegisterPass("Test/Tint", 1, [](const ShaderPassContext& c) {
