@@ -315,4 +315,31 @@ TEST(GpuContextTest, TheGameSaysSoAndStopsWhenNoContextCanBeMade) {
 #endif
 }
 
+TEST(GpuContextTest, AWindowUnderXvfbDrawsAndSavesItsScreenshot) {
+#ifdef LUMORA_APP_EXE
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    TestSupport::TempDir dir;
+    std::string shot = dir.path() + "/window.png", log = dir.path() + "/log.txt";
+    std::string cmd = "xvfb-run -a -s '-screen 0 1280x720x24' '" + std::string(LUMORA_APP_EXE) + "' --frames 60 --data-dir '" +
+                      dir.path() + "' --screenshot '" + shot + "' >'" + log + "' 2>&1";
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("Window opened at 1280x720"), std::string::npos) << text.str();
+    auto picture = Texture2D::LoadFile(shot);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width(), 1280);
+    EXPECT_EQ(picture->height(), 720);
+    // Something was drawn: a second into the run the loading screen is up, not one flat colour.
+    int different = 0;
+    for (const Color32& p : picture->pixels()) different += p == picture->pixels()[0] ? 0 : 1;
+    EXPECT_GT(different, 1000);
+#else
+    GTEST_SKIP() << "built without the game";
+#endif
+}
+
 }  // namespace
