@@ -41,6 +41,9 @@ void Mesh::Clear() {
     uv.clear();
     colors.clear();
     triangles.clear();
+    subMeshes.clear();
+    boneWeights.clear();
+    bindposes.clear();
     bounds_ = Bounds();
 }
 

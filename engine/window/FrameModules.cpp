@@ -8,6 +8,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/model/Model.h"
 #include "engine/render/Texture.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/EventSystem.h"
@@ -23,6 +24,7 @@ void EnsureFrameModules() {
     RegisterTextureLoaders();
     RegisterFontLoader();
     RegisterMeshLoader();
+    RegisterModelLoaders();
     Runtime::AddStageHook(FrameStage::Input, [] {
         Input::BeginFrame();
         EventSystem::ProcessFrame();
