@@ -197,13 +197,16 @@ std::shared_ptr<Material> MakeMaterial(const tinygltf::Model& m, const tinygltf:
     if (gm.alphaMode == "BLEND") mat->renderQueue = 3000;
     (void)m;
     try {
-        for (auto& [k, v] : extras.value("floats", json::object()).items()) mat->SetFloat(k, v.get<float>());
-        for (auto& [k, v] : extras.value("colors", json::object()).items()) mat->SetColor(k, ColorOf(v));
-        for (auto& [k, v] : extras.value("vectors", json::object()).items()) {
+        // Each section held in a local: iterating a temporary's items would read freed memory.
+        const json floats = extras.value("floats", json::object()), colors = extras.value("colors", json::object()),
+                   vectors = extras.value("vectors", json::object()), texs = extras.value("textures", json::object());
+        for (auto& [k, v] : floats.items()) mat->SetFloat(k, v.get<float>());
+        for (auto& [k, v] : colors.items()) mat->SetColor(k, ColorOf(v));
+        for (auto& [k, v] : vectors.items()) {
             Color c = ColorOf(v);
             mat->SetVector(k, {c.r, c.g, c.b, c.a});
         }
-        for (auto& [k, v] : extras.value("textures", json::object()).items())
+        for (auto& [k, v] : texs.items())
             if (auto t = texAt(v.get<int>())) mat->SetTexture(k, t);
         for (auto& k : extras.value("keywords", json::array())) mat->EnableKeyword(k.get<std::string>());
         if (extras.contains("renderQueue")) mat->renderQueue = extras["renderQueue"].get<int>();
@@ -365,7 +368,8 @@ std::shared_ptr<AnimationClip> ReadAnimation(const tinygltf::Model& gm, const ti
         if (extras.is_object()) {
             try {
                 clip->loop = extras.value("loop", false);
-                for (auto& [name, curve] : extras.value("floats", json::object()).items()) {
+                const json floats = extras.value("floats", json::object());
+                for (auto& [name, curve] : floats.items()) {
                     AnimationTrack t;
                     t.property = CurveProperty::Float;
                     t.floatName = name;

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstring>
 #include <fstream>
 
 #include "ArmModel.h"
+#include "GlbBuilder.h"
 #include "TestSupport.h"
 #include "backend/Json.h"
 #include "engine/Log.h"
@@ -24,7 +26,7 @@ void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
     EXPECT_NEAR(a.z, b.z, eps);
 }
 
-class ModelTest : public TestSupport::EngineTest {
+class ModelFixture : public TestSupport::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -49,7 +51,7 @@ protected:
     std::string resources_;
 };
 
-TEST_F(ModelTest, LoadsNodesMeshesMaterialsAndPictures) {
+TEST_F(ModelFixture, LoadsNodesMeshesMaterialsAndPictures) {
     auto model = Arm();
     ASSERT_TRUE(model);
     ASSERT_EQ(model->roots.size(), 1u);
@@ -98,7 +100,7 @@ TEST_F(ModelTest, LoadsNodesMeshesMaterialsAndPictures) {
     EXPECT_EQ(model->animatorController->states.size(), 2u);
 }
 
-TEST_F(ModelTest, InstanceHasTheTreeRenderersAndAnimator) {
+TEST_F(ModelFixture, InstanceHasTheTreeRenderersAndAnimator) {
     auto model = Arm();
     GameObject* arm = model->Instantiate();
     ASSERT_TRUE(arm);
@@ -122,7 +124,7 @@ TEST_F(ModelTest, InstanceHasTheTreeRenderersAndAnimator) {
     EXPECT_TRUE(copy->transform().Find("Body")->gameObject()->GetComponent<SkinnedMeshRenderer>());
 }
 
-TEST_F(ModelTest, MeshBendsWhenItsBoneTurnsAndBoundsFollow) {
+TEST_F(ModelFixture, MeshBendsWhenItsBoneTurnsAndBoundsFollow) {
     auto model = Arm();
     GameObject* arm = model->Instantiate();
     arm->transform().set_position({5, 0, 0});
@@ -151,7 +153,7 @@ TEST_F(ModelTest, MeshBendsWhenItsBoneTurnsAndBoundsFollow) {
     ExpectNear(drawn->vertices[4], {1.0f, 0.9f, 0});
 }
 
-TEST_F(ModelTest, PartReboundByNameFollowsAnotherSkeleton) {
+TEST_F(ModelFixture, PartReboundByNameFollowsAnotherSkeleton) {
     auto model = Arm();
     std::string error;
     auto sleeveModel = Model::LoadBinary(ModelTest::SleeveGlb(), &error);
@@ -185,7 +187,7 @@ TEST_F(ModelTest, PartReboundByNameFollowsAnotherSkeleton) {
     ExpectNear(baked.vertices[4], {0.1f, 2, 0});
 }
 
-TEST_F(ModelTest, ClipPosesBonesAtKeyFramedTimes) {
+TEST_F(ModelFixture, ClipPosesBonesAtKeyFramedTimes) {
     auto model = Arm();
     GameObject* arm = model->Instantiate();
     auto clip = model->FindClip("Wave");
@@ -219,7 +221,7 @@ TEST_F(ModelTest, ClipPosesBonesAtKeyFramedTimes) {
     EXPECT_NEAR(idle->WrapTime(0.75f), 0.25f, 1e-5f);
 }
 
-TEST_F(ModelTest, AnimatorFollowsTriggerAndReturnsByExitTime) {
+TEST_F(ModelFixture, AnimatorFollowsTriggerAndReturnsByExitTime) {
     auto model = Arm();
     GameObject* arm = model->Instantiate();
     auto* anim = arm->GetComponent<Animator>();
@@ -264,7 +266,7 @@ TEST_F(ModelTest, AnimatorFollowsTriggerAndReturnsByExitTime) {
     EXPECT_FALSE(anim->HasParameter("Speed"));
 }
 
-TEST_F(ModelTest, EnabledAnimatorRunsWithTheFrames) {
+TEST_F(ModelFixture, EnabledAnimatorRunsWithTheFrames) {
     auto model = Arm();
     GameObject* arm = model->Instantiate();
     auto* anim = arm->GetComponent<Animator>();
@@ -292,7 +294,7 @@ TEST(AnimatorControllerTest, RejectsBadControllers) {
     }
 }
 
-TEST_F(ModelTest, BrokenFilesFailWithAReason) {
+TEST_F(ModelFixture, BrokenFilesFailWithAReason) {
     std::string error;
     EXPECT_FALSE(Model::LoadBinary({'n', 'o', 'p', 'e'}, &error));
     EXPECT_FALSE(error.empty());
@@ -333,7 +335,7 @@ public:
     }
 };
 
-TEST_F(ModelTest, TemplateFromDataGetsComponentsFieldsAndReferences) {
+TEST_F(ModelFixture, TemplateFromDataGetsComponentsFieldsAndReferences) {
     ComponentFactories::Register<TestHolder>(
         "TestHolder", [](TestHolder& h, const TemplateJson& f, const TemplateContext& ctx) {
             Project::Utils::JSON::PopulateFromValue(f, h);
@@ -345,7 +347,7 @@ TEST_F(ModelTest, TemplateFromDataGetsComponentsFieldsAndReferences) {
                   ModelTest::ArmGlb(false,
                                     R"({"tag": "Player", "components": [{"type": "TestHolder", "fields": {
                                         "count": 3, "label": "wave", "weights": [0.5, 1.5],
-                                        "target": "Props/Marker", "skin": "Body", "points": ["Hips", "Props", null]}}]})",
+                                        "target": "Props/Marker", "skin": "Body", "points": ["Hips", "Props", "Nowhere"]}}]})",
                                     R"({"active": false, "layer": 5, "components": [
                                         {"type": "BoxCollider", "fields": {"size": [1, 2, 3]}},
                                         {"type": "Animator", "fields": {"controller": "Controllers/Arm"}}]})"));
@@ -383,7 +385,7 @@ TEST_F(ModelTest, TemplateFromDataGetsComponentsFieldsAndReferences) {
     ComponentFactories::Unregister("TestHolder");
 }
 
-TEST_F(ModelTest, TemplateWithUnknownClassOrBadFieldsStillBuilds) {
+TEST_F(ModelFixture, TemplateWithUnknownClassOrBadFieldsStillBuilds) {
     WriteResource("Prefabs/Odd.glb",
                   ModelTest::ArmGlb(false, R"({"components": [{"type": "NoSuchThing"}, {"type": "SphereCollider", "fields": {"radius": "big"}}, {"type": "CapsuleCollider", "fields": {"height": 3}}]})"));
     LogCapture log;
