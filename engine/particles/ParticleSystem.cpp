@@ -16,8 +16,9 @@ constexpr float kGravity = 9.81f;
 
 float ParticleSystem::Rand01() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng_); }
 
-void ParticleSystem::Awake() {
-    if (main.playOnAwake) Play(false);
+void ParticleSystem::Start() {
+    // On the first frame, so that code and data set the fields first.
+    if (main.playOnAwake && state_ == State::Stopped && particles_.empty()) Play(false);
 }
 
 void ParticleSystem::Update() { Simulate(Time::deltaTime()); }

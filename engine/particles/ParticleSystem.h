@@ -98,7 +98,7 @@ public:
     void SetSeed(uint32_t seed) { rng_.seed(seed); }
 
 protected:
-    void Awake() override;
+    void Start() override;
     void Update() override;
 
 private:
