@@ -33,13 +33,34 @@ void Shader::RegisterPass(const std::string& shaderName, int pass, ShaderPass fn
     if (pass < 0) return;
     auto s = Find(shaderName);
     if (static_cast<int>(s->passes_.size()) <= pass) s->passes_.resize(pass + 1);
-    s->passes_[pass] = std::move(fn);
+    s->passes_[pass] = {std::move(fn), {}};
+}
+
+void Shader::RegisterPass(const std::string& shaderName, int pass, std::string glsl) {
+    if (pass < 0) return;
+    auto s = Find(shaderName);
+    if (static_cast<int>(s->passes_.size()) <= pass) s->passes_.resize(pass + 1);
+    s->passes_[pass] = {nullptr, std::move(glsl)};
+}
+
+void Shader::RegisterProgram(const std::string& shaderName, std::string vertex, std::string fragment) {
+    auto s = Find(shaderName);
+    s->vertex_ = std::move(vertex);
+    s->fragment_ = std::move(fragment);
 }
 
 const ShaderPass* Shader::GetPass(int pass) const {
-    if (pass < 0 || pass >= passCount() || !passes_[pass]) return nullptr;
-    return &passes_[pass];
+    if (pass < 0 || pass >= passCount() || !passes_[pass].cpu) return nullptr;
+    return &passes_[pass].cpu;
 }
+
+const std::string& Shader::GetPassGlsl(int pass) const {
+    static const std::string none;
+    if (pass < 0 || pass >= passCount()) return none;
+    return passes_[pass].glsl;
+}
+
+std::vector<std::string> Shader::globalKeywords() { return {G().keywords.begin(), G().keywords.end()}; }
 
 bool Shader::isUnlit() const { return Contains(name, "Unlit") || Contains(name, "UI/") || Contains(name, "Sprites/"); }
 bool Shader::isTransparent() const { return Contains(name, "Transparent") || Contains(name, "Sprites/"); }
@@ -107,6 +128,18 @@ std::vector<std::string> Material::GetTexturePropertyNames() const {
     std::vector<std::string> out;
     for (auto& [k, v] : textures_) out.push_back(k);
     return out;
+}
+
+Vector4 Material::PropertyVector(const Material* m, const std::string& n) {
+    auto fromColor = [](Color c) { return Vector4{c.r, c.g, c.b, c.a}; };
+    if (m) {
+        if (auto it = m->colors_.find(n); it != m->colors_.end()) return fromColor(it->second);
+        if (auto it = m->vectors_.find(n); it != m->vectors_.end()) return it->second;
+    }
+    if (auto it = G().colors.find(n); it != G().colors.end()) return fromColor(it->second);
+    if (auto it = G().vectors.find(n); it != G().vectors.end()) return it->second;
+    if (Contains(n, "Color")) return {1, 1, 1, 1};
+    return {};
 }
 
 void Material::CopyPropertiesFromMaterial(const Material& o) {
