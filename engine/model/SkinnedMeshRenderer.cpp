@@ -96,13 +96,14 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& out) const {
         }
     }
     out.RecalculateBounds();
+    out.MarkChanged();
 }
 
-const Mesh* SkinnedMeshRenderer::meshForDrawing() const {
-    if (!mesh_) return nullptr;
-    if (!baked_) baked_ = std::make_shared<Mesh>();
-    BakeMesh(*baked_);
-    return baked_.get();
+const std::vector<Matrix4x4>* SkinnedMeshRenderer::boneMatrices() const {
+    if (!mesh_ || !mesh_->isSkinned() || mesh_->bindposes.empty()) return nullptr;
+    // Every draw asks again: code may pose the bones and render a camera by hand in one frame.
+    ComputeSkinMatrices(skin_);
+    return &skin_;
 }
 
 void SkinnedMeshRenderer::PrepareBoneBoxes() const {

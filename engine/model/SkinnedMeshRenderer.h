@@ -36,8 +36,10 @@ public:
 
     // World box around the posed mesh: each bone's share of the mesh, moved with the bone.
     Bounds bounds() const override;
-    // The posed mesh, skinned on the CPU for the renderers that draw triangles.
-    const Mesh* meshForDrawing() const override;
+    // The bind-pose mesh; the vertex shader bends it by boneMatrices().
+    const Mesh* meshForDrawing() const override { return mesh_.get(); }
+    // ComputeSkinMatrices, for the draw.
+    const std::vector<Matrix4x4>* boneMatrices() const override;
 
 private:
     void PrepareBoneBoxes() const;
@@ -45,7 +47,7 @@ private:
     std::shared_ptr<Mesh> mesh_;
     std::vector<Ref<GameObject>> bones_;
     Ref<GameObject> rootBone_;
-    mutable std::shared_ptr<Mesh> baked_;
+    mutable std::vector<Matrix4x4> skin_;
     mutable std::vector<Bounds> boneBoxes_;  // per bone, in bind space
     mutable std::vector<char> boneUsed_;     // whether any vertex follows the bone
     mutable const Mesh* boxesFor_ = nullptr;

@@ -230,6 +230,30 @@ void ParticleSystemRenderer::BuildBillboards(const Camera* camera, Mesh& out) co
         out.triangles.insert(out.triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
     out.RecalculateBounds();
+    out.MarkChanged();
+}
+
+std::shared_ptr<Material> ParticleSystemRenderer::DefaultMaterial() {
+    static std::shared_ptr<Material> m = [] {
+        auto mat = std::make_shared<Material>("Particles/Unlit Transparent");
+        mat->name = "Default-Particle";
+        const int n = 32;
+        auto dot = std::make_shared<Texture2D>(n, n);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+                float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+                dot->SetPixel(x, y, {1, 1, 1, a * a * (3 - 2 * a)});
+            }
+        dot->Apply();
+        mat->set_mainTexture(dot);
+        return mat;
+    }();
+    return m;
+}
+
+void ParticleSystemRenderer::Awake() {
+    if (sharedMaterials.empty()) set_sharedMaterial(DefaultMaterial());
 }
 
 const Mesh* ParticleSystemRenderer::meshForDrawing() const {

@@ -125,6 +125,11 @@ public:
     void BuildBillboards(const Camera* camera, Mesh& out) const;
     Bounds bounds() const override;
     const Mesh* meshForDrawing() const override;
+    // Soft round dots, unlit and see-through, tinted by each particle's colour.
+    static std::shared_ptr<Material> DefaultMaterial();
+
+protected:
+    void Awake() override;
 
 private:
     mutable std::shared_ptr<Mesh> mesh_;

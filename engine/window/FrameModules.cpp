@@ -8,6 +8,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/model/ContentShaders.h"
 #include "engine/model/Model.h"
 #include "engine/render/Texture.h"
 #include "engine/tween/Tween.h"
@@ -25,6 +26,7 @@ void EnsureFrameModules() {
     RegisterFontLoader();
     RegisterMeshLoader();
     RegisterModelLoaders();
+    RegisterContentShaders();
     Runtime::AddStageHook(FrameStage::Input, [] {
         Input::BeginFrame();
         EventSystem::ProcessFrame();

@@ -147,10 +147,11 @@ TEST_F(ModelFixture, MeshBendsWhenItsBoneTurnsAndBoundsFollow) {
     Bounds b = body->bounds();
     EXPECT_NEAR(b.max().x, 6.0f, 1e-3f);
     EXPECT_NEAR(b.max().y, 1.1f, 1e-3f);
-    // What the triangle renderer draws is the posed mesh.
-    const Mesh* drawn = body->meshForDrawing();
-    ASSERT_TRUE(drawn);
-    ExpectNear(drawn->vertices[4], {1.0f, 0.9f, 0});
+    // The GPU gets the bind-pose mesh and one matrix per bone that poses it.
+    EXPECT_EQ(body->meshForDrawing(), body->sharedMesh().get());
+    const auto* skin = body->boneMatrices();
+    ASSERT_TRUE(skin && skin->size() == 2);
+    ExpectNear((*skin)[1].MultiplyPoint3x4(body->sharedMesh()->vertices[4]), {1.0f, 0.9f, 0});
 }
 
 TEST_F(ModelFixture, PartReboundByNameFollowsAnotherSkeleton) {
