@@ -386,6 +386,23 @@ TEST_F(ModelFixture, TemplateFromDataGetsComponentsFieldsAndReferences) {
     ComponentFactories::Unregister("TestHolder");
 }
 
+TEST_F(ModelFixture, PackedModelLoadsInTheBackgroundWithItsControllerBeside) {
+    WriteResource("Models/Arm.glb", ModelTest::ArmGlb(false));
+    std::string text(ModelTest::kArmController);
+    WriteResource("Models/Arm.animator.json", std::vector<uint8_t>(text.begin(), text.end()));
+    auto request = Resources::LoadAsync<Model>("Models/Arm");
+    EXPECT_FALSE(request->isDone);
+    Runtime::Step();
+    EXPECT_GT(request->progress, 0.0f);
+    Runtime::StepFrames(2);
+    ASSERT_TRUE(request->isDone);
+    auto model = std::dynamic_pointer_cast<Model>(request->asset);
+    ASSERT_TRUE(model);
+    ASSERT_TRUE(model->animatorController);
+    EXPECT_EQ(model->animatorController->states[1].name, "Wave");
+    EXPECT_EQ(Model::Load("Models/Arm"), model) << "cached like every resource";
+}
+
 TEST_F(ModelFixture, TemplateWithUnknownClassOrBadFieldsStillBuilds) {
     WriteResource("Prefabs/Odd.glb",
                   ModelTest::ArmGlb(false, R"({"components": [{"type": "NoSuchThing"}, {"type": "SphereCollider", "fields": {"radius": "big"}}, {"type": "CapsuleCollider", "fields": {"height": 3}}]})"));
