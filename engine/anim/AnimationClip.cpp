@@ -7,15 +7,22 @@
 
 namespace Engine {
 
-namespace {
-Vector4 Mix(const Vector4& a, const Vector4& b, float t, bool rotation) {
+Vector4 MixKeyValues(const Vector4& a, const Vector4& b, float t, bool rotation) {
     if (rotation) {
         Quaternion q = Quaternion::SlerpUnclamped({a.x, a.y, a.z, a.w}, {b.x, b.y, b.z, b.w}, t);
         return {q.x, q.y, q.z, q.w};
     }
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
 }
-}  // namespace
+
+void ApplyKeyValue(Transform& t, CurveProperty property, const Vector4& v) {
+    switch (property) {
+        case CurveProperty::Position: t.set_localPosition({v.x, v.y, v.z}); break;
+        case CurveProperty::Rotation: t.set_localRotation(Quaternion{v.x, v.y, v.z, v.w}.Normalized()); break;
+        case CurveProperty::Scale: t.set_localScale({v.x, v.y, v.z}); break;
+        case CurveProperty::Float: break;
+    }
+}
 
 Vector4 AnimationTrack::Evaluate(float time) const {
     if (times.empty() || values.empty()) return {};
@@ -28,7 +35,7 @@ Vector4 AnimationTrack::Evaluate(float time) const {
     if (interpolation == CurveInterpolation::Step) return values[lo];
     float span = times[hi] - times[lo];
     float t = span > 0 ? (time - times[lo]) / span : 0;
-    return Mix(values[lo], values[hi], t, property == CurveProperty::Rotation);
+    return MixKeyValues(values[lo], values[hi], t, property == CurveProperty::Rotation);
 }
 
 void AnimationClip::RecalculateLength() {
@@ -52,13 +59,7 @@ void AnimationClip::SampleAnimation(Transform& root, float time) const {
         if (track.property == CurveProperty::Float) continue;
         Transform* target = track.path.empty() ? &root : root.Find(track.path);
         if (!target) continue;
-        Vector4 v = track.Evaluate(t);
-        switch (track.property) {
-            case CurveProperty::Position: target->set_localPosition({v.x, v.y, v.z}); break;
-            case CurveProperty::Rotation: target->set_localRotation(Quaternion{v.x, v.y, v.z, v.w}.Normalized()); break;
-            case CurveProperty::Scale: target->set_localScale({v.x, v.y, v.z}); break;
-            case CurveProperty::Float: break;
-        }
+        ApplyKeyValue(*target, track.property, track.Evaluate(t));
     }
 }
 

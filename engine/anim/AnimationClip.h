@@ -28,6 +28,12 @@ struct AnimationTrack {
     Vector4 Evaluate(float time) const;
 };
 
+// Between two key values: spherical for rotations, straight for the rest.
+Vector4 MixKeyValues(const Vector4& a, const Vector4& b, float t, bool rotation);
+
+// Puts a key value into the transform's property.
+void ApplyKeyValue(Transform& t, CurveProperty property, const Vector4& v);
+
 class AnimationClip : public Asset {
 public:
     std::vector<AnimationTrack> tracks;

@@ -39,13 +39,6 @@ bool ParseMode(const std::string& s, AnimatorConditionMode& out) {
     return false;
 }
 
-Vector4 Mix(const Vector4& a, const Vector4& b, float t, bool rotation) {
-    if (rotation) {
-        Quaternion q = Quaternion::SlerpUnclamped({a.x, a.y, a.z, a.w}, {b.x, b.y, b.z, b.w}, t);
-        return {q.x, q.y, q.z, q.w};
-    }
-    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
-}
 
 }  // namespace
 
@@ -345,14 +338,8 @@ void Animator::ApplyPose() {
         GameObject* go = bindings_[i].target.get();
         if (!go) continue;
         bool rot = bindings_[i].property == CurveProperty::Rotation;
-        Vector4 v = ha[i] && hb[i] ? Mix(va[i], vb[i], w, rot) : (ha[i] ? va[i] : vb[i]);
-        Transform& t = go->transform();
-        switch (bindings_[i].property) {
-            case CurveProperty::Position: t.set_localPosition({v.x, v.y, v.z}); break;
-            case CurveProperty::Rotation: t.set_localRotation(Quaternion{v.x, v.y, v.z, v.w}.Normalized()); break;
-            case CurveProperty::Scale: t.set_localScale({v.x, v.y, v.z}); break;
-            case CurveProperty::Float: break;
-        }
+        Vector4 v = ha[i] && hb[i] ? MixKeyValues(va[i], vb[i], w, rot) : (ha[i] ? va[i] : vb[i]);
+        ApplyKeyValue(go->transform(), bindings_[i].property, v);
     }
     // A clip drives a float parameter of the same name; during a fade the two blend.
     for (auto& [name, has] : floatHas) {
