@@ -515,9 +515,46 @@ bool LoadImageCallback(tinygltf::Image* image, const int index, std::string* err
     return true;
 }
 
+// Files a model names (buffers, pictures) are read only from inside the
+// model's own folder: a name with ".." or an absolute path reads nothing.
+bool InsideFolder(const std::string& file, const std::string& folder) {
+    if (folder.empty()) return false;
+    std::error_code ec;
+    auto base = std::filesystem::weakly_canonical(folder, ec);
+    if (ec) return false;
+    auto full = std::filesystem::weakly_canonical(file, ec);
+    if (ec) return false;
+    auto rel = full.lexically_relative(base);
+    return !rel.empty() && *rel.begin() != ".." && rel.is_relative();
+}
+bool ModelFileExists(const std::string& file, void* folder) {
+    std::error_code ec;
+    return InsideFolder(file, *static_cast<const std::string*>(folder)) && std::filesystem::is_regular_file(file, ec);
+}
+std::string ModelExpandPath(const std::string& path, void*) { return path; }
+bool ModelReadFile(std::vector<unsigned char>* out, std::string* err, const std::string& file, void* folder) {
+    if (!InsideFolder(file, *static_cast<const std::string*>(folder))) {
+        if (err) *err += "refused to read outside the model's folder: " + file + "; ";
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        if (err) *err += "cannot read " + file + "; ";
+        return false;
+    }
+    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+bool ModelWriteFile(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
+    if (err) *err += "models are never written; ";
+    return false;
+}
+
 std::shared_ptr<Model> Parse(const std::vector<uint8_t>& bytes, const std::string& baseDir, bool binary,
                              std::string* error) {
     tinygltf::TinyGLTF loader;
+    std::string folder = baseDir;
+    loader.SetFsCallbacks({ModelFileExists, ModelExpandPath, ModelReadFile, ModelWriteFile, &folder});
     loader.SetStoreOriginalJSONForExtrasAndExtensions(true);
     loader.SetImageLoader(LoadImageCallback, nullptr);
     tinygltf::Model gm;

@@ -403,6 +403,31 @@ TEST_F(ModelFixture, PackedModelLoadsInTheBackgroundWithItsControllerBeside) {
     EXPECT_EQ(Model::Load("Models/Arm"), model) << "cached like every resource";
 }
 
+TEST_F(ModelFixture, TextModelReadsItsBufferBesideItButNothingOutsideItsFolder) {
+    const float tri[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    std::vector<uint8_t> bin(reinterpret_cast<const uint8_t*>(tri), reinterpret_cast<const uint8_t*>(tri) + sizeof tri);
+    WriteResource("Models/tri.bin", bin);
+    WriteResource("secret.bin", bin);
+    auto gltf = [](const std::string& uri) {
+        std::string s = R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
+            "nodes": [{"name": "Tri", "mesh": 0}],
+            "meshes": [{"primitives": [{"attributes": {"POSITION": 0}}]}],
+            "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3",
+                           "min": [0, 0, 0], "max": [1, 1, 0]}],
+            "bufferViews": [{"buffer": 0, "byteLength": 36}],
+            "buffers": [{"uri": ")" + uri + R"(", "byteLength": 36}]})";
+        return std::vector<uint8_t>(s.begin(), s.end());
+    };
+    WriteResource("Models/Tri.gltf", gltf("tri.bin"));
+    WriteResource("Models/Sneaky.gltf", gltf("../secret.bin"));
+    std::string error;
+    auto model = Model::LoadFile(resources_ + "/Models/Tri.gltf", &error);
+    ASSERT_TRUE(model) << error;
+    EXPECT_EQ(model->meshes[0]->vertexCount(), 3);
+    EXPECT_FALSE(Model::LoadFile(resources_ + "/Models/Sneaky.gltf", &error));
+    EXPECT_NE(error.find("secret.bin"), std::string::npos) << error;
+}
+
 TEST_F(ModelFixture, TemplateWithUnknownClassOrBadFieldsStillBuilds) {
     WriteResource("Prefabs/Odd.glb",
                   ModelTest::ArmGlb(false, R"({"components": [{"type": "NoSuchThing"}, {"type": "SphereCollider", "fields": {"radius": "big"}}, {"type": "CapsuleCollider", "fields": {"height": 3}}]})"));
