@@ -83,6 +83,9 @@ void DrawRenderer(Renderer& r, const Matrix4x4& viewProj, const std::vector<Ligh
         std::vector<std::string> keywords = Gpu::KeywordsFor(mat.get());
         if (skinned) keywords.push_back("SKINNED");
         if (shader && shader->isUnlit()) keywords.push_back("UNLIT");
+        if (!mat || !mat->mainTexture()) keywords.push_back("ENG_NO_TEXTURE");  // one sample less per pixel
+        LightSet ls = LightsFor(lights, r.gameObject()->layer);
+        keywords.push_back("ENG_LIGHTS=" + std::to_string(ls.count));
         const Gpu::Program* prog = nullptr;
         if (shader && !shader->fragmentGlsl().empty())
             prog = Gpu::GetProgram("mesh|" + shader->name, shader->vertexGlsl().empty() ? BuiltinShaders::kMeshVertex : shader->vertexGlsl(),
@@ -112,7 +115,6 @@ void DrawRenderer(Renderer& r, const Matrix4x4& viewProj, const std::vector<Ligh
         Gpu::SetMatrix(prog->Loc("eng_Model"), world);
         Gpu::SetMatrix(prog->Loc("eng_ViewProj"), viewProj);
         Gpu::SetMatrix(prog->Loc("eng_Normal"), normal);
-        LightSet ls = LightsFor(lights, r.gameObject()->layer);
         Color amb = RenderSettings::ambientLight;
         if (GLint l = prog->Loc("eng_Ambient"); l >= 0) glUniform4f(l, amb.r, amb.g, amb.b, 1);
         if (GLint l = prog->Loc("eng_LightCount"); l >= 0) glUniform1i(l, ls.count);

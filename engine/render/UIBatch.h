@@ -2,7 +2,7 @@
 // Flat drawing for canvases, labels and world texts: quads collected in
 // drawing order and sent in as few draws as possible. A run of quads shares
 // one draw while it uses at most eight textures (glyphs come from an atlas);
-// clipping rectangles travel with the vertices, so masks never split a run.
+// quads are cut to their clipping rectangle as they are added, so masks never split a run.
 // Coordinates are target pixels with y down (row 0 at the top).
 #include <cstdint>
 #include <vector>
@@ -66,14 +66,17 @@ private:
         float u, v;
         uint8_t r, g, b, a;
         float tex;
-        float clip[4];
+    };
+    struct ClipPoint {
+        Vector2 p, uv;
     };
     struct Slot {
         const Texture* texture;
         unsigned atlas;  // a glyph page's GL name when texture is null
     };
     int SlotFor(const Texture* texture, unsigned atlas);
-    void Push(Vector2 p, Vector2 uv, const uint8_t* rgba, int slot, const PixelRect& clip);
+    void Push(Vector2 p, Vector2 uv, const uint8_t* rgba, int slot);
+    void Polygon(std::vector<ClipPoint>& poly, const uint8_t* rgba, int slot, const PixelRect& clip);
     void Flush();
 
     RenderTexture* target_ = nullptr;
