@@ -464,6 +464,9 @@ std::shared_ptr<Model> Convert(const tinygltf::Model& gm, std::string* error) {
         for (int j : s.joints)
             skin.joints.push_back(j >= 0 && j < static_cast<int>(model->nodes.size()) ? j : -1);
         skin.skeleton = s.skeleton >= 0 && s.skeleton < static_cast<int>(model->nodes.size()) ? s.skeleton : -1;
+        if (skin.joints.size() > static_cast<size_t>(kMaxSkinBones))
+            Log::Warning("Skin " + s.name + " has " + std::to_string(skin.joints.size()) + " bones; the GPU bends by the first " +
+                         std::to_string(kMaxSkinBones));
         model->skins.push_back(skin);
     }
     // Bind poses go with the mesh; the first skin that uses a mesh gives them.
