@@ -1,5 +1,6 @@
 #include "engine/model/Model.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -294,8 +295,9 @@ bool ReadMesh(const tinygltf::Model& gm, const tinygltf::Mesh& src, Mesh& mesh, 
                 BoneWeight bw;
                 if (skinned)
                     for (int k = 0; k < 4; ++k) {
-                        bw.boneIndex[k] = static_cast<int>(ReadComponent(jv, i, k));
-                        bw.weight[k] = ReadComponent(wv, i, k);
+                        float j = std::clamp(ReadComponent(jv, i, k), 0.0f, 65535.0f);
+                        bw.boneIndex[static_cast<size_t>(k)] = static_cast<uint16_t>(j);
+                        bw.weight[static_cast<size_t>(k)] = std::max(0.0f, ReadComponent(wv, i, k));
                     }
                 mesh.boneWeights.push_back(bw);
             }
@@ -439,7 +441,8 @@ std::shared_ptr<Model> Convert(const tinygltf::Model& gm, std::string* error) {
     if (sceneIndex < static_cast<int>(gm.scenes.size())) {
         const auto& sc = gm.scenes[static_cast<size_t>(sceneIndex)];
         for (int r : sc.nodes)
-            if (r >= 0 && r < static_cast<int>(model->nodes.size()) && model->nodes[static_cast<size_t>(r)].parent < 0)
+            if (r >= 0 && r < static_cast<int>(model->nodes.size()) && model->nodes[static_cast<size_t>(r)].parent < 0 &&
+                std::find(model->roots.begin(), model->roots.end(), r) == model->roots.end())
                 model->roots.push_back(r);
         model->sceneExtras = sc.extras_json_string;
     } else {
@@ -485,6 +488,9 @@ std::shared_ptr<Model> Convert(const tinygltf::Model& gm, std::string* error) {
                     for (int c = 0; c < 4; ++c) m.m[r][c] = ReadComponent(iv, j, c * 4 + r);
             mesh->bindposes.push_back(FlipMatrix(m));
         }
+        // Weights that name bones past the skin's own are dropped, the rest sum to 1.
+        if (mesh->isSkinned() && !mesh->NormalizeBoneWeights())
+            Log::Warning("Mesh " + mesh->name + " has vertices that no bone moves");
     }
     for (auto& a : gm.animations) model->clips.push_back(ReadAnimation(gm, a, *model));
     if (!model->sceneExtras.empty()) {
