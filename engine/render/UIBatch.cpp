@@ -201,8 +201,36 @@ UIBatch& UIBatch::Shared() {
     return *b;
 }
 
+void UIBatch::StartHashing() {
+    if (target_) End();
+    hashing_ = true;
+    hash_ = 14695981039346656037ull;
+}
+
+uint64_t UIBatch::StopHashing() {
+    if (target_) End();
+    hashing_ = false;
+    return hash_;
+}
+
+void UIBatch::Fold(const void* data, size_t bytes) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    uint64_t h = hash_;
+    for (size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    hash_ = h;
+}
+
 bool UIBatch::Begin(RenderTexture& target) {
     if (target_) End();
+    if (hashing_) {
+        Fold(&target, sizeof(&target));
+        target_ = &target;
+        vertices_.clear();
+        slots_.clear();
+        depthTest_ = false;
+        quads_ = 0;
+        return true;
+    }
     if (!Gpu::BindTarget(target)) return false;
     target_ = &target;
     vertices_.clear();
@@ -215,7 +243,7 @@ bool UIBatch::Begin(RenderTexture& target) {
 void UIBatch::End() {
     if (!target_) return;
     Flush();
-    Gpu::MarkRendered(*target_);
+    if (!hashing_) Gpu::MarkRendered(*target_);
     target_ = nullptr;
 }
 
@@ -295,11 +323,18 @@ void UIBatch::Text(const TextLayout& layout, float x, float y, Color color, cons
         float gx = static_cast<float>(ox + static_cast<int>(std::lround(pg.x)));
         float gy = static_cast<float>(oy + static_cast<int>(std::lround(pg.y)));
         if (gx >= clip.x1 || gy >= clip.y1 || gx + g.width <= clip.x0 || gy + g.height <= clip.y0) continue;
-        atlas.Place(g);
-        int slot = SlotFor(nullptr, atlas.pages[g.atlasPage].name);
+        if (hashing_) {
+            const Glyph* which = &g;
+            Fold(which);
+        } else {
+            atlas.Place(g);
+        }
+        int slot = SlotFor(nullptr, hashing_ ? 0 : atlas.pages[g.atlasPage].name);
         // Atlas rows hold the glyph's rows top down from atlasY.
-        float u0 = g.atlasX * inv, u1 = (g.atlasX + g.width) * inv;
-        float v0 = g.atlasY * inv, v1 = (g.atlasY + g.height) * inv;
+        // (While hashing the glyph itself counts, not where the atlas keeps it.)
+        const int ax = hashing_ ? 0 : g.atlasX, ay = hashing_ ? 0 : g.atlasY;
+        float u0 = ax * inv, u1 = (ax + g.width) * inv;
+        float v0 = ay * inv, v1 = (ay + g.height) * inv;
         float x1 = gx + g.width, y1 = gy + g.height;
         std::vector<ClipPoint> points{{{gx, gy}, {u0, v0}}, {{x1, gy}, {u1, v0}}, {{x1, y1}, {u1, v1}}, {{gx, y1}, {u0, v1}}};
         Polygon(points, rgba, slot, clip);
@@ -316,6 +351,17 @@ void UIBatch::SetDepthTest(bool on, float z) {
 
 void UIBatch::Flush() {
     if (!target_ || vertices_.empty()) {
+        slots_.clear();
+        return;
+    }
+    if (hashing_) {
+        Fold(vertices_.data(), vertices_.size() * sizeof(Vertex));
+        for (const Slot& sl : slots_) {
+            Fold(sl.texture);
+            Fold(sl.texture ? sl.texture->version() : 0);
+        }
+        Fold(depthTest_);
+        vertices_.clear();
         slots_.clear();
         return;
     }

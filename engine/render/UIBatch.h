@@ -60,6 +60,18 @@ public:
     // Quads and draws since Begin, for tests and benchmarks.
     int quadCount() const { return quads_; }
 
+    // While hashing, nothing reaches the GPU: what would be drawn (and what
+    // cameras fold in with Fold) only goes into a hash, so that a frame
+    // identical to the last one need not be drawn again.
+    void StartHashing();
+    uint64_t StopHashing();
+    bool hashing() const { return hashing_; }
+    void Fold(const void* data, size_t bytes);
+    template <class T>
+    void Fold(const T& v) {
+        Fold(&v, sizeof v);
+    }
+
 private:
     struct Vertex {
         float x, y, z;
@@ -87,6 +99,8 @@ private:
     int quads_ = 0;
     uint64_t generation_ = 0;
     unsigned vao_ = 0, vbo_ = 0;
+    bool hashing_ = false;
+    uint64_t hash_ = 0;
 };
 
 }  // namespace Engine

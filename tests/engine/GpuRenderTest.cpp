@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <sys/wait.h>
 
@@ -217,6 +218,44 @@ TEST_F(GpuRenderTest, CpuEditsOfATargetReachTheGpuAndGpuDrawsReachTheCpu) {
     Graphics::Blit(halves.get(), wide.get());
     EXPECT_NEAR(wide->PixelAt(1, 0).r, 64, 3);
     EXPECT_NEAR(wide->PixelAt(2, 0).r, 191, 3);
+}
+
+TEST_F(GpuRenderTest, AnUnchangedFrameIsNotDrawnAgainAndEveryKindOfChangeIsSeen) {
+    Screen::SetResolution(64, 48);
+    auto* camGo = GameObject::Create("Main Camera");
+    camGo->AddComponent<Camera>()->clearFlags = CameraClearFlags::SolidColor;
+    camGo->transform().set_position({0, 0, -3});
+    auto* cube = CreatePrimitive(PrimitiveType::Cube);
+    auto* canvas = MakeCanvas();
+    auto picture = std::make_shared<Texture2D>(2, 2);
+    auto* img = MakeImage("Picture", canvas, {-20, 0}, {10, 10});
+    img->sprite = Sprite::Create(picture);
+    auto* label = MakeElement("Label", canvas, {10, 10}, {40, 20})->AddComponent<Text>();
+    label->text = "Hi";
+    ASSERT_TRUE(Graphics::RenderFrameIfChanged());
+    EXPECT_FALSE(Graphics::RenderFrameIfChanged());
+    const int drawn = Graphics::framesRendered();
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    } changes[] = {
+        {"image colour", [&] { img->color = Color(1, 0, 0, 1); }},
+        {"picture pixels", [&] { picture->Fill(Color(0, 1, 0, 1)); }},
+        {"text", [&] { label->text = "Ho"; }},
+        {"element moved", [&] { label->rectTransform()->anchoredPosition = {12, 10}; }},
+        {"material colour", [&] { cube->GetComponent<MeshRenderer>()->material()->set_color({0, 0, 1, 1}); }},
+        {"object turned", [&] { cube->transform().set_localEulerAngles({0, 20, 0}); }},
+        {"camera moved", [&] { camGo->transform().set_position({0, 0.5f, -3}); }},
+        {"a global", [&] { Shader::SetGlobalFloat("_Wind", 1); }},
+        {"a light", [&] { GameObject::Create("Sun")->AddComponent<Light>(); }},
+        {"hidden", [&] { img->gameObject()->SetActive(false); }},
+    };
+    for (const Change& c : changes) {
+        c.apply();
+        EXPECT_TRUE(Graphics::RenderFrameIfChanged()) << c.what;
+        EXPECT_FALSE(Graphics::RenderFrameIfChanged()) << c.what;
+    }
+    EXPECT_EQ(Graphics::framesRendered(), drawn + static_cast<int>(std::size(changes)));
 }
 
 TEST(GpuContextTest, TheGameSaysSoAndStopsWhenNoContextCanBeMade) {
