@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <cstring>
 #include <fstream>
+#include <random>
 
 #include "ArmModel.h"
 #include "GlbBuilder.h"
@@ -401,6 +402,33 @@ TEST_F(ModelFixture, PackedModelLoadsInTheBackgroundWithItsControllerBeside) {
     ASSERT_TRUE(model->animatorController);
     EXPECT_EQ(model->animatorController->states[1].name, "Wave");
     EXPECT_EQ(Model::Load("Models/Arm"), model) << "cached like every resource";
+}
+
+TEST_F(ModelFixture, DamagedFilesNeverCrashTheLoaderOrTheBuilder) {
+    // The same model with a few bytes changed, many times over (a fixed
+    // sequence): each either fails with a reason or loads and builds.
+    auto base = ModelTest::ArmGlb(true, R"({"components": [{"type": "BoxCollider", "fields": {"size": [1, 2, 3]}}]})");
+    std::mt19937 rng(7);
+    int loaded = 0, refused = 0;
+    Log::SetConsoleEnabled(false);
+    for (int i = 0; i < 1500; ++i) {
+        auto bytes = base;
+        for (int f = 0, n = 1 + static_cast<int>(rng() % 4); f < n; ++f)
+            bytes[20 + rng() % (bytes.size() - 20)] = static_cast<uint8_t>(rng());
+        std::string error;
+        if (auto m = Model::LoadBinary(bytes, &error)) {
+            ++loaded;
+            GameObject* go = GameObject::Build("Damaged", [m](GameObject& root) { ObjectTemplate::Build(*m, root); });
+            GameObject::Destroy(go);
+        } else {
+            ++refused;
+            EXPECT_FALSE(error.empty());
+        }
+    }
+    Log::SetConsoleEnabled(true);
+    Runtime::Step();
+    EXPECT_GT(loaded, 0);
+    EXPECT_GT(refused, 0);
 }
 
 TEST_F(ModelFixture, TextModelReadsItsBufferBesideItButNothingOutsideItsFolder) {
