@@ -205,6 +205,13 @@ void CustomRenderTexture::Update(int count) {
     }
 }
 
+void CustomRenderTexture::Release() {
+    if (material)
+        for (const std::string& n : material->GetTexturePropertyNames())
+            if (material->GetTexture(n).get() == this) material->SetTexture(n, nullptr);
+    RenderTexture::Release();
+}
+
 std::shared_ptr<CustomRenderTexture> CustomRenderTexture::Clone() const {
     auto c = std::make_shared<CustomRenderTexture>(width_, height_);
     c->material = material;

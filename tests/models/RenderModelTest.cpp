@@ -160,6 +160,12 @@ TEST_F(RenderModel, BodyTextureBlendsLayersAndItself) {
     auto copy = layered->Clone();
     EXPECT_EQ(copy->material, layered->material);
     ExpectColor(copy->PixelAt(2, 2), 0, 64, 191, 3);
+    // Released, the material no longer holds the texture it read from.
+    std::weak_ptr<CustomRenderTexture> gone = layered;
+    layered->Release();
+    EXPECT_FALSE(b.GetTexture("_BaseColorMap0"));
+    layered.reset();
+    EXPECT_TRUE(gone.expired());
 }
 
 TEST_F(RenderModel, CameraCapturedOffScreenIntoASquarePicture) {
