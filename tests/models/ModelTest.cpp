@@ -436,10 +436,15 @@ TEST_F(ModelFixture, TextModelReadsItsBufferBesideItButNothingOutsideItsFolder) 
     std::vector<uint8_t> bin(reinterpret_cast<const uint8_t*>(tri), reinterpret_cast<const uint8_t*>(tri) + sizeof tri);
     WriteResource("Models/tri.bin", bin);
     WriteResource("secret.bin", bin);
+    Texture2D dot(2, 2);
+    dot.Fill({0, 0.5f, 1, 1});
+    WriteResource("Models/dot.png", dot.EncodeToPNG());
     auto gltf = [](const std::string& uri) {
         std::string s = R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
             "nodes": [{"name": "Tri", "mesh": 0}],
-            "meshes": [{"primitives": [{"attributes": {"POSITION": 0}}]}],
+            "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "material": 0}]}],
+            "materials": [{"pbrMetallicRoughness": {"baseColorTexture": {"index": 0}}}],
+            "textures": [{"source": 0}], "images": [{"uri": "dot.png"}],
             "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3",
                            "min": [0, 0, 0], "max": [1, 1, 0]}],
             "bufferViews": [{"buffer": 0, "byteLength": 36}],
@@ -452,6 +457,9 @@ TEST_F(ModelFixture, TextModelReadsItsBufferBesideItButNothingOutsideItsFolder) 
     auto model = Model::LoadFile(resources_ + "/Models/Tri.gltf", &error);
     ASSERT_TRUE(model) << error;
     EXPECT_EQ(model->meshes[0]->vertexCount(), 3);
+    auto picture = model->materials[0]->mainTexture();
+    ASSERT_TRUE(picture) << "the picture beside the file";
+    EXPECT_EQ(picture->PixelAt(0, 0).b, 255);
     EXPECT_FALSE(Model::LoadFile(resources_ + "/Models/Sneaky.gltf", &error));
     EXPECT_NE(error.find("secret.bin"), std::string::npos) << error;
 }
