@@ -220,6 +220,45 @@ TEST_F(GpuRenderTest, CpuEditsOfATargetReachTheGpuAndGpuDrawsReachTheCpu) {
     EXPECT_NEAR(wide->PixelAt(2, 0).r, 191, 3);
 }
 
+// A renderer that moves its mesh by bones, as a skinned renderer will.
+class BonedRenderer : public MeshRenderer {
+public:
+    std::vector<Matrix4x4> bones;
+    const std::vector<Matrix4x4>* boneMatrices() const override { return &bones; }
+};
+
+TEST_F(GpuRenderTest, SkinnedMeshesMoveByTheirBonesInTheVertexStage) {
+    Camera* cam = MakeCamera(64);
+    cam->orthographic = true;
+    cam->orthographicSize = 2;  // 16 pixels per unit
+    auto mesh = Mesh::CreatePrimitive(PrimitiveType::Quad);  // 1 x 1, centred
+    mesh->bindposes = {Matrix4x4::Identity(), Matrix4x4::Identity()};
+    mesh->boneWeights.resize(mesh->vertices.size());
+    for (size_t i = 0; i < mesh->vertices.size(); ++i) {
+        // The left edge follows bone 0, the right edge bone 1.
+        BoneWeight& bw = mesh->boneWeights[i];
+        bw.boneIndex = {static_cast<uint16_t>(mesh->vertices[i].x < 0 ? 0 : 1), 0, 0, 0};
+        bw.weight = {1, 0, 0, 0};
+    }
+    ASSERT_TRUE(mesh->NormalizeBoneWeights());
+    auto* go = GameObject::Create("Skinned");
+    go->AddComponent<MeshFilter>()->sharedMesh = mesh;
+    auto* r = go->AddComponent<BonedRenderer>();
+    r->material()->shader = Shader::Find("Unlit/Color");
+    r->material()->set_color({1, 0, 0, 1});
+    r->bones = {Matrix4x4::Identity(), Matrix4x4::Identity()};
+    cam->Render();
+    auto red = [&](int x) { return cam->targetTexture->PixelAt(x, 32).r > 200; };
+    EXPECT_TRUE(red(32 + 6));
+    EXPECT_FALSE(red(32 + 12));
+    // Bone 1 moves one unit right: the quad stretches to 1.5 units right of the centre.
+    r->bones[1] = Matrix4x4::Translate({1, 0, 0});
+    cam->Render();
+    EXPECT_TRUE(red(32 - 6));
+    EXPECT_TRUE(red(32 + 20));
+    EXPECT_FALSE(red(32 + 28));
+}
+
 TEST_F(GpuRenderTest, AnUnchangedFrameIsNotDrawnAgainAndEveryKindOfChangeIsSeen) {
     Screen::SetResolution(64, 48);
     auto* camGo = GameObject::Create("Main Camera");
@@ -271,6 +310,33 @@ TEST(GpuContextTest, TheGameSaysSoAndStopsWhenNoContextCanBeMade) {
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_NE(text.str().find("cannot draw"), std::string::npos) << text.str();
+#else
+    GTEST_SKIP() << "built without the game";
+#endif
+}
+
+TEST(GpuContextTest, AWindowUnderXvfbDrawsAndSavesItsScreenshot) {
+#ifdef LUMORA_APP_EXE
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    TestSupport::TempDir dir;
+    std::string shot = dir.path() + "/window.png", log = dir.path() + "/log.txt";
+    std::string cmd = "xvfb-run -a -s '-screen 0 1280x720x24' '" + std::string(LUMORA_APP_EXE) + "' --frames 60 --data-dir '" +
+                      dir.path() + "' --screenshot '" + shot + "' >'" + log + "' 2>&1";
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("Window opened at 1280x720"), std::string::npos) << text.str();
+    auto picture = Texture2D::LoadFile(shot);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width(), 1280);
+    EXPECT_EQ(picture->height(), 720);
+    // Something was drawn: a second into the run the loading screen is up, not one flat colour.
+    int different = 0;
+    for (const Color32& p : picture->pixels()) different += p == picture->pixels()[0] ? 0 : 1;
+    EXPECT_GT(different, 1000);
 #else
     GTEST_SKIP() << "built without the game";
 #endif
