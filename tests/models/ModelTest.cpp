@@ -464,6 +464,32 @@ TEST_F(ModelFixture, TextModelReadsItsBufferBesideItButNothingOutsideItsFolder) 
     EXPECT_NE(error.find("secret.bin"), std::string::npos) << error;
 }
 
+TEST_F(ModelFixture, NodeNamingAnotherTemplateIsBuiltFromItInPlace) {
+    ComponentFactories::Register<TestHolder>("TestHolder", [](TestHolder& h, const TemplateJson& f, const TemplateContext& ctx) {
+        h.target = ctx.ResolveTransform(f, "target");
+    });
+    WriteResource("Prefabs/Inner.glb",
+                  ModelTest::ArmGlb(false, R"({"components": [{"type": "SphereCollider", "fields": {"radius": 0.25}}]})"));
+    WriteResource("Prefabs/Outer.glb",
+                  ModelTest::ArmGlb(false, R"({"components": [{"type": "TestHolder", "fields": {"target": "Props/Hips/Hand"}}]})",
+                                    R"({"template": "Prefabs/Inner"})"));
+    WriteResource("Prefabs/Loop.glb", ModelTest::ArmGlb(false, "", R"({"template": "Prefabs/Loop"})"));
+    GameObject* outer = Resources::Instantiate("Prefabs/Outer");
+    ASSERT_TRUE(outer);
+    GameObject* props = outer->transform().Find("Props")->gameObject();
+    auto* sphere = props->GetComponent<SphereCollider>();
+    ASSERT_TRUE(sphere) << "the inner template's components are on the node";
+    EXPECT_FLOAT_EQ(sphere->radius, 0.25f);
+    ExpectNear(props->transform().localPosition(), {0, 0, 2});
+    EXPECT_TRUE(props->transform().Find("Body")->gameObject()->GetComponent<SkinnedMeshRenderer>());
+    EXPECT_EQ(outer->GetComponent<TestHolder>()->target, props->transform().Find("Hips/Hand"));
+    // A template that names itself stops at a fixed depth and says so.
+    LogCapture log;
+    EXPECT_TRUE(Resources::Instantiate("Prefabs/Loop"));
+    EXPECT_TRUE(log.Contains("nested deeper"));
+    ComponentFactories::Unregister("TestHolder");
+}
+
 TEST_F(ModelFixture, TemplateWithUnknownClassOrBadFieldsStillBuilds) {
     WriteResource("Prefabs/Odd.glb",
                   ModelTest::ArmGlb(false, R"({"components": [{"type": "NoSuchThing"}, {"type": "SphereCollider", "fields": {"radius": "big"}}, {"type": "CapsuleCollider", "fields": {"height": 3}}]})"));
