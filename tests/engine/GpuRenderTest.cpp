@@ -320,7 +320,12 @@ TEST(GpuContextTest, AWindowUnderXvfbDrawsAndSavesItsScreenshot) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     TestSupport::TempDir dir;
     std::string shot = dir.path() + "/window.png", log = dir.path() + "/log.txt";
-    std::string cmd = "xvfb-run -a -s '-screen 0 1280x720x24' '" + std::string(LUMORA_APP_EXE) + "' --frames 60 --data-dir '" +
+    // Under AddressSanitizer the child is not leak-checked: SDL's D-Bus link and
+    // the X server's GL driver (unloaded by exit, so no suppression can name
+    // it) keep a few allocations; the GL paths themselves are leak-checked in
+    // this process's tests.
+    std::string cmd = "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" xvfb-run -a -s '-screen 0 1280x720x24' '" +
+                      std::string(LUMORA_APP_EXE) + "' --frames 60 --data-dir '" +
                       dir.path() + "' --screenshot '" + shot + "' >'" + log + "' 2>&1";
     int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
