@@ -190,7 +190,9 @@ std::string Describe() {
     if (!S().ok && !S().context) return "no OpenGL context";
     const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    return std::string("OpenGL ") + (v ? v : "?") + " on " + (r ? r : "?");
+    std::string version = v ? v : "?";
+    if (version.rfind("OpenGL", 0) != 0) version = "OpenGL " + version;  // ES drivers name it themselves
+    return version + " on " + (r ? r : "?");
 }
 
 void AdoptWindowContext(void* window, void* context) {
