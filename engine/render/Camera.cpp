@@ -71,9 +71,10 @@ void FoldRenderer(UIBatch& h, Renderer& r, const std::vector<Light*>& lights) {
     const Mesh* mesh = r.meshForDrawing();
     h.Fold(mesh);
     if (mesh) h.Fold(mesh->version());
-    auto mat = r.sharedMaterial();
-    h.Fold(mat.get());
-    if (mat) {
+    // Every slot: each sub-mesh draws with its own.
+    for (const auto& mat : r.sharedMaterials) {
+        h.Fold(mat.get());
+        if (!mat) continue;
         h.Fold(mat->version());
         h.Fold(mat->shader.get());
         for (auto& [name, t] : mat->textures()) h.Fold(t ? t->version() : 0);
@@ -87,56 +88,75 @@ void FoldRenderer(UIBatch& h, Renderer& r, const std::vector<Light*>& lights) {
 void DrawRenderer(Renderer& r, const Matrix4x4& viewProj, const std::vector<Light*>& lights, bool transparent) {
     const Mesh* mesh = r.meshForDrawing();
     if (!mesh || mesh->triangles.empty()) return;
-    auto mat = r.sharedMaterial();
-    const Shader* shader = mat ? mat->shader.get() : nullptr;
-    std::vector<std::string> keywords = Gpu::KeywordsFor(mat.get());
     const std::vector<Matrix4x4>* bones = r.boneMatrices();
     const bool skinned = mesh->isSkinned() && bones && !bones->empty();
-    if (skinned) keywords.push_back("SKINNED");
-    if (shader && shader->isUnlit()) keywords.push_back("UNLIT");
-    if (!mat || !mat->mainTexture()) keywords.push_back("ENG_NO_TEXTURE");  // one sample less per pixel
-    LightSet ls = LightsFor(lights, r.gameObject()->layer);
-    keywords.push_back("ENG_LIGHTS=" + std::to_string(ls.count));
-    const Gpu::Program* prog = nullptr;
-    if (shader && !shader->fragmentGlsl().empty())
-        prog = Gpu::GetProgram("mesh|" + shader->name, shader->vertexGlsl().empty() ? BuiltinShaders::kMeshVertex : shader->vertexGlsl(),
-                               shader->fragmentGlsl(), keywords);
-    else
-        prog = Gpu::GetProgram("mesh|builtin", BuiltinShaders::kMeshVertex, BuiltinShaders::kMeshFragment, keywords);
-    if (!prog) return;
-    glUseProgram(prog->id);
-    int indices = Gpu::BindMesh(*mesh);
-    if (indices == 0) return;
-    Gpu::ApplyMaterial(*prog, mat.get());
-    Matrix4x4 world = LocalToWorldMatrix(r.transform());
-    Matrix4x4 inv = world.Inverse();
-    Matrix4x4 normal;  // inverse transpose, for normals
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) normal.m[i][j] = inv.m[j][i];
-    Gpu::SetMatrix(prog->Loc("eng_Model"), world);
-    Gpu::SetMatrix(prog->Loc("eng_ViewProj"), viewProj);
-    Gpu::SetMatrix(prog->Loc("eng_Normal"), normal);
-    Color amb = RenderSettings::ambientLight;
-    if (GLint l = prog->Loc("eng_Ambient"); l >= 0) glUniform4f(l, amb.r, amb.g, amb.b, 1);
-    if (GLint l = prog->Loc("eng_LightCount"); l >= 0) glUniform1i(l, ls.count);
-    if (GLint l = prog->Loc("eng_LightDir"); l >= 0) glUniform4fv(l, 4, &ls.dir[0][0]);
-    if (GLint l = prog->Loc("eng_LightColor"); l >= 0) glUniform4fv(l, 4, &ls.color[0][0]);
-    if (GLint l = prog->Loc("eng_Opaque"); l >= 0) glUniform1f(l, transparent ? 0.0f : 1.0f);
-    if (skinned)
-        if (GLint l = prog->Loc("eng_Bones"); l >= 0) {
-            int n = std::min<int>(static_cast<int>(bones->size()), kMaxSkinBones);
-            glUniformMatrix4fv(l, n, GL_TRUE, &(*bones)[0].m[0][0]);
+    // One draw per sub-mesh, each with its material slot; sub-meshes past the slots are not drawn.
+    const int subCount = mesh->subMeshCount();
+    for (int sub = 0; sub < subCount; ++sub) {
+        std::shared_ptr<Material> mat;
+        if (!r.sharedMaterials.empty()) {
+            if (sub >= static_cast<int>(r.sharedMaterials.size())) break;
+            mat = r.sharedMaterials[static_cast<size_t>(sub)];
         }
-    if (transparent) {
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-    } else {
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
+        const Shader* shader = mat ? mat->shader.get() : nullptr;
+        std::vector<std::string> keywords = Gpu::KeywordsFor(mat.get());
+        if (skinned) keywords.push_back("SKINNED");
+        if (shader && shader->isUnlit()) keywords.push_back("UNLIT");
+        if (!mat || !mat->mainTexture()) keywords.push_back("ENG_NO_TEXTURE");  // one sample less per pixel
+        LightSet ls = LightsFor(lights, r.gameObject()->layer);
+        keywords.push_back("ENG_LIGHTS=" + std::to_string(ls.count));
+        const Gpu::Program* prog = nullptr;
+        if (shader && !shader->fragmentGlsl().empty())
+            prog = Gpu::GetProgram("mesh|" + shader->name, shader->vertexGlsl().empty() ? BuiltinShaders::kMeshVertex : shader->vertexGlsl(),
+                                   shader->fragmentGlsl(), keywords);
+        else
+            prog = Gpu::GetProgram("mesh|builtin", BuiltinShaders::kMeshVertex, BuiltinShaders::kMeshFragment, keywords);
+        if (!prog) continue;
+        glUseProgram(prog->id);
+        int indices = Gpu::BindMesh(*mesh);
+        if (indices == 0) return;
+        SubMesh range = mesh->GetSubMesh(sub);
+        int start = range.indexStart, count = range.indexCount;
+        if (indices != static_cast<int>(mesh->triangles.size()) || start < 0 || start + count > indices) {
+            // Broken triangles were dropped on upload, so the ranges no longer fit: all of it, once.
+            if (sub > 0) return;
+            start = 0;
+            count = indices;
+            sub = subCount;
+        }
+        if (count <= 0) continue;
+        Gpu::ApplyMaterial(*prog, mat.get());
+        Matrix4x4 world = LocalToWorldMatrix(r.transform());
+        Matrix4x4 inv = world.Inverse();
+        Matrix4x4 normal;  // inverse transpose, for normals
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j) normal.m[i][j] = inv.m[j][i];
+        Gpu::SetMatrix(prog->Loc("eng_Model"), world);
+        Gpu::SetMatrix(prog->Loc("eng_ViewProj"), viewProj);
+        Gpu::SetMatrix(prog->Loc("eng_Normal"), normal);
+        Color amb = RenderSettings::ambientLight;
+        if (GLint l = prog->Loc("eng_Ambient"); l >= 0) glUniform4f(l, amb.r, amb.g, amb.b, 1);
+        if (GLint l = prog->Loc("eng_LightCount"); l >= 0) glUniform1i(l, ls.count);
+        if (GLint l = prog->Loc("eng_LightDir"); l >= 0) glUniform4fv(l, 4, &ls.dir[0][0]);
+        if (GLint l = prog->Loc("eng_LightColor"); l >= 0) glUniform4fv(l, 4, &ls.color[0][0]);
+        if (GLint l = prog->Loc("eng_Opaque"); l >= 0) glUniform1f(l, transparent ? 0.0f : 1.0f);
+        if (skinned)
+            if (GLint l = prog->Loc("eng_Bones"); l >= 0) {
+                int n = std::min<int>(static_cast<int>(bones->size()), kMaxSkinBones);
+                glUniformMatrix4fv(l, n, GL_TRUE, &(*bones)[0].m[0][0]);
+            }
+        if (transparent) {
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        } else {
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+        }
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<uintptr_t>(start) * sizeof(GLuint)));
+        Gpu::CountDraw();
     }
-    glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr);
-    Gpu::CountDraw();
 }
 
 

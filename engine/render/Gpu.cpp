@@ -579,7 +579,7 @@ const Program* GetProgram(const std::string& key, const std::string& vertex, con
             continue;
         }
         if (type == GL_SAMPLER_2D) samplers.push_back({n, {type, loc}});
-        else p.uniforms.push_back({n, type, loc, -1});
+        else p.uniforms.push_back({n, type, loc, -1, std::max(1, static_cast<int>(size))});
     }
     for (auto& [n, tl] : samplers) {
         glUniform1i(tl.second, nextUnit);
@@ -597,6 +597,19 @@ void ApplyMaterial(const Program& p, const Material* m, const Texture* mainTex, 
         return m ? m->GetTexture(name) : Shader::GetGlobalTexture(name);
     };
     for (const UniformSlot& u : p.uniforms) {
+        if (u.size > 1 && (u.type == GL_FLOAT || u.type == GL_FLOAT_VEC4)) {
+            // Arrays: the material's or the global one, zero past its end.
+            if (u.type == GL_FLOAT) {
+                std::vector<float> v = m ? m->GetFloatArray(u.name) : Shader::GetGlobalFloatArray(u.name);
+                v.resize(static_cast<size_t>(u.size), 0.0f);
+                glUniform1fv(u.location, u.size, v.data());
+            } else {
+                std::vector<Vector4> v = m ? m->GetVectorArray(u.name) : Shader::GetGlobalVectorArray(u.name);
+                v.resize(static_cast<size_t>(u.size), Vector4{});
+                glUniform4fv(u.location, u.size, &v[0].x);
+            }
+            continue;
+        }
         switch (u.type) {
             case GL_FLOAT:
                 glUniform1f(u.location, m ? m->GetFloat(u.name) : Shader::GetGlobalFloat(u.name));

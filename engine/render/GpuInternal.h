@@ -42,6 +42,7 @@ struct UniformSlot {
     GLenum type;
     GLint location;
     int unit;  // samplers only
+    int size = 1;  // elements of an array uniform
 };
 
 struct Program {

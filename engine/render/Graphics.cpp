@@ -190,9 +190,29 @@ void Graphics::Reset() {
 void CustomRenderTexture::Update(int count) {
     if (!material) return;
     for (int i = 0; i < count; ++i) {
-        Graphics::Blit(nullptr, this, material.get(), 0);
+        // A material that reads this texture reads a copy of what it held
+        // before the update (the texture is its own input when double buffered).
+        std::vector<std::string> selfRefs;
+        for (const std::string& n : material->GetTexturePropertyNames())
+            if (material->GetTexture(n).get() == this) selfRefs.push_back(n);
+        if (selfRefs.empty()) {
+            Graphics::Blit(nullptr, this, material.get(), 0);
+        } else {
+            std::shared_ptr<RenderTexture> before = Snapshot(*this);
+            Material reading(*material);
+            for (const std::string& n : selfRefs) reading.SetTexture(n, before);
+            Graphics::Blit(nullptr, this, &reading, 0);
+            RenderTexture::ReleaseTemporary(before);
+        }
         ++updateCount;
     }
+}
+
+void CustomRenderTexture::Release() {
+    if (material)
+        for (const std::string& n : material->GetTexturePropertyNames())
+            if (material->GetTexture(n).get() == this) material->SetTexture(n, nullptr);
+    RenderTexture::Release();
 }
 
 std::shared_ptr<CustomRenderTexture> CustomRenderTexture::Clone() const {

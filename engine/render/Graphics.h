@@ -58,6 +58,9 @@ public:
     // Runs the material's first pass count times into this texture.
     void Update(int count = 1);
     void Initialize() { DiscardContents(); }
+    // Also lets go of the material's references to this texture: a material
+    // that reads the texture it writes would otherwise keep both alive.
+    void Release();
     std::shared_ptr<CustomRenderTexture> Clone() const;
 };
 

@@ -9,6 +9,8 @@ struct Globals {
     std::map<std::string, Color> colors;
     std::map<std::string, Vector4> vectors;
     std::map<std::string, std::shared_ptr<Texture>> textures;
+    std::map<std::string, std::vector<float>> floatArrays;
+    std::map<std::string, std::vector<Vector4>> vectorArrays;
     std::set<std::string> keywords;
     uint64_t version = 0;
 };
@@ -91,6 +93,16 @@ std::shared_ptr<Texture> Shader::GetGlobalTexture(const std::string& n) {
     auto it = G().textures.find(n);
     return it != G().textures.end() ? it->second : nullptr;
 }
+void Shader::SetGlobalFloatArray(const std::string& n, std::vector<float> v) { G().floatArrays[n] = std::move(v), ++G().version; }
+void Shader::SetGlobalVectorArray(const std::string& n, std::vector<Vector4> v) { G().vectorArrays[n] = std::move(v), ++G().version; }
+std::vector<float> Shader::GetGlobalFloatArray(const std::string& n) {
+    auto it = G().floatArrays.find(n);
+    return it != G().floatArrays.end() ? it->second : std::vector<float>{};
+}
+std::vector<Vector4> Shader::GetGlobalVectorArray(const std::string& n) {
+    auto it = G().vectorArrays.find(n);
+    return it != G().vectorArrays.end() ? it->second : std::vector<Vector4>{};
+}
 void Shader::EnableKeyword(const std::string& k) { G().keywords.insert(k), ++G().version; }
 void Shader::DisableKeyword(const std::string& k) { G().keywords.erase(k), ++G().version; }
 bool Shader::IsKeywordEnabled(const std::string& k) { return G().keywords.count(k) > 0; }
@@ -112,11 +124,23 @@ Material::Material(const Material& o)
       colors_(o.colors_),
       vectors_(o.vectors_),
       textures_(o.textures_),
+      floatArrays_(o.floatArrays_),
+      vectorArrays_(o.vectorArrays_),
       keywords_(o.keywords_),
       version_(o.version_ + 1) {}
 
 bool Material::HasProperty(const std::string& n) const {
-    return floats_.count(n) || colors_.count(n) || vectors_.count(n) || textures_.count(n);
+    return floats_.count(n) || colors_.count(n) || vectors_.count(n) || textures_.count(n) || floatArrays_.count(n) ||
+           vectorArrays_.count(n);
+}
+
+std::vector<float> Material::GetFloatArray(const std::string& n) const {
+    auto it = floatArrays_.find(n);
+    return it != floatArrays_.end() ? it->second : Shader::GetGlobalFloatArray(n);
+}
+std::vector<Vector4> Material::GetVectorArray(const std::string& n) const {
+    auto it = vectorArrays_.find(n);
+    return it != vectorArrays_.end() ? it->second : Shader::GetGlobalVectorArray(n);
 }
 
 float Material::GetFloat(const std::string& n) const {
@@ -158,6 +182,8 @@ void Material::CopyPropertiesFromMaterial(const Material& o) {
     colors_ = o.colors_;
     vectors_ = o.vectors_;
     textures_ = o.textures_;
+    floatArrays_ = o.floatArrays_;
+    vectorArrays_ = o.vectorArrays_;
     keywords_ = o.keywords_;
     ++version_;
 }

@@ -70,6 +70,14 @@ public:
     static Color GetGlobalColor(const std::string& name);
     static Vector4 GetGlobalVector(const std::string& name);
     static std::shared_ptr<Texture> GetGlobalTexture(const std::string& name);
+    static void SetGlobalInt(const std::string& name, int v) { SetGlobalFloat(name, static_cast<float>(v)); }
+    static int GetGlobalInt(const std::string& name) { return static_cast<int>(GetGlobalFloat(name)); }
+    // Arrays for `uniform float name[N]` / `uniform vec4 name[N]`: shorter
+    // arrays leave the rest zero, longer ones are cut to N.
+    static void SetGlobalFloatArray(const std::string& name, std::vector<float> values);
+    static void SetGlobalVectorArray(const std::string& name, std::vector<Vector4> values);
+    static std::vector<float> GetGlobalFloatArray(const std::string& name);
+    static std::vector<Vector4> GetGlobalVectorArray(const std::string& name);
     static void EnableKeyword(const std::string& keyword);
     static void DisableKeyword(const std::string& keyword);
     static bool IsKeywordEnabled(const std::string& keyword);
@@ -107,6 +115,11 @@ public:
     void SetColor(const std::string& name, Color c) { colors_[name] = c, ++version_; }
     void SetVector(const std::string& name, Vector4 v) { vectors_[name] = v, ++version_; }
     void SetTexture(const std::string& name, std::shared_ptr<Texture> t) { textures_[name] = std::move(t), ++version_; }
+    void SetFloatArray(const std::string& name, std::vector<float> v) { floatArrays_[name] = std::move(v), ++version_; }
+    void SetVectorArray(const std::string& name, std::vector<Vector4> v) { vectorArrays_[name] = std::move(v), ++version_; }
+    // Missing arrays read the shader globals, then empty.
+    std::vector<float> GetFloatArray(const std::string& name) const;
+    std::vector<Vector4> GetVectorArray(const std::string& name) const;
     // Missing properties read the shader globals, then zero (white for colours).
     float GetFloat(const std::string& name) const;
     int GetInt(const std::string& name) const { return static_cast<int>(GetFloat(name)); }
@@ -142,6 +155,8 @@ private:
     std::map<std::string, Color> colors_;
     std::map<std::string, Vector4> vectors_;
     std::map<std::string, std::shared_ptr<Texture>> textures_;
+    std::map<std::string, std::vector<float>> floatArrays_;
+    std::map<std::string, std::vector<Vector4>> vectorArrays_;
     std::set<std::string> keywords_;
     uint64_t version_ = 0;
 };

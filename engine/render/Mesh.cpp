@@ -43,6 +43,7 @@ void Mesh::Clear() {
     uv.clear();
     colors.clear();
     triangles.clear();
+    subMeshes.clear();
     boneWeights.clear();
     bindposes.clear();
     bounds_ = Bounds();

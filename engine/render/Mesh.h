@@ -16,6 +16,12 @@
 
 namespace Engine {
 
+// A run of `triangles` drawn with one material slot.
+struct SubMesh {
+    int indexStart = 0;
+    int indexCount = 0;
+};
+
 enum class PrimitiveType { Sphere, Capsule, Cylinder, Cube, Plane, Quad };
 
 // The bones that move one vertex and how much; unused slots have weight 0.
@@ -36,6 +42,8 @@ public:
     std::vector<Color> colors;
     // Three indices per triangle; front faces wind clockwise seen from outside.
     std::vector<int> triangles;
+    // One entry per material slot; empty means one sub-mesh of every triangle.
+    std::vector<SubMesh> subMeshes;
     // Skinning: one entry per vertex (or none for a rigid mesh), and per bone
     // the inverse of its world matrix in the bind pose.
     std::vector<BoneWeight> boneWeights;
@@ -50,6 +58,12 @@ public:
     // lists directly calls MarkChanged so the GPU copy is sent again.
     uint64_t version() const { return version_; }
     void MarkChanged() { ++version_; }
+
+    int subMeshCount() const { return subMeshes.empty() ? 1 : static_cast<int>(subMeshes.size()); }
+    SubMesh GetSubMesh(int i) const {
+        if (subMeshes.empty()) return {0, static_cast<int>(triangles.size())};
+        return subMeshes[static_cast<size_t>(i)];
+    }
 
     int vertexCount() const { return static_cast<int>(vertices.size()); }
     const Bounds& bounds() const { return bounds_; }
