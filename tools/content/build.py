@@ -8,7 +8,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from contentkit import fairy_files  # noqa: E402
+from contentkit import fairy_files, presets  # noqa: E402
 
 
 def main():
@@ -18,7 +18,10 @@ def main():
     ap.add_argument("--quiet", action="store_true")
     args = ap.parse_args()
     log = (lambda s: None) if args.quiet else print
+    resources = os.path.join(here, "..", "..", "resources")
     written = fairy_files.write_all(os.path.abspath(args.out), log)
+    assets = sorted(os.path.splitext(p)[0] for p in written if p.startswith(("Prefabs/", "Textures/")))
+    presets.update(os.path.abspath(resources), assets, os.path.abspath(args.out))
     log("%d files" % len(written))
 
 

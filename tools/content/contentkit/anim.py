@@ -162,7 +162,7 @@ def add_clips(g, nodes):
         channels.append((nodes["Root"], "translation", times, root, "LINEAR"))
         extras = {"loop": loops}
         if name == "Greeting":
-            extras["curves"] = {"LerpPos": {"times": GREETING_LERP[0], "values": GREETING_LERP[1]}}
+            extras["floats"] = {"LerpPos": {"times": GREETING_LERP[0], "values": GREETING_LERP[1]}}
         g.animation(name, channels, extras)
 
 
@@ -185,35 +185,37 @@ def animator():
         {"name": "isPaintComplete", "type": "Trigger"},
     ]
     states = [{"name": n, "clip": n, "loop": loops} for n, _, _, loops in CLIPS]
-    moving = [{"any": [{"param": "VectorX", "mode": "Greater", "value": 0.1},
-                       {"param": "VectorX", "mode": "Less", "value": -0.1},
-                       {"param": "VectorZ", "mode": "Greater", "value": 0.1},
-                       {"param": "VectorZ", "mode": "Less", "value": -0.1}]}]
-    still = [{"param": "VectorX", "mode": "Less", "value": 0.1}, {"param": "VectorX", "mode": "Greater", "value": -0.1},
-             {"param": "VectorZ", "mode": "Less", "value": 0.1}, {"param": "VectorZ", "mode": "Greater", "value": -0.1}]
+    moving = [("VectorX", "Greater", 0.1), ("VectorX", "Less", -0.1), ("VectorZ", "Greater", 0.1), ("VectorZ", "Less", -0.1)]
+    still = [{"parameter": "VectorX", "mode": "Less", "threshold": 0.1}, {"parameter": "VectorX", "mode": "Greater", "threshold": -0.1},
+             {"parameter": "VectorZ", "mode": "Less", "threshold": 0.1}, {"parameter": "VectorZ", "mode": "Greater", "threshold": -0.1}]
+    not_fly = {"parameter": "IsFly", "mode": "IfNot"}
+    not_salon = {"parameter": "IsSalon", "mode": "IfNot"}
     tr = []
-    tr.append({"from": "Idle", "to": "Walk", "duration": 0.15, "conditions": moving + [{"param": "IsFly", "mode": "IfNot"}]})
+    # any one axis past the dead zone walks
+    for p, mode, th in moving:
+        tr.append({"from": "Idle", "to": "Walk", "duration": 0.15,
+                   "conditions": [{"parameter": p, "mode": mode, "threshold": th}, not_fly, not_salon]})
     tr.append({"from": "Walk", "to": "Idle", "duration": 0.2, "conditions": still})
-    tr.append({"from": "Any", "to": "Fly", "duration": 0.25, "conditions": [{"param": "IsFly", "mode": "If"}]})
-    tr.append({"from": "Fly", "to": "Idle", "duration": 0.25, "conditions": [{"param": "IsFly", "mode": "IfNot"}]})
+    for src_state in ("Idle", "Walk"):
+        tr.append({"from": src_state, "to": "Fly", "duration": 0.25, "conditions": [{"parameter": "IsFly", "mode": "If"}]})
+    tr.append({"from": "Fly", "to": "Idle", "duration": 0.25, "conditions": [not_fly]})
     for n in range(1, 6):
         tr.append({"from": "Idle", "to": "Pose%d" % n, "duration": 0.25,
-                   "conditions": [{"param": "PaintPose_ID", "mode": "Equals", "value": n},
-                                  {"param": "IsSalon", "mode": "IfNot"}, {"param": "IsFly", "mode": "IfNot"}]})
+                   "conditions": [{"parameter": "PaintPose_ID", "mode": "Equals", "threshold": n}, not_salon, not_fly]})
         tr.append({"from": "Pose%d" % n, "to": "Idle", "duration": 0.25,
-                   "conditions": [{"param": "PaintPose_ID", "mode": "NotEqual", "value": n}]})
-    tr.append({"from": "Any", "to": "Salon", "duration": 0.25,
-               "conditions": [{"param": "IsSalon", "mode": "If"}, {"param": "IsManicure", "mode": "IfNot"},
-                              {"param": "IsPhoto", "mode": "IfNot"}], "exclude": ["Salon", "Greeting", "AdmireNails", "Kiss", "PaintComplete"]})
-    tr.append({"from": "Salon", "to": "SalonManicure", "duration": 0.25, "conditions": [{"param": "IsManicure", "mode": "If"}]})
-    tr.append({"from": "SalonManicure", "to": "Salon", "duration": 0.25, "conditions": [{"param": "IsManicure", "mode": "IfNot"}]})
-    tr.append({"from": "Salon", "to": "SalonPhoto", "duration": 0.25, "conditions": [{"param": "IsPhoto", "mode": "If"}]})
-    tr.append({"from": "SalonPhoto", "to": "Salon", "duration": 0.25, "conditions": [{"param": "IsPhoto", "mode": "IfNot"}]})
-    tr.append({"from": "Salon", "to": "Idle", "duration": 0.25, "conditions": [{"param": "IsSalon", "mode": "IfNot"}]})
+                   "conditions": [{"parameter": "PaintPose_ID", "mode": "NotEqual", "threshold": n}]})
+        tr.append({"from": "Pose%d" % n, "to": "Salon", "duration": 0.25, "conditions": [{"parameter": "IsSalon", "mode": "If"}]})
+    for src_state in ("Idle", "Walk", "Fly"):
+        tr.append({"from": src_state, "to": "Salon", "duration": 0.25, "conditions": [{"parameter": "IsSalon", "mode": "If"}]})
+    tr.append({"from": "Salon", "to": "SalonManicure", "duration": 0.25, "conditions": [{"parameter": "IsManicure", "mode": "If"}]})
+    tr.append({"from": "SalonManicure", "to": "Salon", "duration": 0.25, "conditions": [{"parameter": "IsManicure", "mode": "IfNot"}]})
+    tr.append({"from": "Salon", "to": "SalonPhoto", "duration": 0.25, "conditions": [{"parameter": "IsPhoto", "mode": "If"}]})
+    tr.append({"from": "SalonPhoto", "to": "Salon", "duration": 0.25, "conditions": [{"parameter": "IsPhoto", "mode": "IfNot"}]})
+    tr.append({"from": "Salon", "to": "Idle", "duration": 0.25, "conditions": [not_salon]})
     for aid, clip in ACTIONS.items():
         tr.append({"from": "Any", "to": clip, "duration": 0.1,
-                   "conditions": [{"param": "UseAction", "mode": "If"}, {"param": "ActionID", "mode": "Equals", "value": aid}]})
+                   "conditions": [{"parameter": "UseAction", "mode": "If"}, {"parameter": "ActionID", "mode": "Equals", "threshold": aid}]})
         tr.append({"from": clip, "to": "Idle", "duration": 0.2, "exitTime": 1.0, "conditions": []})
-    tr.append({"from": "Any", "to": "PaintComplete", "duration": 0.1, "conditions": [{"param": "isPaintComplete", "mode": "If"}]})
+    tr.append({"from": "Any", "to": "PaintComplete", "duration": 0.1, "conditions": [{"parameter": "isPaintComplete", "mode": "If"}]})
     tr.append({"from": "PaintComplete", "to": "Idle", "duration": 0.2, "exitTime": 1.0, "conditions": []})
     return {"parameters": params, "defaultState": "Idle", "states": states, "transitions": tr}

@@ -195,11 +195,11 @@ def write_all(out_root, log=print):
         cols = [th["skin"] + (1,), th["shadow"] + (0.5,), th["blush"] + (0.8,), th["lip"] + (1,), th["brow"] + (1,),
                 th["eye"] + (1,)]
         body = face.compose([layer_pngs[(p, 0)] for p in face.LAYER_ORDER], cols).png()
-        put("Models/Fairies/%s.glb" % name, model_file(name, body, overlay))
+        put("Prefabs/Models/%s.glb" % name, model_file(name, body, overlay))
         for hs in range(3):
             style = th["hair_styles"][hs]
             hname = "%s Hair %d" % (name, hs + 1)
-            put("Models/Fairies/%s/Hair %d.glb" % (name, hs + 1),
+            put("Prefabs/Hairs/%s Hair %d.glb" % (name, hs + 1),
                 _skinned_file(hname, fairy.hair_style(style),
                               lambda g: g.material("Hair", roughness=0.55, extras=paint_extras(th["hair"])),
                               part_extras(hname)))
@@ -207,13 +207,13 @@ def write_all(out_root, log=print):
             top, bottom = fairy.clothes_set(si)
             for piece, parts in (("Top", top), ("Bottom", bottom)):
                 pname = "%s Set %d %s" % (name, si + 1, piece)
-                put("Models/Fairies/%s/Set %d/%s.glb" % (name, si + 1, piece),
+                put("Prefabs/Clothes/%s Set %d/%s.glb" % (name, si + 1, piece),
                     _skinned_file(pname, parts,
                                   lambda g, si=si: g.material("Clothes", roughness=0.7, extras=paint_extras(th["sets"][si])),
                                   part_extras(pname)))
         log("fairy " + name)
-    put("Models/Fairies/Nails.glb", nails_file())
+    put("Models/Nails.glb", nails_file())
     for kind, n in JEWEL_COUNTS.items():
         for i in range(1, n + 1):
-            put("Models/Jewelries/%s %d.glb" % (kind, i), jewel_file(kind, i))
+            put("Prefabs/Jewelries/%s %d.glb" % (kind, i), jewel_file(kind, i))
     return written
