@@ -8,6 +8,7 @@ PACKAGES=(
   libsdl2-dev libcurl4-openssl-dev libstb-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
+  python3
 )
 
 missing=()

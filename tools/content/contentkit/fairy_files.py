@@ -216,4 +216,8 @@ def write_all(out_root, log=print):
     for kind, n in JEWEL_COUNTS.items():
         for i in range(1, n + 1):
             put("Prefabs/Jewelries/%s %d.glb" % (kind, i), jewel_file(kind, i))
+    from . import rooms
+    for room in rooms.all_rooms():
+        put("Prefabs/Rooms/%s.glb" % room.g.doc["nodes"][0]["name"], room.bytes())
+    log("rooms")
     return written

@@ -257,3 +257,57 @@ def merge(parts):
             p.col = [(1, 1, 1, 1)] * len(p.pos)
         out.extend(p)
     return out
+
+
+def rounded_box(center, half, roundness=0.25, nu=16, nv=10):
+    """A box with soft edges (a superellipsoid); roundness 0 is nearly sharp, 1 an ellipsoid."""
+    e = max(0.12, min(1.0, roundness))
+    cx, cy, cz = center
+    hx, hy, hz = half
+
+    def spow(v, p):
+        return math.copysign(abs(v) ** p, v)
+
+    def fn(u, v):
+        lon = u * 2 * math.pi
+        lat = math.pi / 2 - v * math.pi
+        cl, sl = math.cos(lat), math.sin(lat)
+        x = spow(cl, e) * spow(math.sin(lon), e)
+        y = spow(sl, e)
+        z = spow(cl, e) * spow(math.cos(lon), e)
+        nx = spow(cl, 2 - e) * spow(math.sin(lon), 2 - e) / hx
+        ny = spow(sl, 2 - e) / hy
+        nz = spow(cl, 2 - e) * spow(math.cos(lon), 2 - e) / hz
+        return ((cx + hx * x, cy + hy * y, cz + hz * z), (nx, ny, nz))
+
+    return fix_winding(grid(nu, nv, fn), center)
+
+
+def cylinder(center, radius, height, nu=24, top=True, bottom=False):
+    cx, cy, cz = center
+    p = Part()
+    for j in (0, 1):
+        for i in range(nu + 1):
+            a = i / nu * 2 * math.pi
+            p.pos.append((cx + math.sin(a) * radius, cy + j * height, cz + math.cos(a) * radius))
+            p.nrm.append((math.sin(a), 0, math.cos(a)))
+            p.uv.append((i / nu, j))
+    cols = nu + 1
+    for i in range(nu):
+        a, b, c, d = i, i + 1, i + cols, i + cols + 1
+        p.tri += [a, b, c, b, d, c]
+    for cap, y, ny in ((top, cy + height, 1), (bottom, cy, -1)):
+        if not cap:
+            continue
+        ci = len(p.pos)
+        p.pos.append((cx, y, cz))
+        p.nrm.append((0, ny, 0))
+        p.uv.append((0.5, 0.5))
+        for i in range(nu + 1):
+            a = i / nu * 2 * math.pi
+            p.pos.append((cx + math.sin(a) * radius, y, cz + math.cos(a) * radius))
+            p.nrm.append((0, ny, 0))
+            p.uv.append((0.5 + 0.5 * math.sin(a), 0.5 + 0.5 * math.cos(a)))
+        for i in range(nu):
+            p.tri += [ci, ci + 1 + i, ci + 2 + i]
+    return fix_winding_normals(p)
