@@ -20,7 +20,7 @@ def main():
     log = (lambda s: None) if args.quiet else print
     resources = os.path.join(here, "..", "..", "resources")
     written = fairy_files.write_all(os.path.abspath(args.out), log)
-    assets = sorted(os.path.splitext(p)[0] for p in written if p.startswith(("Prefabs/", "Textures/")))
+    assets = sorted(os.path.splitext(p)[0] for p in written if p.startswith(("Prefabs/", "Textures/", "Sprites/", "Models/")))
     presets.update(os.path.abspath(resources), assets, os.path.abspath(args.out))
     log("%d files" % len(written))
 

@@ -49,7 +49,7 @@ def model_file(name, default_body_png, overlay_png):
     skin = g.skin(name, joints, fairy.inverse_binds(), nodes["Root"])
     body_tex = g.image("Body", default_body_png)
     body_mat = g.material("Body", texture=body_tex, extras={"shader": PAINTABLE, "floats": {"_LayerColor": 0.0},
-                                                           "colors": {"_Color": [1.0, 1.0, 1.0, 1.0]}})
+                                                           "colors": {"_Color": list(th["skin"]) + [1.0]}})
     ov_mat = g.material("FaceOverlay", texture=g.image("FaceOverlay", overlay_png), blend=True)
     g.node("Body", mesh=g.mesh("Body", [fairy.skinned_primitive(fairy.body_parts(), body_mat),
                                         fairy.skinned_primitive([fairy.face_overlay_part()], ov_mat)]),
@@ -71,22 +71,58 @@ def model_file(name, default_body_png, overlay_png):
     return g.tobytes()
 
 
-def nails_file():
-    """The nail shapes the manicure offers, as meshes bound to the shared skeleton."""
+def nails_file(shape):
+    """One nail shape the manicure offers, as a mesh bound to the shared skeleton."""
     g = Gltf()
-    root = g.node("Nails")
+    root = g.node(shape)
     arm = g.node("Armature", parent=root)
     nodes = fairy.add_skeleton(g, arm)
     skin = g.skin("Nails", [nodes[b] for b in SKELETON.bones], fairy.inverse_binds(), nodes["Root"])
     mat = g.material("Nails", roughness=0.25, extras={"shader": PAINTABLE, "floats": {"_LayerColor": 0.0},
                                                        "colors": {"_Color": [1.0, 0.55, 0.72, 1.0]}})
-    for shape in fairy.NAIL_SHAPES:
-        g.node(shape, mesh=g.mesh("Nails " + shape, [fairy.skinned_primitive(fairy.nail_parts(shape), mat)]),
-               skin=skin, parent=root)
+    g.node(shape + " Mesh", mesh=g.mesh("Nails " + shape, [fairy.skinned_primitive(fairy.nail_parts(shape), mat)]),
+           skin=skin, parent=root)
     return g.tobytes()
 
 
 # ---- stickers and makeup pictures ----------------------------------------------------------
+
+def makeup_defaults(name):
+    """Each fairy's own reset colours of the makeup layers, in layer order (the skin tone is the body's colour)."""
+    th = fairy.THEMES[name]
+    return [(1.0, 1.0, 1.0, 1.0), th["shadow"] + (0.0,), th["blush"] + (0.8,), th["lip"] + (1.0,), th["brow"] + (1.0,),
+            th["eye"] + (1.0,)]
+
+
+PREVIEW_TINT = {"Skin": (1.0, 0.86, 0.78, 1), "EyeShadow": (0.8, 0.55, 0.95, 0.9), "Blush": (1.0, 0.5, 0.6, 1),
+                "Lip": (0.95, 0.35, 0.5, 1), "Brow": (0.45, 0.28, 0.18, 1), "Eye": (0.3, 0.55, 0.95, 1)}
+
+
+def makeup_preview(layer_pngs, part, variant):
+    """A 128 x 128 picture of the face wearing this layer, for the salon's lists."""
+    base = [layer_pngs[("Skin", 0)]]
+    cols = [(1.0, 0.88, 0.8, 1)]
+    if part != "Skin":
+        base.append(layer_pngs[(part, variant)])
+        cols.append(PREVIEW_TINT[part])
+    else:
+        base = [layer_pngs[("Skin", variant)]]
+    composed = face.compose(base, cols)
+    out = Canvas(128, 128)
+    focus = {"Skin": (0.0, 0.9, 0.4), "Eye": (0.085, 0.93, 0.14), "Brow": (0.085, 0.98, 0.16),
+             "EyeShadow": (0.085, 0.94, 0.16), "Blush": (0.12, 0.86, 0.16), "Lip": (0.0, 0.82, 0.1)}[part]
+    cx, cy = face.px(focus[0], focus[1])
+    span = focus[2] * face.SIZE / (2 * face.FACE_HALF_W)
+    x0, y0 = cx - span / 2, cy - span / 2
+    for y in range(128):
+        for x in range(128):
+            sx = min(face.SIZE - 1, max(0, int(x0 + x * span / 128)))
+            sy = min(face.SIZE - 1, max(0, int(y0 + y * span / 128)))
+            inside = (x - 63.5) ** 2 + (y - 63.5) ** 2 <= 62 ** 2
+            p = composed.px[sy * face.SIZE + sx]
+            out.px[y * 128 + x] = [p[0], p[1], p[2], 1.0 if inside else 0.0]
+    return out.png()
+
 
 def sticker_png(index):
     c = Canvas(64, 64)
@@ -103,6 +139,21 @@ def sticker_png(index):
 
 
 STICKERS = ["None", "Heart", "Star", "Dots"]
+
+
+def nail_preview(shape):
+    """A fingertip with the nail shape, for the manicure list."""
+    c = Canvas(128, 128)
+    c.rounded_rect(34, 30, 94, 140, 30, (1.0, 0.86, 0.78, 1))
+    pink = (1.0, 0.5, 0.7, 1)
+    if shape == "Round":
+        c.ellipse(64, 56, 20, 24, pink)
+    elif shape == "Square":
+        c.rounded_rect(44, 30, 84, 80, 6, pink)
+    else:
+        c.ellipse(64, 50, 16, 32, pink)
+    c.ellipse(56, 48, 5, 9, (1, 1, 1, 0.7))
+    return c.png()
 
 
 # ---- jewels --------------------------------------------------------------------------------
@@ -192,8 +243,7 @@ def write_all(out_root, log=print):
         put("Textures/NailStickers/%s.png" % s, sticker_png(i))
     for name in fairy.FAIRIES:
         th = fairy.THEMES[name]
-        cols = [th["skin"] + (1,), th["shadow"] + (0.5,), th["blush"] + (0.8,), th["lip"] + (1,), th["brow"] + (1,),
-                th["eye"] + (1,)]
+        cols = makeup_defaults(name)
         body = face.compose([layer_pngs[(p, 0)] for p in face.LAYER_ORDER], cols).png()
         put("Prefabs/Models/%s.glb" % name, model_file(name, body, overlay))
         for hs in range(3):
@@ -212,7 +262,15 @@ def write_all(out_root, log=print):
                                   lambda g, si=si: g.material("Clothes", roughness=0.7, extras=paint_extras(th["sets"][si])),
                                   part_extras(pname)))
         log("fairy " + name)
-    put("Models/Nails.glb", nails_file())
+    for shape in fairy.NAIL_SHAPES:
+        put("Models/Nails/%s.glb" % shape, nails_file(shape))
+    for part in face.LAYER_ORDER:
+        for v in range(MAKEUP_VARIANTS):
+            put("Sprites/Makeup/%s %d.png" % (part, v + 1), makeup_preview(layer_pngs, part, v))
+    for i, s in enumerate(STICKERS):
+        put("Sprites/NailStickers/%s.png" % s, sticker_png(i))
+    for shape in fairy.NAIL_SHAPES:
+        put("Sprites/Nails/%s.png" % shape, nail_preview(shape))
     for kind, n in JEWEL_COUNTS.items():
         for i in range(1, n + 1):
             put("Prefabs/Jewelries/%s %d.glb" % (kind, i), jewel_file(kind, i))

@@ -51,4 +51,23 @@ def update(resources, generated_assets, presets_out=None):
         model = _load(model_path)
         model["Clothes"] = ["Presets/Clothes/%s/%s Set %d" % (name, name, k) for k in (1, 2, 3)]
         _save(os.path.join(dst, "Models", "Group1", "%s.json" % name), model)
+    from . import face, fairy_files
+    for name in fairy.FAIRIES:
+        for part, col in zip(face.LAYER_ORDER, fairy_files.makeup_defaults(name)):
+            textures = [{"c": 0 if v == 0 else 30 * v, "l": v, "IsDemo": True,
+                         "Texture": ref("Textures/Makeup/%s %d" % (part, v + 1)),
+                         "Preview": ref("Sprites/Makeup/%s %d" % (part, v + 1))}
+                        for v in range(fairy_files.MAKEUP_VARIANTS)]
+            anim = {"Lip": 3, "Eye": -1}.get(part, -1)
+            _save(os.path.join(dst, "Makeup", name, part + ".json"),
+                  {"Type": part, "DefaultColor": [round(c, 4) for c in col], "AnimationId": anim, "Textures": textures})
+        stickers = [{"c": 0 if i == 0 else 20, "l": i and 1, "IsDemo": True,
+                     "Texture": ref("Textures/NailStickers/" + s), "Preview": ref("Sprites/NailStickers/" + s)}
+                    for i, s in enumerate(fairy_files.STICKERS)]
+        _save(os.path.join(dst, "Makeup", name, "NailStickers.json"),
+              {"Type": "Nail", "DefaultColor": [1, 1, 1, 1], "AnimationId": 2, "Textures": stickers})
+    meshes = [{"c": 0 if i == 0 else 40, "l": i + 1, "IsDemo": True, "EditorName": "Nails " + shape,
+               "Mesh": ref("Models/Nails/" + shape), "Preview": ref("Sprites/Nails/" + shape)}
+              for i, shape in enumerate(fairy.NAIL_SHAPES)]
+    _save(os.path.join(dst, "Manicure", "Nails.json"), {"Type": "Nail", "AnimationId": 2, "Meshes": meshes})
     _save(os.path.join(dst, "ResourcesPathPreset.json"), table)
