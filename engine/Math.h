@@ -92,6 +92,30 @@ struct Quaternion {
         return AngleAxis(ey, Vector3::Up()) * AngleAxis(ex, Vector3::Right()) * AngleAxis(ez, Vector3::Forward());
     }
     static Quaternion Euler(Vector3 e) { return Euler(e.x, e.y, e.z); }
+    static constexpr float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    Quaternion Normalized() const {
+        float m = std::sqrt(Dot(*this, *this));
+        return m > 1e-12f ? Quaternion{x / m, y / m, z / m, w / m} : Identity();
+    }
+    // Along the shorter arc; t is not clamped.
+    static Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t) {
+        float d = Dot(a, b);
+        if (d < 0) {
+            b = {-b.x, -b.y, -b.z, -b.w};
+            d = -d;
+        }
+        if (d > 0.9995f) return LerpUnclamped(a, b, t);
+        float th = std::acos(std::min(d, 1.0f)), s = std::sin(th);
+        float wa = std::sin((1 - t) * th) / s, wb = std::sin(t * th) / s;
+        return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}.Normalized();
+    }
+    static Quaternion Slerp(Quaternion a, Quaternion b, float t) { return SlerpUnclamped(a, b, std::clamp(t, 0.0f, 1.0f)); }
+    // Component-wise along the shorter arc, then normalised.
+    static Quaternion LerpUnclamped(Quaternion a, Quaternion b, float t) {
+        if (Dot(a, b) < 0) b = {-b.x, -b.y, -b.z, -b.w};
+        return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
+            .Normalized();
+    }
 };
 
 struct Color {

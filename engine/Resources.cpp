@@ -32,6 +32,7 @@ struct ResState {
     std::map<std::pair<std::string, std::type_index>, std::shared_ptr<Asset>> cache;
     std::vector<PendingRequest> pending;
     std::vector<AsyncOperationPtr> unloads;
+    Resources::PrefabSource prefabSource;
     bool defaultsRegistered = false;
 };
 
@@ -75,6 +76,16 @@ bool SafeRelative(const std::string& path) {
 
 std::string StemOf(const std::string& path) { return fs::path(path).stem().string(); }
 
+// A registered template, or one the data source can make (then kept as registered).
+const GameObject::Builder* FindPrefab(const std::string& path) {
+    auto& s = S();
+    if (auto it = s.prefabs.find(path); it != s.prefabs.end()) return &it->second;
+    if (!s.prefabSource || !SafeRelative(path)) return nullptr;
+    GameObject::Builder b;
+    if (!s.prefabSource(path, b) || !b) return nullptr;
+    return &(s.prefabs[path] = std::move(b));
+}
+
 }  // namespace
 
 void Resources::RegisterLoader(std::type_index type, std::vector<std::string> extensions, Loader loader) {
@@ -86,7 +97,9 @@ void Resources::RegisterPrefab(const std::string& path, GameObject::Builder buil
     S().prefabs[path] = std::move(builder);
 }
 
-bool Resources::HasPrefab(const std::string& path) { return S().prefabs.count(path) > 0; }
+bool Resources::HasPrefab(const std::string& path) { return FindPrefab(path) != nullptr; }
+
+void Resources::SetPrefabSource(PrefabSource source) { S().prefabSource = std::move(source); }
 
 std::string Resources::FindFile(const std::string& path, const std::vector<std::string>& extensions) {
     if (!SafeRelative(path)) return "";
@@ -106,10 +119,10 @@ std::shared_ptr<Asset> Resources::Load(const std::string& path, std::type_index 
     auto key = std::make_pair(path, type);
     if (auto it = s.cache.find(key); it != s.cache.end()) return it->second;
     if (type == std::type_index(typeid(Prefab))) {
-        auto it = s.prefabs.find(path);
-        if (it == s.prefabs.end()) return nullptr;
+        const GameObject::Builder* b = FindPrefab(path);
+        if (!b) return nullptr;
         auto p = std::make_shared<Prefab>();
-        p->builder = it->second;
+        p->builder = *b;
         p->name = StemOf(path);
         p->path = path;
         s.cache[key] = p;
@@ -172,12 +185,14 @@ std::shared_ptr<ResourceRequest> Resources::LoadAsync(const std::string& path, s
 }
 
 GameObject* Resources::Instantiate(const std::string& prefabPath, GameObject* parent) {
-    auto it = S().prefabs.find(prefabPath);
-    if (it == S().prefabs.end()) {
+    const GameObject::Builder* b = FindPrefab(prefabPath);
+    if (!b) {
         Log::Error("No object template at " + prefabPath);
         return nullptr;
     }
-    return GameObject::Build(StemOf(prefabPath) + "(Clone)", it->second, parent);
+    // A copy: the builder may be replaced while it runs.
+    GameObject::Builder builder = *b;
+    return GameObject::Build(StemOf(prefabPath) + "(Clone)", builder, parent);
 }
 
 AsyncOperationPtr Resources::UnloadUnusedAssets() {

@@ -49,6 +49,10 @@ public:
 
     static void RegisterPrefab(const std::string& path, GameObject::Builder builder);
     static bool HasPrefab(const std::string& path);
+    // Where templates not registered by code come from (data files); the
+    // source fills the builder and answers true when it has the path.
+    using PrefabSource = std::function<bool(const std::string& path, GameObject::Builder& out)>;
+    static void SetPrefabSource(PrefabSource source);
 
     // Loads (or returns the cached) asset of that kind at the path; null when missing.
     static std::shared_ptr<Asset> Load(const std::string& path, std::type_index type);

@@ -1,6 +1,6 @@
 #pragma once
-// The frame: cameras, then screen-space canvases, into one RGBA picture the
-// front end shows. Also blits through CPU shader passes and screenshots.
+// The frame: cameras, then screen-space canvases, into the screen's render
+// target, which the window shows. Also blits through shader passes and screenshots.
 #include <memory>
 #include <string>
 
@@ -23,6 +23,8 @@ public:
     static void SetRenderEveryFrame(bool on);
     static bool renderEveryFrame();
     static int framesRendered();
+    // GL draw calls the last RenderFrame made.
+    static int drawCallsLastFrame();
 
     // Copies source into dest through the material's pass (all passes in
     // order for -1); without a material or pass, a scaled copy.

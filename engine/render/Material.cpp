@@ -9,6 +9,8 @@ struct Globals {
     std::map<std::string, Color> colors;
     std::map<std::string, Vector4> vectors;
     std::map<std::string, std::shared_ptr<Texture>> textures;
+    std::map<std::string, std::vector<float>> floatArrays;
+    std::map<std::string, std::vector<Vector4>> vectorArrays;
     std::set<std::string> keywords;
 };
 Globals& G() {
@@ -33,13 +35,34 @@ void Shader::RegisterPass(const std::string& shaderName, int pass, ShaderPass fn
     if (pass < 0) return;
     auto s = Find(shaderName);
     if (static_cast<int>(s->passes_.size()) <= pass) s->passes_.resize(pass + 1);
-    s->passes_[pass] = std::move(fn);
+    s->passes_[pass] = {std::move(fn), {}};
+}
+
+void Shader::RegisterPass(const std::string& shaderName, int pass, std::string glsl) {
+    if (pass < 0) return;
+    auto s = Find(shaderName);
+    if (static_cast<int>(s->passes_.size()) <= pass) s->passes_.resize(pass + 1);
+    s->passes_[pass] = {nullptr, std::move(glsl)};
+}
+
+void Shader::RegisterProgram(const std::string& shaderName, std::string vertex, std::string fragment) {
+    auto s = Find(shaderName);
+    s->vertex_ = std::move(vertex);
+    s->fragment_ = std::move(fragment);
 }
 
 const ShaderPass* Shader::GetPass(int pass) const {
-    if (pass < 0 || pass >= passCount() || !passes_[pass]) return nullptr;
-    return &passes_[pass];
+    if (pass < 0 || pass >= passCount() || !passes_[pass].cpu) return nullptr;
+    return &passes_[pass].cpu;
 }
+
+const std::string& Shader::GetPassGlsl(int pass) const {
+    static const std::string none;
+    if (pass < 0 || pass >= passCount()) return none;
+    return passes_[pass].glsl;
+}
+
+std::vector<std::string> Shader::globalKeywords() { return {G().keywords.begin(), G().keywords.end()}; }
 
 bool Shader::isUnlit() const { return Contains(name, "Unlit") || Contains(name, "UI/") || Contains(name, "Sprites/"); }
 bool Shader::isTransparent() const { return Contains(name, "Transparent") || Contains(name, "Sprites/"); }
@@ -64,6 +87,16 @@ std::shared_ptr<Texture> Shader::GetGlobalTexture(const std::string& n) {
     auto it = G().textures.find(n);
     return it != G().textures.end() ? it->second : nullptr;
 }
+void Shader::SetGlobalFloatArray(const std::string& n, std::vector<float> v) { G().floatArrays[n] = std::move(v); }
+void Shader::SetGlobalVectorArray(const std::string& n, std::vector<Vector4> v) { G().vectorArrays[n] = std::move(v); }
+std::vector<float> Shader::GetGlobalFloatArray(const std::string& n) {
+    auto it = G().floatArrays.find(n);
+    return it != G().floatArrays.end() ? it->second : std::vector<float>{};
+}
+std::vector<Vector4> Shader::GetGlobalVectorArray(const std::string& n) {
+    auto it = G().vectorArrays.find(n);
+    return it != G().vectorArrays.end() ? it->second : std::vector<Vector4>{};
+}
 void Shader::EnableKeyword(const std::string& k) { G().keywords.insert(k); }
 void Shader::DisableKeyword(const std::string& k) { G().keywords.erase(k); }
 bool Shader::IsKeywordEnabled(const std::string& k) { return G().keywords.count(k) > 0; }
@@ -81,10 +114,22 @@ Material::Material(const Material& o)
       colors_(o.colors_),
       vectors_(o.vectors_),
       textures_(o.textures_),
+      floatArrays_(o.floatArrays_),
+      vectorArrays_(o.vectorArrays_),
       keywords_(o.keywords_) {}
 
 bool Material::HasProperty(const std::string& n) const {
-    return floats_.count(n) || colors_.count(n) || vectors_.count(n) || textures_.count(n);
+    return floats_.count(n) || colors_.count(n) || vectors_.count(n) || textures_.count(n) || floatArrays_.count(n) ||
+           vectorArrays_.count(n);
+}
+
+std::vector<float> Material::GetFloatArray(const std::string& n) const {
+    auto it = floatArrays_.find(n);
+    return it != floatArrays_.end() ? it->second : Shader::GetGlobalFloatArray(n);
+}
+std::vector<Vector4> Material::GetVectorArray(const std::string& n) const {
+    auto it = vectorArrays_.find(n);
+    return it != vectorArrays_.end() ? it->second : Shader::GetGlobalVectorArray(n);
 }
 
 float Material::GetFloat(const std::string& n) const {
@@ -109,11 +154,25 @@ std::vector<std::string> Material::GetTexturePropertyNames() const {
     return out;
 }
 
+Vector4 Material::PropertyVector(const Material* m, const std::string& n) {
+    auto fromColor = [](Color c) { return Vector4{c.r, c.g, c.b, c.a}; };
+    if (m) {
+        if (auto it = m->colors_.find(n); it != m->colors_.end()) return fromColor(it->second);
+        if (auto it = m->vectors_.find(n); it != m->vectors_.end()) return it->second;
+    }
+    if (auto it = G().colors.find(n); it != G().colors.end()) return fromColor(it->second);
+    if (auto it = G().vectors.find(n); it != G().vectors.end()) return it->second;
+    if (Contains(n, "Color")) return {1, 1, 1, 1};
+    return {};
+}
+
 void Material::CopyPropertiesFromMaterial(const Material& o) {
     floats_ = o.floats_;
     colors_ = o.colors_;
     vectors_ = o.vectors_;
     textures_ = o.textures_;
+    floatArrays_ = o.floatArrays_;
+    vectorArrays_ = o.vectorArrays_;
     keywords_ = o.keywords_;
 }
 

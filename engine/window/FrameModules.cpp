@@ -8,6 +8,8 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/model/ContentShaders.h"
+#include "engine/model/Model.h"
 #include "engine/render/Texture.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/EventSystem.h"
@@ -23,6 +25,8 @@ void EnsureFrameModules() {
     RegisterTextureLoaders();
     RegisterFontLoader();
     RegisterMeshLoader();
+    RegisterModelLoaders();
+    RegisterContentShaders();
     Runtime::AddStageHook(FrameStage::Input, [] {
         Input::BeginFrame();
         EventSystem::ProcessFrame();

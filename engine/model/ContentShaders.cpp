@@ -1,0 +1,237 @@
+#include "engine/model/ContentShaders.h"
+
+#include <string>
+
+#include "engine/render/Material.h"
+
+namespace Engine {
+
+namespace {
+
+// The built-in mesh vertex stage plus the world position, for effects placed in the room.
+const char* const kWorldVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+layout(location = 4) in uvec4 a_boneIndices;
+layout(location = 5) in vec4 a_boneWeights;
+uniform mat4 eng_Model;
+uniform mat4 eng_ViewProj;
+uniform mat4 eng_Normal;
+#ifdef SKINNED
+uniform mat4 eng_Bones[64];
+#endif
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+out vec3 v_world;
+void main() {
+    vec4 p = vec4(a_position, 1.0);
+    vec3 n = a_normal;
+#ifdef SKINNED
+    mat4 skin = eng_Bones[a_boneIndices.x] * a_boneWeights.x + eng_Bones[a_boneIndices.y] * a_boneWeights.y +
+                eng_Bones[a_boneIndices.z] * a_boneWeights.z + eng_Bones[a_boneIndices.w] * a_boneWeights.w;
+    p = skin * p;
+    n = mat3(skin) * n;
+#endif
+    v_normal = mat3(eng_Normal) * n;
+    v_uv = a_uv;
+    v_color = a_color;
+    vec4 w = eng_Model * p;
+    v_world = w.xyz;
+    gl_Position = eng_ViewProj * w;
+}
+)";
+
+// Lighting shared by the mesh programs: ambient plus up to four suns.
+const char* const kLighting = R"(
+uniform vec4 eng_Ambient;
+uniform int eng_LightCount;
+uniform vec4 eng_LightDir[4];
+uniform vec4 eng_LightColor[4];
+uniform float eng_Opaque;
+vec3 Lit(vec3 rgb, vec3 normal) {
+#ifdef UNLIT
+    return rgb;
+#else
+    if (dot(normal, normal) <= 1e-12) return rgb;
+    vec3 n = normalize(normal);
+    vec3 light = eng_Ambient.rgb;
+    for (int i = 0; i < 4; ++i) {
+        if (i >= eng_LightCount) break;
+        light += eng_LightColor[i].rgb * max(0.0, -dot(n, eng_LightDir[i].xyz));
+    }
+    return rgb * light;
+#endif
+}
+)";
+
+const char* const kHue = R"(
+uniform vec4 _Hue;
+vec3 RgbToHsv(vec3 c) {
+    vec4 K = vec4(0.0, -1.0 / 3.0, 2.0 / 3.0, -1.0);
+    vec4 p = mix(vec4(c.bg, K.wz), vec4(c.gb, K.xy), step(c.b, c.g));
+    vec4 q = mix(vec4(p.xyw, c.r), vec4(c.r, p.yzx), step(p.x, c.r));
+    float d = q.x - min(q.w, q.y);
+    return vec3(abs(q.z + (q.w - q.y) / (6.0 * d + 1e-10)), d / (q.x + 1e-10), q.x);
+}
+vec3 HsvToRgb(vec3 c) {
+    vec3 p = abs(fract(c.xxx + vec3(1.0, 2.0 / 3.0, 1.0 / 3.0)) * 6.0 - 3.0);
+    return c.z * mix(vec3(1.0), clamp(p - 1.0, 0.0, 1.0), c.y);
+}
+// (hue, saturation, brightness, contrast); (0, 0.5, 0.5, 0.5) keeps the colour.
+vec3 ApplyHue(vec3 rgb) {
+    vec3 hsv = RgbToHsv(rgb);
+    hsv.x = fract(hsv.x + _Hue.x);
+    hsv.y = clamp(hsv.y * _Hue.y * 2.0, 0.0, 1.0);
+    vec3 c = HsvToRgb(hsv) * (_Hue.z * 2.0);
+    c = (c - 0.5) * (_Hue.w * 2.0) + 0.5;
+    return clamp(c, 0.0, 1.0);
+}
+)";
+
+std::string FairyFragment() {
+    return std::string(kLighting) + R"(
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+uniform vec4 _Color;
+uniform vec4 _Color1;
+uniform vec4 _Color2;
+uniform vec4 _Color3;
+uniform vec4 _Color4;
+uniform float _LayerColor;
+uniform sampler2D _MainTex;
+uniform sampler2D _LayerMask;
+uniform vec4 _LayerMask_TexelSize;
+out vec4 fragColor;
+void main() {
+    vec4 tex = texture(_MainTex, v_uv);
+    // Without a mask the layers have nowhere to show.
+    vec4 mask = _LayerMask_TexelSize.z > 0.0 ? texture(_LayerMask, v_uv) : vec4(0.0);
+    int layers = int(_LayerColor);
+    vec4 tint = _Color;
+    if (layers >= 1) tint = mix(tint, _Color1, mask.r);
+    if (layers >= 2) tint = mix(tint, _Color2, mask.g);
+    if (layers >= 3) tint = mix(tint, _Color3, mask.b);
+    if (layers >= 4) tint = mix(tint, _Color4, mask.a);
+    vec4 c = tex * tint * v_color;
+    c.rgb = Lit(c.rgb, v_normal);
+    if (eng_Opaque > 0.5) c.a = 1.0;
+    fragColor = c;
+}
+)";
+}
+
+std::string RoomFragment() {
+    return std::string(kLighting) + kHue + R"(
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+in vec3 v_world;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform vec4 _HighlightColor;
+uniform vec4 _HighlightScanColor;
+uniform int _ZoneCount;
+uniform float _ZoneRadius[10];
+uniform vec4 _ZoneObjectPosition[10];
+out vec4 fragColor;
+void main() {
+    vec4 c = _Color * v_color * texture(_MainTex, v_uv);
+#ifdef _USEHUE_USE
+    c.rgb = ApplyHue(c.rgb);
+#endif
+    c.rgb = Lit(c.rgb, v_normal);
+#ifdef _USEGLOW_USE
+    // The object glows; rings of the zone points sweep over it as they grow.
+    vec3 glow = _HighlightColor.rgb * _HighlightColor.a * 0.35;
+    for (int i = 0; i < 10; ++i) {
+        if (i >= _ZoneCount) break;
+        float r = _ZoneRadius[i];
+        if (r <= 0.0) continue;
+        float width = max(_ZoneObjectPosition[i].w, 0.01) * 0.25;
+        float d = distance(v_world, _ZoneObjectPosition[i].xyz);
+        float ring = 1.0 - smoothstep(0.0, width, abs(d - r));
+        glow += _HighlightScanColor.rgb * _HighlightScanColor.a * ring;
+    }
+    c.rgb += glow;
+#endif
+    if (eng_Opaque > 0.5) c.a = 1.0;
+    fragColor = c;
+}
+)";
+}
+
+std::string HueFragment() {
+    return std::string(kLighting) + kHue + R"(
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+out vec4 fragColor;
+void main() {
+    vec4 c = _Color * v_color * texture(_MainTex, v_uv);
+#ifdef _USEHUE_USE
+    c.rgb = ApplyHue(c.rgb);
+#endif
+    c.rgb = Lit(c.rgb, v_normal);
+    if (eng_Opaque > 0.5) c.a = 1.0;
+    fragColor = c;
+}
+)";
+}
+
+std::string Blend2Pass() {
+    std::string s = "in vec2 v_uv;\nout vec4 fragColor;\n";
+    for (int i = 0; i < 8; ++i) {
+        std::string n = std::to_string(i);
+        s += "uniform vec4 _BaseColor" + n + ";\nuniform sampler2D _BaseColorMap" + n + ";\nuniform vec4 _BaseColorMap" + n +
+             "_TexelSize;\n";
+    }
+    s += R"(
+vec4 Over(vec4 under, sampler2D map, vec4 size, vec4 tint) {
+    if (size.z <= 0.0) return under;  // no texture: the layer adds nothing
+    vec4 t = texture(map, v_uv) * tint;
+    return vec4(mix(under.rgb, t.rgb, t.a), max(under.a, t.a));
+}
+void main() {
+    vec4 c = vec4(0.0);
+)";
+    for (int i = 0; i < 8; ++i) {
+        std::string n = std::to_string(i);
+        s += "    c = Over(c, _BaseColorMap" + n + ", _BaseColorMap" + n + "_TexelSize, _BaseColor" + n + ");\n";
+    }
+    s += "    fragColor = vec4(c.rgb, 1.0);\n}\n";
+    return s;
+}
+
+const char* const kBlendPass = R"(
+in vec2 v_uv;
+uniform sampler2D _BaseColorMap0;
+uniform sampler2D _BaseColorMap1;
+out vec4 fragColor;
+void main() {
+    vec4 add = texture(_BaseColorMap1, v_uv);
+#ifdef _ONLYADDITIVE_ON
+    fragColor = add;
+#else
+    vec4 under = texture(_BaseColorMap0, v_uv);
+    fragColor = vec4(mix(under.rgb, add.rgb, add.a), max(under.a, add.a));
+#endif
+}
+)";
+
+}  // namespace
+
+void RegisterContentShaders() {
+    Shader::RegisterProgram("Lumora/Fairy", kWorldVertex, FairyFragment());
+    Shader::RegisterProgram("Lumora/Room", kWorldVertex, RoomFragment());
+    Shader::RegisterProgram("Lumora/Hue", kWorldVertex, HueFragment());
+    Shader::RegisterPass("CustomRenderTexture/Blend2Textures", 0, Blend2Pass());
+    Shader::RegisterPass("CustomRenderTexture/BlendTextures", 0, std::string(kBlendPass));
+}
+
+}  // namespace Engine

@@ -1,0 +1,147 @@
+#include "engine/model/Template.h"
+
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/model/Model.h"
+
+namespace Engine {
+
+using json = TemplateJson;
+
+namespace {
+struct Entry {
+    ComponentFactories::Create create;
+    ComponentFactories::Read read;
+};
+std::map<std::string, Entry>& Factories() {
+    static std::map<std::string, Entry> f;
+    return f;
+}
+}  // namespace
+
+GameObject* TemplateContext::Resolve(const std::string& path) const {
+    auto it = byPath.find(path);
+    return it == byPath.end() ? nullptr : it->second;
+}
+
+GameObject* TemplateContext::ResolveField(const json& fields, const std::string& member) const {
+    if (!fields.is_object()) return nullptr;
+    auto it = fields.find(member);
+    if (it == fields.end() || it->is_null()) return nullptr;
+    if (!it->is_string()) throw std::runtime_error(member + " is a reference: a node path is expected");
+    GameObject* g = Resolve(it->get<std::string>());
+    if (!g) Log::Warning("Template reference " + member + " names no node: " + it->get<std::string>());
+    return g;
+}
+
+std::vector<GameObject*> TemplateContext::ResolveList(const json& fields, const std::string& member) const {
+    std::vector<GameObject*> out;
+    if (!fields.is_object()) return out;
+    auto it = fields.find(member);
+    if (it == fields.end() || it->is_null()) return out;
+    if (!it->is_array()) throw std::runtime_error(member + " is a list of node paths");
+    for (auto& p : *it) {
+        if (p.is_null()) {
+            out.push_back(nullptr);
+            continue;
+        }
+        GameObject* g = Resolve(p.get<std::string>());
+        if (!g) Log::Warning("Template reference in " + member + " names no node: " + p.get<std::string>());
+        out.push_back(g);
+    }
+    return out;
+}
+
+void ComponentFactories::Register(const std::string& className, Create create, Read read) {
+    Factories()[className] = Entry{std::move(create), std::move(read)};
+}
+bool ComponentFactories::Has(const std::string& className) { return Factories().count(className) > 0; }
+void ComponentFactories::Unregister(const std::string& className) { Factories().erase(className); }
+const ComponentFactories::Create* ComponentFactories::FindCreate(const std::string& className) {
+    auto it = Factories().find(className);
+    return it == Factories().end() ? nullptr : &it->second.create;
+}
+const ComponentFactories::Read* ComponentFactories::FindRead(const std::string& className) {
+    auto it = Factories().find(className);
+    return it == Factories().end() ? nullptr : &it->second.read;
+}
+
+void ObjectTemplate::Build(const Model& model, GameObject& root) {
+    RegisterEngineComponentFactories();
+    std::vector<GameObject*> objs;
+    model.BuildInto(root, &objs);
+    TemplateContext ctx;
+    ctx.root = &root;
+    ctx.byPath[""] = &root;
+    for (size_t i = 0; i < objs.size(); ++i)
+        if (objs[i]) ctx.byPath.emplace(model.NodePath(static_cast<int>(i)), objs[i]);
+
+    struct Pending {
+        Component* component;
+        const ComponentFactories::Read* read;
+        json fields;
+        std::string where;
+    };
+    std::vector<Pending> pending;
+    std::vector<std::pair<GameObject*, bool>> activeFlags;
+    // Depth first in child order, the order the objects were made in.
+    std::function<void(int)> visit = [&](int index) {
+        const ModelNode& n = model.nodes[static_cast<size_t>(index)];
+        GameObject* go = objs[static_cast<size_t>(index)];
+        if (go && !n.extras.empty()) {
+            json extras = json::parse(n.extras, nullptr, false);
+            std::string where = model.path + ":" + n.name;
+            if (!extras.is_object()) {
+                Log::Error("Template node " + where + ": extras are not a JSON object");
+            } else {
+                if (extras.contains("layer") && extras["layer"].is_number_integer()) go->layer = extras["layer"].get<int>();
+                if (extras.contains("tag") && extras["tag"].is_string()) go->tag = extras["tag"].get<std::string>();
+                if (extras.contains("active") && extras["active"].is_boolean())
+                    activeFlags.emplace_back(go, extras["active"].get<bool>());
+                auto comps = extras.find("components");
+                if (comps != extras.end() && comps->is_array()) {
+                    for (auto& c : *comps) {
+                        std::string type = c.is_object() ? c.value("type", std::string()) : std::string();
+                        const auto* create = ComponentFactories::FindCreate(type);
+                        if (!create) {
+                            Log::Error("Template node " + where + ": no component class named \"" + type + "\"");
+                            continue;
+                        }
+                        Component* made = nullptr;
+                        try {
+                            made = (*create)(*go);
+                        } catch (const std::exception& e) {
+                            Log::Error("Template node " + where + ": cannot add " + type + ": " + e.what());
+                        }
+                        if (!made) continue;
+                        if (c.contains("enabled") && c["enabled"].is_boolean()) made->set_enabled(c["enabled"].get<bool>());
+                        pending.push_back({made, ComponentFactories::FindRead(type), c.value("fields", json::object()),
+                                           where + " " + type});
+                    }
+                }
+            }
+        }
+        for (int ch : n.children) visit(ch);
+    };
+    for (int r : model.roots) visit(r);
+    for (auto& p : pending) {
+        if (!p.read || !*p.read) continue;
+        try {
+            (*p.read)(*p.component, p.fields, ctx);
+        } catch (const std::exception& e) {
+            Log::Error("Template " + p.where + ": bad fields: " + e.what());
+        }
+    }
+    for (auto& [go, active] : activeFlags) go->SetActive(active);
+}
+
+void RegisterTemplateSource() {
+    Resources::SetPrefabSource([](const std::string& path, GameObject::Builder& out) {
+        auto model = Resources::Load<Model>(path);
+        if (!model) return false;
+        out = [model](GameObject& root) { ObjectTemplate::Build(*model, root); };
+        return true;
+    });
+}
+
+}  // namespace Engine
