@@ -53,8 +53,9 @@ def model_file(name, default_body_png, overlay_png):
     body_mat = g.material("Body", texture=body_tex, extras={"shader": PAINTABLE, "floats": {"_LayerColor": 0.0},
                                                            "colors": {"_Color": list(th["skin"]) + [1.0]}})
     ov_mat = g.material("FaceOverlay", texture=g.image("FaceOverlay", overlay_png), blend=True)
-    g.node("Body", mesh=g.mesh("Body", [fairy.skinned_primitive(fairy.body_parts(), body_mat),
-                                        fairy.skinned_primitive([fairy.face_overlay_part()], ov_mat)]),
+    g.node("Body", mesh=g.mesh("Body", [fairy.skinned_primitive(fairy.body_parts(), body_mat)]), skin=skin, parent=root)
+    # drawn after the body, with the transparent objects
+    g.node("FaceOverlay", mesh=g.mesh("FaceOverlay", [fairy.skinned_primitive([fairy.face_overlay_part()], ov_mat)]),
            skin=skin, parent=root)
     wing_mat = g.material("Wings", blend=True, double_sided=True, roughness=0.3)
     g.node("Wings", mesh=g.mesh("Wings", [fairy.skinned_primitive(fairy.wing_parts(th["wing"]), wing_mat)]),
