@@ -7,7 +7,7 @@ marker each, move points and a spawn point. The room code adds its behaviour to 
 import math
 
 from .glb import Gltf
-from .meshkit import Part, cylinder, ellipsoid, merge, quat_axis, rounded_box, tube
+from .meshkit import Part, cylinder, ellipsoid, merge, quat_axis, quat_mul, rounded_box, tube
 
 WOOD = (0.86, 0.64, 0.45)
 WOOD_DARK = (0.68, 0.47, 0.32)
@@ -55,13 +55,16 @@ def lamp(shade_col):
 
 
 def shelf(col, books):
-    parts = [box((0, 0.9, 0), (0.6, 0.9, 0.18), col, 0.18)]
+    # a back, two sides and shelves, with the books standing out in front
+    parts = [box((0, 0.9, -0.15), (0.6, 0.9, 0.04), col, 0.18)]
+    for sx in (-1, 1):
+        parts.append(box((sx * 0.57, 0.9, 0.0), (0.04, 0.9, 0.18), col, 0.25))
     for row in range(3):
         y = 0.35 + row * 0.55
-        parts.append(box((0, y - 0.05, 0.02), (0.55, 0.02, 0.16), WOOD_DARK, 0.2))
+        parts.append(box((0, y - 0.05, 0.0), (0.55, 0.025, 0.17), WOOD_DARK, 0.2))
         for k in range(6):
             bc = books[(row * 6 + k) % len(books)]
-            parts.append(box((-0.45 + k * 0.17, y + 0.14, 0.05), (0.06, 0.17 - 0.03 * (k % 2), 0.11), bc, 0.3))
+            parts.append(box((-0.42 + k * 0.168, y + 0.14, 0.02), (0.06, 0.17 - 0.03 * (k % 2), 0.11), bc, 0.3))
     return parts
 
 
@@ -162,7 +165,7 @@ BASE_THEME = dict(main=(0.75, 0.85, 1.0), accent=(1.0, 0.7, 0.8), wall=(0.98, 0.
 BOOKS = [(1, 0.5, 0.55), (0.5, 0.7, 1), (1, 0.85, 0.4), (0.6, 0.85, 0.5), (0.8, 0.6, 1.0)]
 
 
-def shell(theme, radius, wall_h=3.2, windows=4):
+def shell(theme, radius, wall_h=5.0, windows=4):
     parts = [cylinder((0, -0.05, 0), radius, 0.05, nu=48).colored(_c(theme["floor"]))]
     # soft plank rings on the floor
     for k in range(1, 6):
@@ -202,6 +205,11 @@ def _ring_band(r, y0, h, a0, a1, col, nu=40):
         a, b, c, d = i, i + 1, i + nu + 1, i + nu + 2
         p.tri += [a, c, b, b, c, d]
     return fix_winding_normals(p.colored(_c(col)))
+
+
+def look_back(pitch_down):
+    """A camera's turn: facing back into the room (-z) and tilted down by pitch_down degrees."""
+    return quat_mul(quat_axis((0, 1, 0), 180), quat_axis((1, 0, 0), pitch_down))
 
 
 def _wall_pose(radius, deg, inset=0.15):
@@ -250,7 +258,7 @@ class RoomWriter:
         return self.g.node(name, translation=pos, rotation=quat_axis((0, 1, 0), yaw), parent=self.points)
 
     def light(self):
-        self.g.node("Directional Light", rotation=quat_axis((1, -0.3, 0), -50), parent=self.root,
+        self.g.node("Directional Light", rotation=quat_mul(quat_axis((0, 1, 0), 160), quat_axis((1, 0, 0), 50)), parent=self.root,
                     extras={"components": [{"type": "Light", "fields": {"type": "Directional", "color": [1, 0.97, 0.92, 1], "intensity": 1.0}}]})
 
     def bytes(self):
@@ -291,8 +299,8 @@ def base_room():
     for k in range(8):
         a = k / 8 * 2 * math.pi
         w.point("Point %d" % (k + 1), (math.sin(a) * 2.6, 0, math.cos(a) * 2.6), math.degrees(a) + 180)
-    w.g.node("SpawnPoint", translation=(0, 0, 2.0), rotation=quat_axis((0, 1, 0), 180), parent=w.root)
-    w.g.node("CameraStart", translation=(0, 2.4, 6.5), rotation=quat_axis((1, 0, 0), -12), parent=w.root)
+    w.g.node("SpawnPoint", translation=(0, 0, 2.0), parent=w.root)
+    w.g.node("CameraStart", translation=(0, 2.4, 6.5), rotation=look_back(12), parent=w.root)
     w.light()
     return w
 
@@ -325,8 +333,8 @@ def house(fairy):
     for k in range(5):
         a = k / 5 * 2 * math.pi
         w.point("Point %d" % (k + 1), (math.sin(a) * 1.8, 0, math.cos(a) * 1.8), math.degrees(a) + 180)
-    w.g.node("SpawnPoint", translation=(0, 0, 1.6), rotation=quat_axis((0, 1, 0), 180), parent=w.root)
-    w.g.node("CameraStart", translation=(0, 2.0, 4.6), rotation=quat_axis((1, 0, 0), -12), parent=w.root)
+    w.g.node("SpawnPoint", translation=(0, 0, 1.6), parent=w.root)
+    w.g.node("CameraStart", translation=(0, 2.0, 4.6), rotation=look_back(12), parent=w.root)
     w.light()
     return w
 
@@ -355,7 +363,7 @@ def salon():
     w.prop("Plant 1", plant(t["accent"]), (-3.8, 0, -1.5))
     w.prop("Plant 2", plant(t["accent"]), (3.8, 0, -1.5))
     w.g.node("SpawnPoint", translation=(-0.026, 0, -0.007), parent=w.root)
-    w.g.node("CameraStart", translation=(0, 1.1, 2.6), rotation=quat_axis((1, 0, 0), -6), parent=w.root)
+    w.g.node("CameraStart", translation=(0, 1.1, 2.6), rotation=look_back(6), parent=w.root)
     w.light()
     return w
 
@@ -376,7 +384,7 @@ def wardrobe():
     w.prop("Mirror", [ellipsoid((0, 1.4, 0), (0.6, 1.0, 0.05), 24, 8).colored((0.95, 0.85, 0.55, 1)),
                       ellipsoid((0, 1.4, 0.04), (0.52, 0.92, 0.02), 24, 8).colored(_c(GLASS))], (0, 0, -3.8))
     w.g.node("SpawnPoint", translation=(0, 0.17, 0), parent=w.root)
-    w.g.node("CameraStart", translation=(0, 1.1, 3.0), rotation=quat_axis((1, 0, 0), -5), parent=w.root)
+    w.g.node("CameraStart", translation=(0, 1.1, 3.0), rotation=look_back(5), parent=w.root)
     w.light()
     return w
 

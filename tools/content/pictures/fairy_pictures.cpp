@@ -92,12 +92,13 @@ bool Save(Camera& cam, const fs::path& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string resources = LUMORA_RESOURCES_DIR, out, scene;
+    std::string resources = LUMORA_RESOURCES_DIR, out, scene, rooms;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
         if (a == "--resources") resources = argv[i + 1];
         else if (a == "--out") out = argv[i + 1];
         else if (a == "--scene") scene = argv[i + 1];
+        else if (a == "--rooms") rooms = argv[i + 1];
     }
     if (out.empty()) out = resources;
     Application::SetHeadless(true);
@@ -128,6 +129,36 @@ int main(int argc, char** argv) {
         Aim(*cam, {0, 0.62f, 0}, 4.6f, 0.3f, 0);
         if (!Save(*cam, scene)) ++failures;
         for (auto* f : made) Gone(f);
+        Gone(cam->gameObject());
+    }
+    if (!rooms.empty()) {
+        // Each room with a fairy on its spawn point, seen from its start camera (for looking at).
+        const char* names[] = {"RoomBase", "RoomQuilla", "RoomLinnet", "RoomHazelle", "RoomMarvie", "RoomYselle",
+                               "BeautySaloon_v_0_0_1", "Wardrobe"};
+        Camera* cam = MakeCamera(1280, 720, 50);
+        cam->backgroundColor = {0.85f, 0.9f, 1.0f, 1};
+        int k = 0;
+        for (const char* r : names) {
+            auto model = Model::Load(std::string("Prefabs/Rooms/") + r);
+            if (!model) {
+                ++failures;
+                continue;
+            }
+            GameObject* room = model->Instantiate();
+            GameObject* f = MakeFairy(kFairies[k % 5], 1 + k % 3, "Idle");
+            ++k;
+            if (Transform* spawn = room->transform().Find("SpawnPoint")) {
+                f->transform().set_position(spawn->position());
+                f->transform().set_rotation(spawn->rotation());
+            }
+            if (Transform* start = room->transform().Find("CameraStart")) {
+                cam->transform().set_position(start->position());
+                cam->transform().set_rotation(start->rotation());
+            }
+            if (!Save(*cam, fs::path(rooms) / (std::string(r) + ".png"))) ++failures;
+            Gone(f);
+            Gone(room);
+        }
         Gone(cam->gameObject());
     }
     Camera* cam = MakeCamera(512, 512, 28);
