@@ -70,4 +70,6 @@ def update(resources, generated_assets, presets_out=None):
                "Mesh": ref("Models/Nails/" + shape), "Preview": ref("Sprites/Nails/" + shape)}
               for i, shape in enumerate(fairy.NAIL_SHAPES)]
     _save(os.path.join(dst, "Manicure", "Nails.json"), {"Type": "Nail", "AnimationId": 2, "Meshes": meshes})
+    _save(os.path.join(dst, "ModelsMenuPreset.json"),
+          {"Models": ["Presets/Models/Group1/%s" % name for name in fairy.FAIRIES]})
     _save(os.path.join(dst, "ResourcesPathPreset.json"), table)
