@@ -10,6 +10,12 @@
 #include "engine/anim/Animator.h"
 #include "engine/model/Model.h"
 #include "engine/model/SkinnedMeshRenderer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+
+#include <cstdlib>
+#include <filesystem>
 
 using namespace Engine;
 
@@ -126,6 +132,65 @@ TEST_F(GeneratedContent, JewelsAndRoomsLoadWithTheirTriggers) {
     for (const char* r : {"RoomQuilla", "RoomLinnet", "RoomHazelle", "RoomMarvie", "RoomYselle", "BeautySaloon_v_0_0_1",
                           "Wardrobe"})
         EXPECT_TRUE(Model::Load(std::string("Prefabs/Rooms/") + r)) << r;
+}
+
+// A skinned part worn the way the dressing code wears it: its bones taken by name from the fairy.
+void Wear(GameObject& fairy, const std::string& path) {
+    auto model = Model::Load(path);
+    ASSERT_TRUE(model) << path;
+    GameObject* part = model->Instantiate("", &fairy);
+    if (Transform* own = part->transform().Find("Armature")) own->gameObject()->SetActive(false);
+    for (auto* r : part->GetComponentsInChildren<SkinnedMeshRenderer>(true)) {
+        std::vector<std::string> names;
+        for (Transform* b : r->bones()) names.push_back(b ? b->gameObject()->name() : std::string());
+        r->set_bones(SkinnedMeshRenderer::FindBonesByName(fairy.transform(), names));
+    }
+}
+
+// One small picture per fairy, compared with a tolerance: a fairy that turns black, loses her
+// hair or clothes, or comes out inside out fails here.
+TEST_F(GeneratedContent, EachFairyLooksAsHerGoldenPicture) {
+    RenderSettings::ambientLight = {0.46f, 0.44f, 0.5f, 1};
+    auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
+    sun->intensity = 0.75f;
+    sun->transform().set_rotation(Quaternion::Euler(35, 160, 0));
+    auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
+    cam->fieldOfView = 30;
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = {0.2f, 0.2f, 0.25f, 1};
+    cam->targetTexture = std::make_shared<RenderTexture>(64, 96, 24);
+    cam->transform().set_position({0, 0.7f, 3.2f});
+    cam->transform().set_rotation(Quaternion::Euler(0, 180, 0));
+    for (const char* name : kFairies) {
+        SCOPED_TRACE(name);
+        auto model = Model::Load(std::string("Prefabs/Models/") + name);
+        ASSERT_TRUE(model);
+        GameObject* fairy = model->Instantiate();
+        Wear(*fairy, std::string("Prefabs/Hairs/") + name + " Hair 1");
+        Wear(*fairy, std::string("Prefabs/Clothes/") + name + " Set 1/Top");
+        Wear(*fairy, std::string("Prefabs/Clothes/") + name + " Set 1/Bottom");
+        fairy->GetComponent<Animator>()->Update(0);
+        cam->Render();
+        auto frame = cam->targetTexture->ToTexture2D(TextureFormat::RGB24);
+        std::string golden = std::string(LUMORA_TEST_DATA_DIR) + "/golden/fairy_" + name + ".png";
+        GameObject::Destroy(fairy);
+        Runtime::Step();
+        if (std::getenv("LUMORA_UPDATE_GOLDEN")) {
+            ASSERT_TRUE(frame->SavePNG(golden));
+            continue;
+        }
+        auto want = Texture2D::LoadFile(golden);
+        ASSERT_TRUE(want) << "missing " << golden;
+        ASSERT_EQ(want->width(), frame->width());
+        int off = 0;
+        for (size_t i = 0; i < frame->pixels().size(); ++i) {
+            Color32 a = frame->pixels()[i], b = want->pixels()[i];
+            if (std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 24) ++off;
+        }
+        EXPECT_LE(off, static_cast<int>(frame->pixels().size() / 50)) << off << " pixels differ";
+        if (off > static_cast<int>(frame->pixels().size() / 50))
+            frame->SavePNG(std::string(LUMORA_BINARY_DIR) + "/fairy_" + name + "_actual.png");
+    }
 }
 
 }  // namespace
