@@ -8,7 +8,7 @@ import math
 from .meshkit import quat_euler
 from .skeleton import SKELETON
 
-FPS = 30
+FPS = 15
 
 
 def _s(t, period, phase=0.0):

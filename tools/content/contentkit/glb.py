@@ -153,9 +153,13 @@ class Gltf:
     def animation(self, name, channels, extras=None):
         """channels: list of (node, path, times, values, interpolation)."""
         anim = {"name": name, "channels": [], "samplers": []}
+        inputs = {}
         for node, path, times, values, interp in channels:
             kind = {"translation": "VEC3", "scale": "VEC3", "rotation": "VEC4"}[path]
-            inp = self.accessor([_f(t) for t in times], "SCALAR", minmax=True)
+            key = tuple(_f(t) for t in times)
+            if key not in inputs:  # channels sampled at the same times share one time track
+                inputs[key] = self.accessor(list(key), "SCALAR", minmax=True)
+            inp = inputs[key]
             out = self.accessor([tuple(map(_f, v)) for v in values], kind)
             anim["samplers"].append({"input": inp, "output": out, "interpolation": interp})
             anim["channels"].append({"sampler": len(anim["samplers"]) - 1, "target": {"node": node, "path": path}})
