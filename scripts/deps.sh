@@ -9,7 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libepoxy-dev libgl1-mesa-dri libegl1 libegl-mesa0 xvfb xauth
   fonts-dejavu-core
-  xvfb
+  python3
 )
 
 missing=()

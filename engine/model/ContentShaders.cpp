@@ -108,15 +108,22 @@ uniform vec4 _LayerMask_TexelSize;
 out vec4 fragColor;
 void main() {
     vec4 tex = texture(_MainTex, v_uv);
+#ifdef _LAYERMASK_VERTEX
+    // Parts made of plain shapes say per vertex which layer they take.
+    vec4 mask = v_color;
+    vec4 shade = vec4(1.0);
+#else
     // Without a mask the layers have nowhere to show.
     vec4 mask = _LayerMask_TexelSize.z > 0.0 ? texture(_LayerMask, v_uv) : vec4(0.0);
+    vec4 shade = v_color;
+#endif
     int layers = int(_LayerColor);
     vec4 tint = _Color;
     if (layers >= 1) tint = mix(tint, _Color1, mask.r);
     if (layers >= 2) tint = mix(tint, _Color2, mask.g);
     if (layers >= 3) tint = mix(tint, _Color3, mask.b);
     if (layers >= 4) tint = mix(tint, _Color4, mask.a);
-    vec4 c = tex * tint * v_color;
+    vec4 c = tex * tint * shade;
     c.rgb = Lit(c.rgb, v_normal);
     if (eng_Opaque > 0.5) c.a = 1.0;
     fragColor = c;

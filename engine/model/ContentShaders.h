@@ -2,7 +2,8 @@
 // The game's own shaders, as GLSL programs and passes registered by name:
 //   "Lumora/Fairy"  paintable body: _MainTex x _Color, with up to four layer
 //                   colours _Color1.._Color4 (count in _LayerColor) laid over
-//                   where the channels r, g, b, a of _LayerMask say;
+//                   where the channels r, g, b, a of _LayerMask say (of the vertex
+//                   colour with _LAYERMASK_VERTEX);
 //   "Lumora/Room"   room objects: lit _MainTex x _Color; _USEGLOW_USE adds
 //                   the zone glow (globals _HighlightColor, _HighlightScanColor,
 //                   _ZoneCount, _ZoneRadius[10], _ZoneObjectPosition[10], whose

@@ -1,0 +1,29 @@
+#!/usr/bin/env python3
+"""Rebuilds the generated content: python3 tools/content/build.py [--out DIR] (default: resources/).
+
+Deterministic: the same sources always write the same bytes, so the committed files can be checked."""
+import argparse
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from contentkit import fairy_files, presets  # noqa: E402
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    ap = argparse.ArgumentParser(description=__doc__)
+    ap.add_argument("--out", default=os.path.join(here, "..", "..", "resources"))
+    ap.add_argument("--quiet", action="store_true")
+    args = ap.parse_args()
+    log = (lambda s: None) if args.quiet else print
+    resources = os.path.join(here, "..", "..", "resources")
+    written = fairy_files.write_all(os.path.abspath(args.out), log)
+    assets = sorted(os.path.splitext(p)[0] for p in written if p.startswith(("Prefabs/", "Textures/", "Sprites/", "Models/")))
+    presets.update(os.path.abspath(resources), assets, os.path.abspath(args.out))
+    log("%d files" % len(written))
+
+
+if __name__ == "__main__":
+    main()
