@@ -415,7 +415,7 @@ TEST_F(BackendServiceTest, BodiesAreCheckedBeforeTheyAreRead) {
     } cases[] = {
         {"unsigned, chunked", head("POST", "/postimage", {}, "Transfer-Encoding: chunked\r\n"), 401},
         {"unsigned, 100 MB", head("PUT", "/userdata", {}, "Content-Length: 100000000\r\n"), 401},
-        {"signed, 100 MB", head("PUT", "/userdata", signer_.Device("userdata", udid), "Content-Length: 100000000\r\n"), 413},
+        {"signed, 100 MB", head("POST", "/auth/xuser", signer_.Device("auth/xuser", udid), "Content-Length: 100000000\r\n"), 413},
         {"no such endpoint", head("POST", "/nowhere", {}, "Content-Length: 100000000\r\n"), 404},
     };
     for (auto& c : cases) {
