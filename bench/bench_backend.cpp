@@ -105,7 +105,8 @@ Load Run(int port, int connections, bool keepAlive, double seconds) {
                     c.reset();
                     continue;
                 }
-                if (!keepAlive) c.reset();
+                // Without keep-alive, or when the server ends this connection.
+                if (!keepAlive || reply.find("Connection: close") != std::string::npos) c.reset();
             }
             std::lock_guard<std::mutex> lock(mutex);
             total.requests += mine.requests;

@@ -170,7 +170,7 @@ TEST_F(PrefsTest, EveryUnreadableTextIsKeptUpToALimitPerKey) {
         BonusesPrefs bonuses;
         bonuses.Load();
         EXPECT_TRUE(log.Contains("kept as " + BasePrefs::BackupKey("Bonuses"))) << i;
-        if (i >= BasePrefs::MaxBackups) EXPECT_TRUE(log.Contains("dropping the oldest unreadable copy")) << i;
+        EXPECT_EQ(log.Contains("dropping the oldest unreadable copy"), i >= BasePrefs::MaxBackups) << i;
     }
     // Newest first; the two oldest were dropped.
     for (int age = 0; age < BasePrefs::MaxBackups; ++age)

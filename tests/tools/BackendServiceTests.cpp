@@ -439,7 +439,9 @@ TEST_F(BackendServiceTest, BodiesAreCheckedBeforeTheyAreRead) {
             return true;
         },
         "application/json");
-    if (big) EXPECT_EQ(big->status, 413);
+    if (big) {
+        EXPECT_EQ(big->status, 413);
+    }
     auto stored = client_->Get("/data", signer_.Session("data", OpenSession(udid)));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->body, "[]");
@@ -569,6 +571,23 @@ TEST_F(BackendServiceTest, LogLinesEscapeControlCharactersAndStayWhole) {
         ++whole;
     }
     EXPECT_EQ(whole, 8 * 20);
+}
+
+// The database holds session ids in the clear: it is the owner's only.
+TEST_F(BackendServiceTest, TheDatabaseIsTheOwnersOnly) {
+    const auto db = std::filesystem::temp_directory_path() / ("lumora-db-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(db);
+    std::ofstream(db / "backend.db").close();
+    std::filesystem::permissions(db / "backend.db", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                                        std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+    Start({"--db", (db / "backend.db").string()});
+    ASSERT_FALSE(OpenSession("device-db").empty());
+    for (const char* name : {"backend.db", "backend.db-wal"})
+        EXPECT_EQ(std::filesystem::status(db / name).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+            << name;
+    backend_.reset();
+    std::filesystem::remove_all(db);
 }
 
 // A keep-alive client is answered at once, not after the delayed ACK.
