@@ -254,8 +254,32 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
     auto c = std::make_unique<Connection>();
     c->fd = sock;
     c->deadline = After(limits_.headerSeconds);
-    Park(std::move(c));
+    // A quick client's header is often here already: straight to a worker.
+    switch (Triage(*c)) {
+        case Readiness::Ready: {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                work_.push_back(std::move(c));
+            }
+            ready_.notify_one();
+            break;
+        }
+        case Readiness::Waiting: Park(std::move(c)); break;
+        case Readiness::Refused: Close(std::move(c)); break;
+    }
     return true;
+}
+
+GuardedServer::Readiness GuardedServer::Triage(Connection& c) {
+    bool alive = c.Drain(limits_.maxHeaderBytes + 1);
+    if (c.HasHeader()) return Readiness::Ready;
+    if (alive && c.Pending() <= limits_.maxHeaderBytes) return Readiness::Waiting;
+    if (alive) {
+        static const char tooLarge[] =
+            "HTTP/1.1 431 Request Header Fields Too Large\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
+        (void)!::send(c.fd, tooLarge, sizeof tooLarge - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+    }
+    return Readiness::Refused;
 }
 
 void GuardedServer::Park(std::unique_ptr<Connection> c) {
@@ -331,19 +355,13 @@ void GuardedServer::WaitLoop() {
             int fd = static_cast<int>(events[static_cast<size_t>(i)].data.u64);
             auto it = waiting.find(fd);
             if (it == waiting.end()) continue;
-            Connection& c = *it->second;
-            bool alive = c.Drain(limits_.maxHeaderBytes + 1);
-            if (c.HasHeader()) {
+            Readiness readiness = Triage(*it->second);
+            if (readiness == Readiness::Ready) {
                 ::epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
                 auto ready = std::move(it->second);
                 waiting.erase(it);
                 toWorkers(std::move(ready));
-            } else if (!alive || c.Pending() > limits_.maxHeaderBytes) {
-                if (alive) {
-                    static const char tooLarge[] =
-                        "HTTP/1.1 431 Request Header Fields Too Large\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
-                    (void)!::send(fd, tooLarge, sizeof tooLarge - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-                }
+            } else if (readiness == Readiness::Refused) {
                 drop(fd);
             }
         }

@@ -63,6 +63,10 @@ private:
     bool process_and_close_socket(socket_t sock) override;
     void WaitLoop();
     void Work();
+    // Reads what has arrived: a whole header, still waiting, or refused
+    // (gone, or a header too large, which is answered 431).
+    enum class Readiness { Ready, Waiting, Refused };
+    Readiness Triage(Connection& c);
     void Park(std::unique_ptr<Connection> c);
     void Close(std::unique_ptr<Connection> c);
 
