@@ -4,6 +4,7 @@
 #include <openssl/sha.h>
 
 #include <chrono>
+#include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -425,7 +426,9 @@ TEST_F(BackendServiceTest, BodiesAreCheckedBeforeTheyAreRead) {
         EXPECT_TRUE(raw.ClosedWithin(3)) << c.what << ": the unread body cannot be taken for a next request";
     }
 
-    // A signed chunked body past the limit is cut off and stores nothing.
+    // A signed chunked body past the limit is cut off and stores nothing. The
+    // service closes on a client still sending: that must not kill the test.
+    std::signal(SIGPIPE, SIG_IGN);
     std::string session = OpenSession(udid);
     const std::string value(16 * 1024, 'x');
     size_t sent = 0;
