@@ -268,6 +268,10 @@ std::string Dump(const JsonValue& j) {
 }
 
 JsonValue Parse(std::string_view text) {
+    // The parser takes a NUL byte for the end of the text and would accept
+    // whatever follows it; a raw NUL is never valid JSON, so refuse it here.
+    if (auto nul = text.find('\0'); nul != std::string_view::npos)
+        throw JsonError("unexpected NUL byte at offset " + std::to_string(nul));
     JsonValue root;
     TreeBuilder builder(root);
     if (!JsonValue::sax_parse(text.begin(), text.end(), &builder))

@@ -1,5 +1,8 @@
 #include "engine/Application.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -18,6 +21,23 @@ AppState& S() {
     static AppState s;
     return s;
 }
+// The data folder holds the device id and sign-in credentials: only its
+// owner may look inside. Files that were made readable by others (by an older
+// version, a copy, a umask) are narrowed again at every start.
+void MakeDataFolderPrivate(const std::string& dir) {
+    struct stat st {};
+    // A shared folder (sticky, like /tmp) is never ours to close.
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & S_ISVTX))
+        return;
+    if ((st.st_mode & 077) != 0 && ::chmod(dir.c_str(), 0700) != 0)
+        Log::Warning("Cannot make the data folder " + dir + " private");
+    for (const char* name : {"settings.db", "settings.db-wal", "settings.db-shm", "credentials.json"}) {
+        const std::string path = dir + "/" + name;
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0)
+            ::chmod(path.c_str(), 0600);
+    }
+}
+
 }  // namespace
 
 std::string Application::DefaultDataPath() {
@@ -34,6 +54,7 @@ const std::string& Application::persistentDataPath() {
         std::error_code ec;
         std::filesystem::create_directories(s.dataPath, ec);
         if (ec) Log::Error("Cannot create the data folder " + s.dataPath + ": " + ec.message());
+        else MakeDataFolderPrivate(s.dataPath);
         s.dataPathCreated = true;
     }
     return s.dataPath;

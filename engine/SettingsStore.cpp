@@ -1,6 +1,11 @@
 #include "engine/SettingsStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <chrono>
 #include <filesystem>
@@ -26,6 +31,7 @@ struct StoreState {
     std::set<std::string> dirty;
     std::set<std::string> deleted;
     bool deleteAll = false;
+    bool writeLater = false;  // no handle yet, but the next save may open the file
 };
 
 StoreState& S() {
@@ -43,65 +49,189 @@ bool Exec(sqlite3* db, const char* sql) {
     return true;
 }
 
-bool OpenFile(StoreState& s, const std::string& file) {
-    if (sqlite3_open(file.c_str(), &s.db) != SQLITE_OK) {
-        Log::Error("Settings store: cannot open " + file + ": " + sqlite3_errmsg(s.db));
-        sqlite3_close(s.db);
-        s.db = nullptr;
-        return false;
+// What opening the file came to. Only a file SQLite calls corrupt or not a
+// database is replaced; anything else (a full disk, an I/O error, a read-only
+// file or folder, a table we do not know) leaves the file exactly as it is.
+enum class OpenOutcome { Ok, Damaged, Unavailable };
+
+OpenOutcome Classify(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? OpenOutcome::Damaged : OpenOutcome::Unavailable;
+}
+
+std::string ErrorText(sqlite3* db, int code) {
+    return db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+}
+
+void CloseDb(sqlite3*& db) {
+    if (db) sqlite3_close(db);
+    db = nullptr;
+}
+
+// The store holds the device id: only its owner may read it. A new file is
+// made private before SQLite writes to it (its -wal and -shm files take the
+// same mode); an existing one is narrowed again if it was widened.
+void MakePrivate(const std::string& file) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const std::string path = file + suffix;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0) {
+            if (*suffix == '\0' && errno == ENOENT) {
+                int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+                if (fd >= 0) ::close(fd);
+            }
+            continue;
+        }
+        if (S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0) ::chmod(path.c_str(), 0600);
     }
-    sqlite3_busy_timeout(s.db, 2000);
-    // The write-ahead log keeps the last committed flush whole if the process dies.
-    if (!Exec(s.db, "PRAGMA journal_mode=WAL;") || !Exec(s.db, "PRAGMA synchronous=NORMAL;") ||
-        !Exec(s.db, "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, "
-                    "ival INTEGER, fval REAL, sval TEXT);")) {
-        sqlite3_close(s.db);
-        s.db = nullptr;
-        return false;
-    }
+}
+
+bool SchemaIsOurs(sqlite3* db, bool& exists) {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(s.db, "SELECT key, kind, ival, fval, sval FROM settings;", -1, &st, nullptr) != SQLITE_OK) {
-        sqlite3_close(s.db);
-        s.db = nullptr;
+    exists = false;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('settings');", -1, &st, nullptr) != SQLITE_OK)
         return false;
+    std::set<std::string> columns;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const unsigned char* name = sqlite3_column_text(st, 0);
+        if (name) columns.insert(reinterpret_cast<const char*>(name));
     }
-    int rc;
+    sqlite3_finalize(st);
+    exists = !columns.empty();
+    for (const char* needed : {"key", "kind", "ival", "fval", "sval"})
+        if (exists && !columns.count(needed)) return false;
+    return true;
+}
+
+// Reads every row it can. A row that cannot be one of ours (no key, an
+// unknown kind) is logged and skipped; it never costs the other rows.
+int ReadRows(sqlite3* db, std::map<std::string, Value>& out) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT key, kind, ival, fval, sval, rowid FROM settings;", -1, &st, nullptr);
+    if (rc != SQLITE_OK) return rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        std::string key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        int kind = sqlite3_column_int(st, 1);
-        if (kind == 0) s.values[key] = sqlite3_column_int(st, 2);
-        else if (kind == 1) s.values[key] = static_cast<float>(sqlite3_column_double(st, 3));
+        const unsigned char* k = sqlite3_column_text(st, 0);
+        const int kind = sqlite3_column_int(st, 1);
+        if (!k || sqlite3_column_type(st, 1) != SQLITE_INTEGER || kind < 0 || kind > 2) {
+            Log::Error("Settings store: row " + std::to_string(sqlite3_column_int64(st, 5)) +
+                       " cannot be read (no key or an unknown kind); skipped");
+            continue;
+        }
+        std::string key(reinterpret_cast<const char*>(k), static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+        if (kind == 0) out[key] = sqlite3_column_int(st, 2);
+        else if (kind == 1) out[key] = static_cast<float>(sqlite3_column_double(st, 3));
         else {
             const unsigned char* t = sqlite3_column_text(st, 4);
             int n = sqlite3_column_bytes(st, 4);
-            s.values[key] = std::string(t ? reinterpret_cast<const char*>(t) : "", n);
+            out[key] = std::string(t ? reinterpret_cast<const char*>(t) : "", static_cast<size_t>(n));
         }
     }
     sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) {
-        Log::Error(std::string("Settings store: cannot read ") + file + ": " + sqlite3_errmsg(s.db));
-        s.values.clear();
-        sqlite3_close(s.db);
-        s.db = nullptr;
-        return false;
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+OpenOutcome OpenFile(StoreState& s, const std::string& file, std::string& why) {
+    MakePrivate(file);
+    int rc = sqlite3_open_v2(file.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto fail = [&](int code) {
+        why = ErrorText(s.db, code);
+        CloseDb(s.db);
+        return Classify(code);
+    };
+    if (rc != SQLITE_OK) return fail(rc);
+    sqlite3_busy_timeout(s.db, 2000);
+    // The write-ahead log keeps the last committed flush whole if the process dies.
+    if ((rc = sqlite3_exec(s.db, "PRAGMA journal_mode=WAL;", nullptr, nullptr, nullptr)) != SQLITE_OK ||
+        (rc = sqlite3_exec(s.db, "PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr)) != SQLITE_OK)
+        return fail(rc);
+    bool exists = false;
+    if (!SchemaIsOurs(s.db, exists)) {
+        int code = sqlite3_errcode(s.db);
+        if (code == SQLITE_OK || code == SQLITE_DONE || code == SQLITE_ROW) {
+            why = "the settings table has columns this game does not know";
+            CloseDb(s.db);
+            return OpenOutcome::Unavailable;
+        }
+        return fail(code);
     }
-    return true;
+    if (!exists &&
+        (rc = sqlite3_exec(s.db, "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, "
+                                 "ival INTEGER, fval REAL, sval TEXT);",
+                           nullptr, nullptr, nullptr)) != SQLITE_OK)
+        return fail(rc);
+    std::map<std::string, Value> values;
+    if ((rc = ReadRows(s.db, values)) != SQLITE_OK) return fail(rc);
+    s.values = std::move(values);
+    return OpenOutcome::Ok;
+}
+
+// When the file cannot be opened for writing, whatever can still be read
+// from it is better than defaults.
+bool ReadOnly(StoreState& s, const std::string& file) {
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
+    bool exists = false;
+    std::map<std::string, Value> values;
+    ok = ok && SchemaIsOurs(db, exists) && exists && ReadRows(db, values) == SQLITE_OK;
+    CloseDb(db);
+    if (ok) s.values = std::move(values);
+    return ok;
 }
 
 void EnsureOpen() {
     auto& s = S();
     if (s.opened) return;
     s.opened = true;
+    s.writeLater = false;
     if (s.file.empty()) s.file = Application::persistentDataPath() + "/settings.db";
-    if (OpenFile(s, s.file)) return;
-    // An unreadable store is kept aside for inspection; the game starts afresh.
+    std::string why;
+    OpenOutcome outcome = OpenFile(s, s.file, why);
+    if (outcome == OpenOutcome::Ok) return;
+    if (outcome == OpenOutcome::Unavailable) {
+        // The file may well be healthy (a full disk, a read-only folder):
+        // leave it alone. What could be read is used; changes stay in memory
+        // and each save tries the file again. When nothing could be read,
+        // writing would put defaults over the player's data, so this run
+        // writes nothing and the next start reads the file afresh.
+        s.values.clear();
+        const bool read = ReadOnly(s, s.file);
+        s.writeLater = read || !std::filesystem::exists(s.file);
+        Log::Error("Settings store: cannot open " + s.file + " for writing (" + why + "); the file is left as it is" +
+                   (read ? ", its values are used and saving is tried again later"
+                         : s.writeLater ? "; saving is tried again later"
+                                        : ", nothing could be read from it and this run keeps changes in memory only"));
+        return;
+    }
+    // A damaged store is kept aside for inspection; the game starts afresh.
+    Log::Error("Settings store: " + s.file + " is damaged (" + why + "); it is kept aside and the game starts afresh");
     std::error_code ec;
     auto stamp = std::to_string(std::chrono::system_clock::now().time_since_epoch().count());
     std::filesystem::rename(s.file, s.file + ".broken-" + stamp, ec);
-    std::filesystem::remove(s.file + "-wal", ec);
+    std::filesystem::rename(s.file + "-wal", s.file + ".broken-" + stamp + "-wal", ec);
     std::filesystem::remove(s.file + "-shm", ec);
     s.values.clear();
-    if (!OpenFile(s, s.file)) Log::Error("Settings store: running without a saved store");
+    if (OpenFile(s, s.file, why) != OpenOutcome::Ok)
+        Log::Error("Settings store: running without a saved store (" + why + ")");
+}
+
+// A store that could not be opened for writing at start-up is tried again
+// when there is something to save; its changes are still pending in memory.
+bool Reconnect(StoreState& s) {
+    if (s.db) return true;
+    if (!s.writeLater) return false;
+    std::map<std::string, Value> kept = std::move(s.values);
+    std::string why;
+    bool ok = OpenFile(s, s.file, why) == OpenOutcome::Ok;
+    if (!ok || s.deleteAll) {
+        s.values = std::move(kept);
+    } else {
+        // What is in memory is the newer state, whatever the file held meanwhile.
+        for (auto& [key, value] : kept) s.values[key] = std::move(value);
+        for (auto& key : s.deleted) s.values.erase(key);
+    }
+    if (!ok) return false;
+    Log::Info("Settings store: " + s.file + " is writable again");
+    return true;
 }
 
 }  // namespace
@@ -207,7 +337,7 @@ void SettingsStore::DeleteAll() {
 
 bool SettingsStore::Save() {
     STORE_LOCK;
-    if (!s.db) return false;
+    if (!Reconnect(s)) return false;
     if (s.dirty.empty() && s.deleted.empty() && !s.deleteAll) return true;
     if (!Exec(s.db, "BEGIN IMMEDIATE;")) return false;
     bool ok = true;

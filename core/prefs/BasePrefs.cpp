@@ -10,6 +10,24 @@ namespace Project::App {
 using Engine::Log;
 using Engine::SettingsStore;
 
+namespace {
+
+// Every unreadable text is kept: each may be the only copy of some progress.
+void KeepAside(const std::string& key, const std::string& text) {
+    const std::string newest = BasePrefs::BackupKey(key);
+    if (SettingsStore::HasKey(newest) && SettingsStore::GetString(newest) == text) return;
+    const std::string oldest = BasePrefs::BackupKey(key, BasePrefs::MaxBackups - 1);
+    if (SettingsStore::HasKey(oldest)) Log::Warning(key + " Load(): dropping the oldest unreadable copy " + oldest);
+    for (int age = BasePrefs::MaxBackups - 1; age > 0; --age) {
+        const std::string younger = BasePrefs::BackupKey(key, age - 1);
+        if (SettingsStore::HasKey(younger)) SettingsStore::SetString(BasePrefs::BackupKey(key, age), SettingsStore::GetString(younger));
+    }
+    SettingsStore::SetString(newest, text);
+    Log::Warning(key + " Load(): the unreadable text is kept as " + newest);
+}
+
+}  // namespace
+
 void BasePrefs::Load() {
     isLoaded = true;
     const std::string key = PREFS_KEY();
@@ -22,7 +40,7 @@ void BasePrefs::Load() {
         // The unreadable text is the player's only copy: put it aside before
         // the defaults take its place, and start from a clean object rather
         // than from whatever was read before the failure.
-        SettingsStore::SetString(BackupKey(key), text);
+        KeepAside(key, text);
         ResetToDefaults();
         Save();
     }

@@ -29,8 +29,13 @@ public:
     virtual void Save();
 
     bool IsLoaded() const { return isLoaded; }
-    // Where an unreadable document is kept aside.
-    static std::string BackupKey(const std::string& prefsKey) { return prefsKey + ".unreadable"; }
+    // Where unreadable documents are kept aside: the newest under
+    // BackupKey(key), older ones under BackupKey(key, 1) and on, up to
+    // MaxBackups copies per key; the oldest is dropped first.
+    static constexpr int MaxBackups = 5;
+    static std::string BackupKey(const std::string& prefsKey, int age = 0) {
+        return prefsKey + ".unreadable" + (age > 0 ? "." + std::to_string(age) : std::string());
+    }
 
     template <class V>
     static void JsonMembers(V& v) {

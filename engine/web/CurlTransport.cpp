@@ -46,6 +46,7 @@ struct CurlTransport::Job {
     std::FILE* file = nullptr;
     std::string tempPath;
     bool writeFailed = false;
+    bool tooLarge = false;
 
     ~Job() {
         if (file) std::fclose(file);
@@ -61,6 +62,11 @@ struct CurlTransport::Job {
     static size_t OnWrite(char* ptr, size_t size, size_t count, void* user) {
         auto* job = static_cast<Job*>(user);
         size_t n = size * count;
+        const uint64_t limit = job->transfer->data.maxReplyBytes;
+        if (limit > 0 && job->response.downloadedBytes + n > limit) {
+            job->tooLarge = true;
+            return 0;  // stops the transfer; nothing past the limit is kept
+        }
         if (job->file) {
             if (std::fwrite(ptr, 1, n, job->file) != n) {
                 job->writeFailed = true;
@@ -111,6 +117,9 @@ struct CurlTransport::Job {
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
         if (d.timeoutSeconds > 0)
             curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(d.timeoutSeconds * 1000.0));
+        // A reply that announces its length is refused before its body comes.
+        if (d.maxReplyBytes > 0)
+            curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(d.maxReplyBytes));
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Job::OnWrite);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Job::OnHeader);
@@ -188,6 +197,10 @@ struct CurlTransport::Job {
                 bool hasReason = firstSpace != std::string::npos && statusLine.find(' ', firstSpace + 1) != std::string::npos;
                 response.error = hasReason ? statusLine : HttpStatusText(status);
             }
+        } else if ((code == CURLE_WRITE_ERROR && tooLarge) || code == CURLE_FILESIZE_EXCEEDED) {
+            response.result = WebResult::DataProcessingError;
+            response.error = ReplyTooLargeText(transfer->data.maxReplyBytes);
+            response.body.clear();
         } else if (code == CURLE_ABORTED_BY_CALLBACK && transfer->AbortRequested()) {
             response.result = WebResult::Aborted;
             response.error = "Request aborted";

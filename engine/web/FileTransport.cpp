@@ -74,14 +74,27 @@ void FileTransport::Read(WebTransfer& transfer) {
         if (end > 0) total = static_cast<uint64_t>(end);
         std::fseek(file, 0, SEEK_SET);
     }
+    const uint64_t limit = transfer.data.maxReplyBytes;
+    if (limit > 0 && total > limit) {
+        std::fclose(file);
+        response.result = WebResult::DataProcessingError;
+        response.error = ReplyTooLargeText(limit);
+        transfer.Finish(std::move(response));
+        return;
+    }
     std::string body;
     body.reserve(static_cast<size_t>(total));
     char buffer[kChunk];
     bool failed = false;
+    bool tooLarge = false;
     for (;;) {
         if (transfer.AbortRequested()) break;
         size_t n = std::fread(buffer, 1, sizeof buffer, file);
         if (n > 0) {
+            if (limit > 0 && body.size() + n > limit) {
+                tooLarge = true;
+                break;
+            }
             body.append(buffer, n);
             transfer.ReportDownload(body.size(), std::max<uint64_t>(total, body.size()));
         }
@@ -94,6 +107,9 @@ void FileTransport::Read(WebTransfer& transfer) {
     if (transfer.AbortRequested()) {
         response.result = WebResult::Aborted;
         response.error = "Request aborted";
+    } else if (tooLarge) {
+        response.result = WebResult::DataProcessingError;
+        response.error = ReplyTooLargeText(limit);
     } else if (failed) {
         response.result = WebResult::ConnectionError;
         response.error = "Cannot read the file " + path;

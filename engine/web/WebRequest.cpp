@@ -110,9 +110,16 @@ void WebRequest::SetRequestHeader(const std::string& name, const std::string& va
     data_.headers.emplace_back(name, value);
 }
 
+std::string ReplyTooLargeText(uint64_t limit) {
+    return "The reply is larger than " + std::to_string(limit) + " bytes";
+}
+
 WebRequest::Ptr WebRequest::Send() {
     auto self = shared_from_this();
     if (transfer_) return self;
+    // Nothing from outside may take all memory or disk: every request has a limit.
+    if (data_.maxReplyBytes == 0)
+        data_.maxReplyBytes = !data_.downloadFile.empty() ? kMaxFileBytes : decodeTexture_ ? kMaxPictureBytes : kMaxReplyBytes;
 
     // The finish handler keeps the request alive until its outcome has been
     // delivered, even when nobody else holds it.

@@ -41,6 +41,14 @@ public:
     void SetBody(std::string body) { data_.body = std::move(body); }
     void SetForm(std::vector<WebFormPart> parts) { data_.form = std::move(parts); }
     void SetTimeout(double seconds) { data_.timeoutSeconds = seconds; }
+    // The longest reply body this request takes; a longer one is cut off as
+    // it arrives and the request fails (DataProcessingError). Unless set, a
+    // request kept in memory takes kMaxReplyBytes, a picture kMaxPictureBytes
+    // and a download to a file kMaxFileBytes.
+    void SetMaxReplyBytes(uint64_t bytes) { data_.maxReplyBytes = bytes; }
+    static constexpr uint64_t kMaxReplyBytes = 4ull << 20;
+    static constexpr uint64_t kMaxPictureBytes = 32ull << 20;
+    static constexpr uint64_t kMaxFileBytes = 2ull << 30;
     // Writes the reply body to this file instead of memory. The file appears
     // only once the whole body has arrived with a success status; until then
     // the bytes go to a temporary file beside it, removed on failure.

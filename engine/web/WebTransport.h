@@ -41,7 +41,11 @@ struct WebRequestData {
     std::vector<WebFormPart> form;  // when not empty, a multipart body instead of `body`
     double timeoutSeconds = 0;      // whole transfer; 0 = no limit
     std::string downloadFile;       // when set, the body goes to this file, not to memory
+    uint64_t maxReplyBytes = 0;     // a longer reply body is cut off and fails; 0 = no limit
 };
+
+// The error text of a reply cut off at its limit.
+std::string ReplyTooLargeText(uint64_t limit);
 
 // What came back.
 struct WebResponse {

@@ -164,6 +164,41 @@ TEST_F(PrefsTest, UnreadableDocumentsAreKeptAsideAndReplacedByDefaults) {
     }
 }
 
+TEST_F(PrefsTest, EveryUnreadableTextIsKeptUpToALimitPerKey) {
+    const int total = BasePrefs::MaxBackups + 2;
+    for (int i = 0; i < total; ++i) {
+        SettingsStore::SetString("Bonuses", "bad text " + std::to_string(i));
+        LogCapture log;
+        BonusesPrefs bonuses;
+        bonuses.Load();
+        EXPECT_TRUE(log.Contains("kept as " + BasePrefs::BackupKey("Bonuses"))) << i;
+        EXPECT_EQ(log.Contains("dropping the oldest unreadable copy"), i >= BasePrefs::MaxBackups) << i;
+    }
+    // Newest first; the two oldest were dropped.
+    for (int age = 0; age < BasePrefs::MaxBackups; ++age)
+        EXPECT_EQ(SettingsStore::GetString(BasePrefs::BackupKey("Bonuses", age)), "bad text " + std::to_string(total - 1 - age));
+    EXPECT_FALSE(SettingsStore::HasKey(BasePrefs::BackupKey("Bonuses", BasePrefs::MaxBackups)));
+}
+
+// The whole text must be one JSON value; a NUL byte does not end it early.
+TEST_F(PrefsTest, TextAfterTheDocumentIsRefusedWithOrWithoutANul) {
+    const std::string docs[] = {
+        std::string("{\"LoginCount\":3}\0garbage", 24),
+        "{\"LoginCount\":3}garbage",
+        std::string("{\"LoginCount\":3}\0", 17),
+        std::string("{\"LoginCount\":\"3\0\"}", 19),
+    };
+    for (const std::string& doc : docs) {
+        EXPECT_THROW(JSON::Parse(doc), Project::Utils::JsonError) << doc.size();
+        SettingsStore::SetString("Counter", doc);
+        LogCapture log;
+        CounterPrefs counter;
+        counter.Load();
+        EXPECT_TRUE(log.Contains("Counter Load(): ")) << doc.size();
+        EXPECT_EQ(SettingsStore::GetString(BasePrefs::BackupKey("Counter")), doc);
+    }
+}
+
 TEST_F(PrefsTest, UnreadableTaskDocumentKeepsItsEvent) {
     SettingsStore::SetString("Tasks_YselleHouse", R"({"CurrentTaskId":{}})");
     TaskPrefs tasks(GameEventType::YselleHouse);

@@ -8,7 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include "TestSupport.h"
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "support/FaultyVfs.h"
 #include "engine/SettingsStore.h"
 
 using Engine::SettingsStore;
@@ -117,6 +122,127 @@ TEST_F(SettingsStoreTest, UnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
     for (auto& e : std::filesystem::directory_iterator(dir.path()))
         if (e.path().filename().string().find("settings.db.broken-") == 0) keptAside = true;
     EXPECT_TRUE(keptAside);
+}
+
+
+// Runs SQL on the store's file behind the store's back.
+void RawSql(const std::string& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* err = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "") << " in " << sql;
+    sqlite3_free(err);
+    sqlite3_close(db);
+}
+
+bool AnythingKeptAside(const std::string& dir) {
+    for (auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename().string().find(".broken-") != std::string::npos) return true;
+    return false;
+}
+
+unsigned ModeOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 0777;
+}
+
+TEST_F(SettingsStoreTest, RowsThatCannotBeReadAreSkippedAndTheRestIsKept) {
+    SettingsStore::SetString("Counter", R"({"LoginCount":77})");
+    SettingsStore::SetString("LumoraUDID", "device-1");
+    SettingsStore::Close();
+    const std::string file = dir.path() + "/settings.db";
+    RawSql(file, "insert into settings(rowid,key,kind,sval) values(-1,NULL,2,'x');"
+                 "insert into settings(key,kind,ival) values('odd',9,1);"
+                 "insert into settings(key,kind,ival) values('textkind','x',1);");
+    Engine::LogCapture log;
+    Reopen();
+    EXPECT_EQ(SettingsStore::GetString("Counter"), R"({"LoginCount":77})");
+    EXPECT_EQ(SettingsStore::GetString("LumoraUDID"), "device-1");
+    EXPECT_FALSE(SettingsStore::HasKey("odd"));
+    EXPECT_FALSE(SettingsStore::HasKey("textkind"));
+    EXPECT_TRUE(log.Contains("row -1 cannot be read"));
+    EXPECT_FALSE(AnythingKeptAside(dir.path()));
+    SettingsStore::SetInt("after", 1);
+    EXPECT_TRUE(SettingsStore::Save());
+}
+
+// Only a file SQLite calls damaged is replaced; a full disk, an I/O error or
+// a table of another shape leave it as it is.
+TEST_F(SettingsStoreTest, AFileThatCannotBeOpenedForWritingIsLeftAlone) {
+    using Fault = TestSupport::FaultyVfs::Fault;
+    const std::string file = dir.path() + "/settings.db";
+    struct Case {
+        const char* name;
+        Fault fault;
+        const char* prepare;     // SQL run on the healthy file first
+        bool valuesReadable;     // the run goes on with the stored values
+        bool savesAfterRecovery;  // once the fault is gone, this run's changes are written
+    };
+    const Case cases[] = {
+        {"no file can be opened (I/O error)", Fault::OpenFails, "", false, false},
+        {"the disk is full", Fault::WritesFail, "PRAGMA journal_mode=DELETE;", true, true},
+        {"a table of another shape", Fault::None,
+         "DROP TABLE settings; CREATE TABLE settings(name TEXT, value TEXT); INSERT INTO settings VALUES('a','1');",
+         false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsStore::Close();
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file + suffix);
+        SettingsStore::Open(file);
+        SettingsStore::SetInt("a", 1);
+        SettingsStore::Close();
+        if (*c.prepare) RawSql(file, c.prepare);
+        {
+            TestSupport::FaultyVfs vfs;
+            vfs.fault = c.fault;
+            Engine::LogCapture log;
+            SettingsStore::Open(file);
+            EXPECT_TRUE(log.Contains("the file is left as it is"));
+            EXPECT_EQ(SettingsStore::GetInt("a", -1), c.valuesReadable ? 1 : -1);
+            SettingsStore::SetInt("b", 2);
+            EXPECT_FALSE(SettingsStore::Save());
+            vfs.fault = Fault::None;
+            EXPECT_EQ(SettingsStore::Save(), c.savesAfterRecovery);
+            SettingsStore::Close();
+        }
+        EXPECT_FALSE(AnythingKeptAside(dir.path()));
+        if (c.fault == Fault::None) continue;  // the foreign table stays foreign
+        SettingsStore::Open(file);
+        EXPECT_EQ(SettingsStore::GetInt("a", -1), 1) << "the stored value survived";
+        EXPECT_EQ(SettingsStore::GetInt("b", -1), c.savesAfterRecovery ? 2 : -1);
+    }
+}
+
+TEST_F(SettingsStoreTest, TheStoreAndTheDataFolderAreTheOwnersOnly) {
+    SettingsStore::Close();
+    const std::string data = dir.path() + "/data";
+    std::filesystem::create_directories(data);
+    ::chmod(data.c_str(), 0755);
+    std::ofstream(data + "/credentials.json") << "{}";
+    ::chmod((data + "/credentials.json").c_str(), 0644);
+    std::ofstream(data + "/settings.db").close();  // an empty file is a new store
+    ::chmod((data + "/settings.db").c_str(), 0644);
+    Engine::Application::SetPersistentDataPath(data);
+    EXPECT_EQ(Engine::Application::persistentDataPath(), data);
+    EXPECT_EQ(ModeOf(data), 0700u);
+    EXPECT_EQ(ModeOf(data + "/credentials.json"), 0600u);
+    EXPECT_EQ(ModeOf(data + "/settings.db"), 0600u);
+
+    // A new store is private from its first byte, its log too.
+    const std::string fresh = dir.path() + "/fresh.db";
+    SettingsStore::Open(fresh);
+    SettingsStore::SetString("LumoraUDID", "device-2");
+    ASSERT_TRUE(SettingsStore::Save());
+    EXPECT_EQ(ModeOf(fresh), 0600u);
+    EXPECT_EQ(ModeOf(fresh + "-wal"), 0600u);
+    SettingsStore::Close();
+    // Widened by someone else: narrowed again when opened.
+    ::chmod(fresh.c_str(), 0644);
+    SettingsStore::Open(fresh);
+    EXPECT_EQ(ModeOf(fresh), 0600u);
+    EXPECT_EQ(SettingsStore::GetString("LumoraUDID"), "device-2");
 }
 
 }  // namespace

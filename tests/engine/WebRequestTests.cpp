@@ -249,6 +249,66 @@ TEST_F(WebRequestTest, AbortStopsASlowDownload) {
     EXPECT_FALSE(std::filesystem::exists(target.string() + ".part"));
 }
 
+// No reply may take all memory or disk: a body past the request's limit is
+// cut off as it arrives and the request fails, whether it says its length,
+// is sent chunked without end, goes to a file or is a local file.
+TEST_F(WebRequestTest, RepliesPastTheirLimitAreCutOffAndFail) {
+    std::atomic<bool> stop{false};
+    LoopbackServer srv;
+    srv.server.Get("/sized", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(std::string(std::stoul(req.get_param_value("n")), 'j'), "application/json");
+    });
+    srv.server.Get("/endless", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("application/json", [&](size_t, httplib::DataSink& sink) {
+            if (stop.load()) return false;
+            std::string chunk(16 * 1024, '[');
+            sink.write(chunk.data(), chunk.size());
+            return true;
+        });
+    });
+    srv.Start();
+    const auto local = dir_ / "big.png";
+    std::ofstream(local, std::ios::binary) << std::string(5000, 'p');
+
+    struct Case {
+        const char* what;
+        std::string url;
+        uint64_t limit;  // 0: the request's default
+        bool toFile;
+        bool fits;
+    } cases[] = {
+        {"announced length, past the limit", srv.Url("/sized?n=5000"), 4096, false, false},
+        {"exactly the limit", srv.Url("/sized?n=4096"), 4096, false, true},
+        {"chunked without end", srv.Url("/endless"), 64 * 1024, false, false},
+        {"chunked without end, the default limit", srv.Url("/endless"), 0, false, false},
+        {"to a file, past the limit", srv.Url("/sized?n=5000"), 4096, true, false},
+        {"chunked to a file", srv.Url("/endless"), 64 * 1024, true, false},
+        {"a local file past the limit", "file://" + local.string(), 4096, false, false},
+        {"a local file within it", "file://" + local.string(), 5000, false, true},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto target = dir_ / "reply.bin";
+        auto req = WebRequest::Get(c.url);
+        req->SetTimeout(20);
+        if (c.limit) req->SetMaxReplyBytes(c.limit);
+        if (c.toFile) req->SetDownloadFile(target.string());
+        SendAndWait(req, 20);
+        if (c.fits) {
+            EXPECT_EQ(req->result(), WebResult::Success) << req->error();
+            continue;
+        }
+        EXPECT_EQ(req->result(), WebResult::DataProcessingError) << req->error();
+        const uint64_t limit = c.limit ? c.limit : WebRequest::kMaxReplyBytes;
+        EXPECT_EQ(req->error(), "The reply is larger than " + std::to_string(limit) + " bytes");
+        EXPECT_LE(req->downloadedBytes(), limit);
+        EXPECT_TRUE(req->bytes().empty());
+        EXPECT_FALSE(std::filesystem::exists(target));
+        EXPECT_FALSE(std::filesystem::exists(target.string() + ".part"));
+    }
+    stop.store(true);
+}
+
 // A stand-in network: holds transfers until the test finishes them.
 class HeldTransport : public IWebTransport {
 public:

@@ -4,14 +4,17 @@
 #include <openssl/sha.h>
 
 #include <chrono>
+#include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include "support/BackendProcess.h"
+#include "support/RawClient.h"
 
 using nlohmann::json;
 using TestSupport::BackendProcess;
@@ -393,6 +396,218 @@ TEST_F(BackendServiceTest, EndedContestPaysItsRewardOnce) {
                              json{{"fayId", 1}, {"fashionData", "{}"}}.dump(), "application/json");
     ASSERT_TRUE(late);
     EXPECT_EQ(late->status, 409);
+}
+
+// The signed headers and the size are checked before any body is read, and
+// a chunked body counts against the same limit as any other.
+TEST_F(BackendServiceTest, BodiesAreCheckedBeforeTheyAreRead) {
+    Start({"--max-upload", "4096"});  // bodies up to 4 KiB plus the form's framing (256 KiB)
+    const std::string udid = "device-body";
+    auto head = [&](const std::string& method, const std::string& path, const httplib::Headers& headers,
+                    const std::string& framing) {
+        std::string text = method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n" + framing;
+        for (auto& [k, v] : headers) text += k + ": " + v + "\r\n";
+        return text + "\r\n";
+    };
+    struct Case {
+        const char* what;
+        std::string request;  // a header only: the body never comes
+        int status;
+    } cases[] = {
+        {"unsigned, chunked", head("POST", "/postimage", {}, "Transfer-Encoding: chunked\r\n"), 401},
+        {"unsigned, 100 MB", head("PUT", "/userdata", {}, "Content-Length: 100000000\r\n"), 401},
+        {"signed, 100 MB", head("POST", "/auth/xuser", signer_.Device("auth/xuser", udid), "Content-Length: 100000000\r\n"), 413},
+        {"no such endpoint", head("POST", "/nowhere", {}, "Content-Length: 100000000\r\n"), 404},
+    };
+    for (auto& c : cases) {
+        TestSupport::RawClient raw(backend_->port());
+        ASSERT_TRUE(raw.Send(c.request)) << c.what;
+        EXPECT_EQ(TestSupport::RawClient::Status(raw.Receive(3)), c.status) << c.what;
+        EXPECT_TRUE(raw.ClosedWithin(3)) << c.what << ": the unread body cannot be taken for a next request";
+    }
+
+    // A signed chunked body past the limit is cut off and stores nothing. The
+    // service closes on a client still sending: that must not kill the test.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::string session = OpenSession(udid);
+    const std::string value(16 * 1024, 'x');
+    size_t sent = 0;
+    auto big = client_->Put(
+        "/userdata", signer_.Session("userdata", session),
+        [&](size_t, httplib::DataSink& sink) {
+            std::string piece = sent == 0 ? "{\"k\":\"" + value : sent >= 1024 * 1024 ? "\"}" : value;
+            if (!sink.write(piece.data(), piece.size())) return false;
+            sent += piece.size();
+            if (piece == "\"}") sink.done();
+            return true;
+        },
+        "application/json");
+    if (big) {
+        EXPECT_EQ(big->status, 413);
+    }
+    auto stored = client_->Get("/data", signer_.Session("data", OpenSession(udid)));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->body, "[]");
+}
+
+// Connections that send a header slowly, or nothing, wait without holding
+// any worker, and are closed when their header takes too long.
+TEST_F(BackendServiceTest, SlowClientsDoNotStopTheService) {
+    Start({"--header-timeout", "1.5", "--workers", "4"});
+    std::vector<std::unique_ptr<TestSupport::RawClient>> slow;
+    for (int i = 0; i < 200; ++i) {
+        slow.push_back(std::make_unique<TestSupport::RawClient>(backend_->port()));
+        ASSERT_TRUE(slow.back()->connected());
+        slow.back()->Send(i % 2 ? "GET /version HTTP/1.1\r\n" : "G");
+    }
+    client_->set_read_timeout(2);
+    for (int round = 0; round < 4; ++round) {
+        // Half of them add a header line now and then, as if they were just slow.
+        for (size_t i = 1; i < slow.size(); i += 2) slow[i]->Send("X-Slow: " + std::to_string(round) + "\r\n");
+        auto r = client_->Get("/version", signer_.Device("version", "device-slow"));
+        ASSERT_TRUE(r) << "round " << round;
+        EXPECT_EQ(r->status, 200);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    // Past the header time-out every one of them has been closed.
+    for (auto& c : slow) EXPECT_TRUE(c->ClosedWithin(3));
+    // A header larger than any request of ours is refused at once.
+    TestSupport::RawClient huge(backend_->port());
+    huge.Send("GET /version HTTP/1.1\r\nX-Pad: " + std::string(20000, 'a'));
+    EXPECT_EQ(TestSupport::RawClient::Status(huge.Receive(3)), 431);
+}
+
+// Out-of-range or wrongly typed numbers are refused and change nothing;
+// starting hearts are held to what a player can have.
+TEST_F(BackendServiceTest, ContestEntryNumbersAreCheckedAndStartingHeartsHeld) {
+    Start({"--seed", SeedWithContest(true)});
+    const std::string udid = "device-numbers";
+    auto start = [&](const std::string& body) {
+        auto r = client_->Put("/fashionContest/start", signer_.Device("fashionContest/start", udid), body,
+                              "application/json");
+        return r ? r->status : 0;
+    };
+    auto mine = [&]() {
+        auto id = client_->Get("/fashionContest/myId", signer_.Device("fashionContest/myId", udid));
+        int me = id ? json::parse(id->body)["playerId"].get<int>() : 0;
+        auto r = client_->Get(("/fashionContest/appearance?playerId=" + std::to_string(me)).c_str(),
+                              signer_.Device("fashionContest/appearance", udid));
+        return r && r->status == 200 ? json::parse(r->body) : json();
+    };
+    ASSERT_EQ(start(R"({"fayId":2,"fashionData":"{}","startHearts":5,"imageId":101})"), 200);
+    const json before = mine();
+    EXPECT_EQ(before["startHearts"], 5);
+
+    const char* refused[] = {
+        R"({"fayId":2,"fashionData":"{}","startHearts":1e20})",
+        R"({"fayId":1e300,"fashionData":"{}"})",
+        R"({"fayId":2,"fashionData":"{}","imageId":1e12})",
+        R"({"fayId":2,"fashionData":"{}","imageId":1000000000000})",
+        R"({"fayId":2,"fashionData":"{}","startHearts":-99999999999})",
+        R"({"fayId":"x","fashionData":"{}"})",
+        R"({"fayId":2.5,"fashionData":"{}"})",
+        R"({"fayId":2,"fashionData":"{}","startHearts":"9"})",
+        R"({"fayId":2,"fashionData":"{}","imageId":null})",
+    };
+    for (const char* body : refused) {
+        EXPECT_EQ(start(body), 400) << body;
+        EXPECT_EQ(mine(), before) << body;
+    }
+
+    // MaxHeartsCount of the game's default settings is 100.
+    struct Held {
+        int sent, kept;
+    } held[] = {{1000, 100}, {100, 100}, {-5, 0}, {0, 0}, {37, 37}};
+    for (auto& h : held) {
+        ASSERT_EQ(start(json{{"fayId", 2}, {"fashionData", "{}"}, {"startHearts", h.sent}}.dump()), 200) << h.sent;
+        EXPECT_EQ(mine()["startHearts"], h.kept) << h.sent;
+    }
+}
+
+// Uploads are pictures that decode, within a quota and a rate per account.
+TEST_F(BackendServiceTest, UploadsAreRealPicturesWithinAQuotaAndARate) {
+    std::ifstream in(std::string(LUMORA_BACKEND_SEED_DIR) + "/images/15.png", std::ios::binary);
+    const std::string png((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(png.size(), 100u);
+    // Room for three of these pictures per account, and four uploads a minute.
+    Start({"--upload-quota", std::to_string(png.size() * 3), "--uploads-per-minute", "4"});
+    auto upload = [&](const std::string& udid, const std::string& bytes) {
+        httplib::MultipartFormDataItems items = {{"imageData", bytes, "screenShot.png", "image/png"}};
+        auto r = client_->Post("/postimage", signer_.Device("postimage", udid), items);
+        return r ? r->status : 0;
+    };
+    const std::string html = std::string("\x89PNG\r\n\x1a\n", 8) + "<html><script>alert(1)</script></html>";
+    const std::string cut = png.substr(0, png.size() / 2);
+    const std::string jpegSignature = std::string("\xFF\xD8\xFF\xE0", 4) + std::string(200, 'j');
+    for (auto* bad : {&html, &cut, &jpegSignature}) EXPECT_EQ(upload("device-u1", *bad), 415) << bad->size();
+
+    EXPECT_EQ(upload("device-u1", png), 200);
+    EXPECT_EQ(upload("device-u1", png), 200);
+    EXPECT_EQ(upload("device-u1", png), 200);
+    EXPECT_EQ(upload("device-u1", png), 507) << "the quota is used up";
+    EXPECT_EQ(upload("device-u1", png), 429) << "the fifth upload within a minute";
+    EXPECT_EQ(upload("device-u2", png), 200) << "another account has its own";
+}
+
+// The log is one line per request, whatever the path holds.
+TEST_F(BackendServiceTest, LogLinesEscapeControlCharactersAndStayWhole) {
+    Start();
+    client_->Get("/version%0aGET%20/forged%20200%1b[31m");
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            httplib::Client c("127.0.0.1", backend_->port());
+            for (int i = 0; i < 20; ++i) c.Get(("/nothing/" + std::to_string(t) + "/" + std::string(300, 'p')).c_str());
+        });
+    for (auto& t : threads) t.join();
+    backend_->Stop();
+    const std::string log = backend_->Log();
+    EXPECT_EQ(log.find("\nGET /forged"), std::string::npos) << log;
+    EXPECT_EQ(log.find('\x1b'), std::string::npos);
+    EXPECT_NE(log.find("GET /version\\x0aGET /forged 200\\x1b[31m 404"), std::string::npos) << log;
+    std::istringstream lines(log);
+    int whole = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("/nothing/") == std::string::npos) continue;
+        EXPECT_EQ(line.rfind("GET /nothing/", 0), 0u) << line;
+        EXPECT_EQ(line.size(), std::string("GET /nothing/0/").size() + 300 + std::string(" 404").size()) << line;
+        ++whole;
+    }
+    EXPECT_EQ(whole, 8 * 20);
+}
+
+// The database holds session ids in the clear: it is the owner's only.
+TEST_F(BackendServiceTest, TheDatabaseIsTheOwnersOnly) {
+    const auto db = std::filesystem::temp_directory_path() / ("lumora-db-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(db);
+    std::ofstream(db / "backend.db").close();
+    std::filesystem::permissions(db / "backend.db", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                                        std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+    Start({"--db", (db / "backend.db").string()});
+    ASSERT_FALSE(OpenSession("device-db").empty());
+    for (const char* name : {"backend.db", "backend.db-wal"})
+        EXPECT_EQ(std::filesystem::status(db / name).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+            << name;
+    backend_.reset();
+    std::filesystem::remove_all(db);
+}
+
+// A keep-alive client is answered at once, not after the delayed ACK.
+TEST_F(BackendServiceTest, KeepAliveRequestsAreNotHeldBack) {
+    Start();
+    httplib::Client c("127.0.0.1", backend_->port());
+    c.set_keep_alive(true);
+    const auto headers = signer_.Device("version", "device-fast");
+    ASSERT_TRUE(c.Get("/version", headers));
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 50; ++i) {
+        auto r = c.Get("/version", headers);
+        ASSERT_TRUE(r);
+        ASSERT_EQ(r->status, 200);
+    }
+    // 50 requests at Nagle's 40 ms each would take two seconds.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
 }
 
 TEST_F(BackendServiceTest, SaltComesFromTheSettingsFileWithoutTheEnvironment) {

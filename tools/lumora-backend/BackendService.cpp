@@ -11,8 +11,13 @@
 #include <fstream>
 #include <iomanip>
 #include <iostream>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
+
+#include <stb_image.h>
+
+#include "GuardedServer.h"
 
 namespace LumoraBackend {
 namespace {
@@ -71,18 +76,46 @@ bool PlainText(const std::string& s, size_t maxBytes) {
     return std::none_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
 }
 
-bool LooksLikePicture(const std::string& data, std::string& contentType) {
+// A picture is stored only when it is one: a PNG or JPEG that decodes whole
+// and is of a sensible size. A known signature in front of anything else is
+// not enough.
+bool IsPicture(const std::string& data, int maxSide, std::string& contentType) {
     static const std::string png("\x89PNG\r\n\x1a\n", 8);
-    if (data.compare(0, png.size(), png) == 0) {
-        contentType = "image/png";
-        return true;
-    }
-    if (data.size() >= 3 && static_cast<unsigned char>(data[0]) == 0xFF && static_cast<unsigned char>(data[1]) == 0xD8 &&
-        static_cast<unsigned char>(data[2]) == 0xFF) {
+    if (data.compare(0, png.size(), png) == 0) contentType = "image/png";
+    else if (data.size() >= 3 && static_cast<unsigned char>(data[0]) == 0xFF &&
+             static_cast<unsigned char>(data[1]) == 0xD8 && static_cast<unsigned char>(data[2]) == 0xFF)
         contentType = "image/jpeg";
-        return true;
+    else
+        return false;
+    if (data.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return false;
+    const auto* bytes = reinterpret_cast<const stbi_uc*>(data.data());
+    const int length = static_cast<int>(data.size());
+    int w = 0, h = 0, channels = 0;
+    // Check the size first, so that a small file cannot unpack into a huge picture.
+    if (!stbi_info_from_memory(bytes, length, &w, &h, &channels) || w <= 0 || h <= 0 || w > maxSide || h > maxSide)
+        return false;
+    stbi_uc* pixels = stbi_load_from_memory(bytes, length, &w, &h, &channels, 0);
+    if (!pixels) return false;
+    stbi_image_free(pixels);
+    return true;
+}
+
+// An integer member of a request body: absent gives the default; present, it
+// must be a whole number within [low, high], else the request is refused.
+std::optional<int> IntMember(const json& body, const char* name, int fallback, int low, int high) {
+    auto it = body.find(name);
+    if (it == body.end()) return fallback;
+    if (it->is_number_integer()) {
+        if (it->is_number_unsigned()) {
+            auto v = it->get<uint64_t>();
+            if (v > static_cast<uint64_t>(high)) return std::nullopt;
+            return static_cast<int>(v);
+        }
+        auto v = it->get<int64_t>();
+        if (v < low || v > high) return std::nullopt;
+        return static_cast<int>(v);
     }
-    return false;
+    return std::nullopt;
 }
 
 // The numeric files of a seed folder: "15.png" is image 15.
@@ -139,6 +172,31 @@ std::string RandomHex(size_t bytes) {
         out.push_back(hex[b & 15]);
     }
     return out;
+}
+
+std::string EscapeForLog(const std::string& text) {
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (char ch : text) {
+        auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7f || c == '\\') {
+            out += "\\x";
+            out.push_back(hex[c >> 4]);
+            out.push_back(hex[c & 15]);
+        } else {
+            out.push_back(ch);
+        }
+    }
+    return out;
+}
+
+void LogLine(const std::string& text) {
+    static std::mutex mutex;
+    const std::string line = EscapeForLog(text) + "\n";
+    std::lock_guard<std::mutex> lock(mutex);
+    std::cerr.write(line.data(), static_cast<std::streamsize>(line.size()));
+    std::cerr.flush();
 }
 
 BackendService::BackendService(ServiceOptions options, BackendStore& store)
@@ -232,21 +290,88 @@ bool BackendService::Authorize(const httplib::Request& req, httplib::Response& r
     return true;
 }
 
+namespace {
+// The caller the pre-routing check found for the request this thread serves.
+struct Authorized {
+    const httplib::Request* request = nullptr;
+    std::string user;
+};
+thread_local Authorized t_authorized;
+
+bool ExpectsBody(const httplib::Request& req) {
+    return req.has_header("Transfer-Encoding") || req.get_header_value<uint64_t>("Content-Length") > 0;
+}
+}  // namespace
+
+httplib::Server::HandlerResponse BackendService::PreRoute(const httplib::Request& req, httplib::Response& res) {
+    using HR = httplib::Server::HandlerResponse;
+    t_authorized = {};
+    const bool body = ExpectsBody(req);
+    const RouteEntry* route = nullptr;
+    for (auto& r : routes_)
+        if (r.method == req.method && std::regex_match(req.path, r.pattern)) {
+            route = &r;
+            break;
+        }
+    if (!route) {
+        // The file downloads and the 404s of httplib need no body; one sent
+        // to them is not read.
+        if (!body) return HR::Unhandled;
+        GuardedServer::CloseAfterReply();
+        Fail(res, 404, "not found");
+        return HR::Handled;
+    }
+    std::string user;
+    if (!Authorize(req, res, route->signing, user)) {
+        if (body) GuardedServer::CloseAfterReply();
+        return HR::Handled;
+    }
+    if (req.get_header_value<uint64_t>("Content-Length") > options_.maxBodyBytes) {
+        GuardedServer::CloseAfterReply();
+        Fail(res, 413, "body too large");
+        return HR::Handled;
+    }
+    t_authorized = {&req, user};
+    return HR::Unhandled;
+}
+
 void BackendService::Route(httplib::Server& server, const std::string& method, const std::string& pattern,
                            Signing signing, Handler handler) {
+    routes_.push_back({method, std::regex(pattern), signing});
     auto wrapped = [this, signing, handler](const httplib::Request& req, httplib::Response& res) {
         std::string user;
-        if (!Authorize(req, res, signing, user)) return;
+        if (t_authorized.request == &req) user = t_authorized.user;
+        else if (!Authorize(req, res, signing, user)) return;
         try {
             handler(req, res, user);
         } catch (const std::exception& e) {
-            std::cerr << "lumora-backend: " << req.method << " " << req.path << ": " << e.what() << "\n";
+            LogLine("lumora-backend: " + req.method + " " + req.path + ": " + e.what());
             Fail(res, 500, "internal error");
         }
     };
     if (method == "GET") server.Get(pattern, wrapped);
     else if (method == "PUT") server.Put(pattern, wrapped);
     else server.Post(pattern, wrapped);
+}
+
+bool BackendService::UploadAllowed(const std::string& user, size_t bytes, httplib::Response& res) {
+    {
+        std::lock_guard<std::mutex> lock(uploadsMutex_);
+        auto& times = recentUploads_[user];
+        const int64_t now = Now();
+        while (!times.empty() && times.front() <= now - 60) times.pop_front();
+        if (static_cast<int>(times.size()) >= options_.uploadsPerMinute) {
+            res.set_header("Retry-After", std::to_string(times.front() + 60 - now));
+            Fail(res, 429, "too many uploads; try again later");
+            return false;
+        }
+        times.push_back(now);
+    }
+    if (store_.UploadedBytes(user) + static_cast<int64_t>(bytes) > options_.uploadQuotaBytes) {
+        Fail(res, 507, "upload quota used up");
+        return false;
+    }
+    return true;
 }
 
 std::string BackendService::NewSessionFor(const std::string& user) {
@@ -323,6 +448,12 @@ void BackendService::SocialSignIn(const std::string& provider, const httplib::Re
 void BackendService::Register(httplib::Server& server) {
     using Req = httplib::Request;
     using Res = httplib::Response;
+    server.set_pre_routing_handler([this](const Req& req, Res& res) { return PreRoute(req, res); });
+    server.set_error_handler([](const Req&, Res& res) {
+        // A body cut off at the limit reads as a bad request to httplib.
+        if (GuardedServer::BodyTooLarge()) res.status = 413;
+        if (res.body.empty()) Fail(res, res.status, res.status == 413 ? "body too large" : "request refused");
+    });
 
     // --- content ---
     Route(server, "GET", "/games/content", Signing::Device, [this](const Req& req, Res& res, const std::string&) {
@@ -361,7 +492,8 @@ void BackendService::Register(httplib::Server& server) {
         auto file = req.get_file_value("imageData");
         if (file.content.size() > options_.maxUploadBytes) return Fail(res, 413, "picture too large");
         std::string type;
-        if (!LooksLikePicture(file.content, type)) return Fail(res, 415, "not a PNG or JPEG picture");
+        if (!IsPicture(file.content, options_.maxPictureSide, type)) return Fail(res, 415, "not a PNG or JPEG picture");
+        if (!UploadAllowed(user, file.content.size(), res)) return;
         int id = store_.AddImage(user, type, file.content);
         Reply(res, 200, json{{"imageId", id}});
     });
@@ -414,14 +546,21 @@ void BackendService::Register(httplib::Server& server) {
         if (!state["anyContest"].get<bool>()) return Fail(res, 409, "no contest is running");
         auto body = json::parse(req.body, nullptr, false);
         if (!body.is_object() || !body.value("fashionData", json()).is_string()) return Fail(res, 400, "expected a look");
+        constexpr int kIntMax = std::numeric_limits<int>::max();
+        constexpr int kIntMin = std::numeric_limits<int>::min();
+        auto fayId = IntMember(body, "fayId", 0, kIntMin, kIntMax);
+        auto startHearts = IntMember(body, "startHearts", 0, kIntMin, kIntMax);
+        auto imageId = IntMember(body, "imageId", 0, kIntMin, kIntMax);
+        if (!fayId || !startHearts || !imageId)
+            return Fail(res, 400, "fayId, startHearts and imageId must be whole numbers in range");
         ContestEntry e;
         e.user = user;
-        e.fayId = body.value("fayId", 0);
+        e.fayId = *fayId;
         e.fashionData = body["fashionData"];
-        // Hearts earned while dressing count, within reason.
-        e.startHearts = std::clamp(body.value("startHearts", 0), 0, 1000);
+        // Hearts brought along count, but never more than a player can hold.
+        e.startHearts = std::clamp(*startHearts, 0, options_.maxStartHearts);
         e.hearts = e.startHearts;
-        e.imageId = body.value("imageId", 0);
+        e.imageId = *imageId;
         e.nickname = store_.Nickname(user);
         if (e.fashionData.size() > 256 * 1024) return Fail(res, 413, "look too large");
         if (e.imageId != 0 && !store_.Image(e.imageId)) return Fail(res, 400, "unknown picture");

@@ -3,6 +3,10 @@
 // answered from seed content and the SQLite state, behind the same signed
 // headers the client sends.
 #include <cstdint>
+#include <deque>
+#include <mutex>
+#include <regex>
+#include <vector>
 #include <functional>
 #include <map>
 #include <string>
@@ -20,6 +24,11 @@ struct ServiceOptions {
     std::string seedDir;      // content lists, pictures, videos, the contest
     std::string publicBase;   // start of the file URLs handed out, e.g. http://127.0.0.1:8787
     size_t maxUploadBytes = 2 * 1024 * 1024;
+    size_t maxBodyBytes = 2 * 1024 * 1024 + 256 * 1024;  // any request body, chunked or not
+    int64_t uploadQuotaBytes = 20 * 1024 * 1024;          // pictures kept per account
+    int uploadsPerMinute = 10;                            // per account
+    int maxPictureSide = 4096;                            // pixels, either side
+    int maxStartHearts = 100;  // a contest entry starts with at most this (the game's MaxHeartsCount)
     int64_t timestampWindow = 300;  // seconds a request's timestamp may be off
     int64_t sessionMaxAge = 3600;
     std::function<int64_t()> clock;  // Unix seconds; empty: the system clock
@@ -36,6 +45,10 @@ private:
     enum class Signing { Device, Session };
     using Handler = std::function<void(const httplib::Request&, httplib::Response&, const std::string& user)>;
 
+    // Runs before any body is read: unknown paths, unsigned callers and
+    // bodies over the limit are answered from the header alone.
+    httplib::Server::HandlerResponse PreRoute(const httplib::Request& req, httplib::Response& res);
+    bool UploadAllowed(const std::string& user, size_t bytes, httplib::Response& res);
     void Route(httplib::Server& server, const std::string& method, const std::string& pattern, Signing signing,
                Handler handler);
     // Checks the signed headers; on failure fills the error reply.
@@ -55,7 +68,20 @@ private:
     nlohmann::ordered_json content_, movies_, news_, version_, contest_;
     std::map<int, std::string> imageFiles_;  // id -> file name in seed/images
     std::map<int, std::string> videoFiles_;  // id -> file name in seed/videos
+    struct RouteEntry {
+        std::string method;
+        std::regex pattern;
+        Signing signing;
+    };
+    std::vector<RouteEntry> routes_;
+    std::mutex uploadsMutex_;
+    std::map<std::string, std::deque<int64_t>> recentUploads_;  // user -> times of the last minute's uploads
 };
+
+// One line of the service's log: control characters escaped, written whole.
+void LogLine(const std::string& text);
+// The text with control characters, DEL and backslashes as \xNN escapes.
+std::string EscapeForLog(const std::string& text);
 
 // Lowercase hexadecimal SHA-256 of the bytes.
 std::string Sha256Hex(const std::string& text);

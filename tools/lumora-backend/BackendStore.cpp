@@ -1,6 +1,9 @@
 #include "BackendStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <stdexcept>
 
@@ -72,6 +75,17 @@ constexpr const char* kEntryColumns =
 }  // namespace
 
 BackendStore::BackendStore(const std::string& file) {
+    // Sessions are kept in the clear: the file and its log are the owner's only.
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const std::string path = file + suffix;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0) {
+            if (S_ISREG(st.st_mode) && (st.st_mode & 077) != 0) ::chmod(path.c_str(), 0600);
+        } else if (*suffix == '\0') {
+            int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+            if (fd >= 0) ::close(fd);
+        }
+    }
     if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) {
         std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
@@ -185,6 +199,13 @@ int BackendStore::AddImage(const std::string& user, const std::string& contentTy
         .BindBlob(3, data)
         .Run();
     return static_cast<int>(sqlite3_last_insert_rowid(db_));
+}
+
+int64_t BackendStore::UploadedBytes(const std::string& user) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    Statement s(db_, "SELECT COALESCE(SUM(length(data)), 0) FROM images WHERE user = ?");
+    s.Bind(1, user);
+    return s.Step() ? s.Int(0) : 0;
 }
 
 void BackendStore::PutImage(int id, const std::string& contentType, const std::string& data) {

@@ -60,6 +60,8 @@ public:
 
     // Uploaded contest pictures; ids are given by the store.
     int AddImage(const std::string& user, const std::string& contentType, const std::string& data);
+    // Bytes of the pictures this user has uploaded.
+    int64_t UploadedBytes(const std::string& user);
     void PutImage(int id, const std::string& contentType, const std::string& data);
     std::optional<StoredImage> Image(int id);
 

@@ -1,15 +1,20 @@
 // lumora-backend [--host H] [--port N] [--db FILE] [--seed DIR] [--config FILE] [--max-upload BYTES]
+//                [--upload-quota BYTES] [--uploads-per-minute N] [--header-timeout SECONDS]
+//                [--keep-alive-timeout SECONDS] [--body-timeout SECONDS] [--workers N] [--max-connections N]
 //
 // The game's backend on this machine, for tests and demos. Loopback unless
 // told otherwise; --port 0 picks a free port. The first line on stdout says
 // where it listens. The signing salt comes from LUMORA_AUTH_SECRET, else from
 // the game's own backend settings file.
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -18,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BackendService.h"
+#include "GuardedServer.h"
 #include "BackendStore.h"
 
 namespace {
@@ -32,8 +38,22 @@ std::string DefaultDataFolder() {
 int Usage(const std::string& why) {
     std::cerr << "lumora-backend: " << why << "\n"
               << "usage: lumora-backend [--host H] [--port N] [--db FILE] [--seed DIR] [--config FILE]"
-                 " [--max-upload BYTES]\n";
+                 " [--max-upload BYTES]\n"
+                 "                      [--upload-quota BYTES] [--uploads-per-minute N] [--header-timeout SECONDS]\n"
+                 "                      [--keep-alive-timeout SECONDS] [--body-timeout SECONDS] [--workers N]"
+                 " [--max-connections N]\n";
     return 2;
+}
+
+// The most hearts a player can hold, from the game's own default settings.
+int MaxHeartsCount(const std::string& presetsDir) {
+    std::ifstream in(presetsDir + "/DefaultSettings.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    auto doc = nlohmann::json::parse(text.str(), nullptr, false);
+    if (doc.is_object() && doc.value("MaxHeartsCount", nlohmann::json()).is_number_integer())
+        return std::max(0, doc["MaxHeartsCount"].get<int>());
+    return 100;
 }
 
 }  // namespace
@@ -45,31 +65,43 @@ int main(int argc, char** argv) {
     std::string seed = LUMORA_BACKEND_SEED_DIR;
     std::string config = std::string(LUMORA_RESOURCES_DIR) + "/Config/backend.json";
     size_t maxUpload = 2 * 1024 * 1024;
+    LumoraBackend::ServiceOptions options;
+    LumoraBackend::ServerLimits limits;
 
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        const char* v = nullptr;
         if (arg == "--help" || arg == "-h") return Usage("the game's local backend");
-        if (arg != "--host" && arg != "--port" && arg != "--db" && arg != "--seed" && arg != "--config" &&
-            arg != "--max-upload")
-            return Usage("unknown option " + arg);
-        if (!(v = value())) return Usage(arg + " needs a value");
+        const std::map<std::string, std::function<void(const std::string&)>> setters = {
+            {"--host", [&](const std::string& v) { host = v; }},
+            {"--port", [&](const std::string& v) { port = std::stoi(v); }},
+            {"--db", [&](const std::string& v) { db = v; }},
+            {"--seed", [&](const std::string& v) { seed = v; }},
+            {"--config", [&](const std::string& v) { config = v; }},
+            {"--max-upload", [&](const std::string& v) { maxUpload = static_cast<size_t>(std::stoull(v)); }},
+            {"--upload-quota", [&](const std::string& v) { options.uploadQuotaBytes = std::stoll(v); }},
+            {"--uploads-per-minute", [&](const std::string& v) { options.uploadsPerMinute = std::stoi(v); }},
+            {"--header-timeout", [&](const std::string& v) { limits.headerSeconds = std::stod(v); }},
+            {"--keep-alive-timeout", [&](const std::string& v) { limits.keepAliveSeconds = std::stod(v); }},
+            {"--body-timeout", [&](const std::string& v) { limits.bodySeconds = std::stod(v); }},
+            {"--workers", [&](const std::string& v) { limits.workers = std::stoi(v); }},
+            {"--max-connections", [&](const std::string& v) { limits.maxConnections = std::stoul(v); }},
+        };
+        auto setter = setters.find(arg);
+        if (setter == setters.end()) return Usage("unknown option " + arg);
+        if (i + 1 >= argc) return Usage(arg + " needs a value");
         try {
-            if (arg == "--host") host = v;
-            else if (arg == "--port") port = std::stoi(v);
-            else if (arg == "--db") db = v;
-            else if (arg == "--seed") seed = v;
-            else if (arg == "--config") config = v;
-            else maxUpload = static_cast<size_t>(std::stoull(v));
+            setter->second(argv[++i]);
         } catch (const std::exception&) {
             return Usage("bad value for " + arg);
         }
     }
 
-    LumoraBackend::ServiceOptions options;
     options.seedDir = seed;
     options.maxUploadBytes = maxUpload;
+    // Room for the multipart framing around the largest picture.
+    options.maxBodyBytes = maxUpload + 256 * 1024;
+    limits.maxBodyBytes = options.maxBodyBytes;
+    options.maxStartHearts = MaxHeartsCount(std::string(LUMORA_RESOURCES_DIR) + "/Presets");
     {
         std::ifstream in(config);
         std::stringstream text;
@@ -99,22 +131,23 @@ int main(int argc, char** argv) {
     try {
         std::error_code ec;
         auto dbParent = std::filesystem::path(db).parent_path();
-        if (!dbParent.empty()) std::filesystem::create_directories(dbParent, ec);
+        // A data folder made here is the owner's only, as the game makes its own.
+        if (!dbParent.empty() && std::filesystem::create_directories(dbParent, ec))
+            std::filesystem::permissions(dbParent, std::filesystem::perms::owner_all, ec);
         LumoraBackend::BackendStore store(db);
         LumoraBackend::BackendService service(options, store);
 
-        httplib::Server server;
-        server.set_payload_max_length(maxUpload + 256 * 1024);
-        server.set_keep_alive_timeout(1);
+        LumoraBackend::GuardedServer server(limits);
         server.set_logger([](const httplib::Request& req, const httplib::Response& res) {
             // Method, path and status only: headers carry ids and signatures.
-            std::cerr << req.method << " " << req.path << " " << res.status << "\n";
+            LumoraBackend::LogLine(req.method + " " + req.path + " " + std::to_string(res.status));
         });
         int bound = port == 0 ? server.bind_to_any_port(host) : (server.bind_to_port(host, port) ? port : -1);
         if (bound < 0) {
             std::cerr << "lumora-backend: cannot listen on " << host << ":" << port << "\n";
             return 1;
         }
+        server.RaiseBacklog();
         std::string hostPart = host.find(':') != std::string::npos ? "[" + host + "]" : host;
         service.SetPublicBase("http://" + hostPart + ":" + std::to_string(bound));
         service.Register(server);
@@ -128,6 +161,7 @@ int main(int argc, char** argv) {
         });
         std::cout << "lumora-backend listening on http://" << hostPart << ":" << bound << std::endl;
         bool ok = server.listen_after_bind();
+        server.Shutdown();
         // When listening ended on its own, wake the signal thread so it can end.
         if (!signalled.load()) pthread_kill(stopper.native_handle(), SIGTERM);
         stopper.join();
