@@ -123,6 +123,9 @@ int main(int argc, char** argv) {
         }
         ++frame;
         next += frameTime;
+        // After a stall the next frame is timed from now, rather than the
+        // missed frames being run back to back to catch up.
+        if (auto now = clock::now(); next < now) next = now;
         std::this_thread::sleep_until(next);
     }
     Engine::Log::Info("Run ended after " + std::to_string(frame) + " frames");

@@ -147,10 +147,10 @@ void CheckDepth(int depth) {
     if (depth > JsonMaxDepth) Fail("nested too deeply (does an object contain itself?)");
 }
 
-void WriteFloat(float v, JsonValue& out) {
-    if (WriteNonFinite(v, out)) return;
-    // The shortest digits that read back as this float; nlohmann would print
-    // the float widened to double ("0.10000000149011612").
+namespace {
+// The shortest digits that read back as this float; nlohmann would print
+// the float widened to double ("0.10000000149011612").
+double ShortestDouble(float v) {
     char buf[32];
     auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
     double d = static_cast<double>(v);
@@ -161,13 +161,95 @@ void WriteFloat(float v, JsonValue& out) {
         // that path gives the same float back (it always should).
         if (ec2 == std::errc() && q == p && static_cast<float>(shortest) == v) d = shortest;
     }
-    out = d;
+    return d;
+}
+}  // namespace
+
+void WriteFloat(float v, JsonValue& out) {
+    if (WriteNonFinite(v, out)) return;
+    out = ShortestDouble(v);
 }
 
 void WriteDouble(double v, JsonValue& out) {
     if (WriteNonFinite(v, out)) return;
     out = v;  // nlohmann prints doubles in their shortest round-trip form
 }
+
+void AppendDouble(double v, std::string& out) {
+    if (std::isnan(v)) {
+        out += "\"NaN\"";
+    } else if (std::isinf(v)) {
+        out += v > 0 ? "\"Infinity\"" : "\"-Infinity\"";
+    } else {
+        // nlohmann's own number printer, so that the text matches Dump exactly.
+        char buf[64];
+        char* end = nlohmann::detail::to_chars(buf, buf + sizeof buf, v);
+        out.append(buf, static_cast<size_t>(end - buf));
+    }
+}
+
+void AppendFloat(float v, std::string& out) {
+    AppendDouble(std::isfinite(v) ? ShortestDouble(v) : static_cast<double>(v), out);
+}
+
+void AppendSigned(int64_t v, std::string& out) {
+    char buf[24];
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, static_cast<size_t>(p - buf));
+}
+
+void AppendUnsigned(uint64_t v, std::string& out) {
+    char buf[24];
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, static_cast<size_t>(p - buf));
+}
+
+void AppendString(std::string_view text, std::string& out) {
+    // Text beyond ASCII goes through nlohmann's escaper, which also replaces
+    // broken UTF-8 the way Dump does; plain ASCII, by far the common case, is
+    // escaped here.
+    for (unsigned char c : text) {
+        if (c >= 0x80) {
+            AppendValue(JsonValue(std::string(text)), out);
+            return;
+        }
+    }
+    static const char hex[] = "0123456789abcdef";
+    out += '"';
+    size_t run = 0;  // start of the stretch that needs no escaping
+    for (size_t i = 0; i < text.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        out.append(text.data() + run, i - run);
+        run = i + 1;
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\f': out += "\\f"; break;
+            case '\r': out += "\\r"; break;
+            default: {
+                char esc[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
+                out.append(esc, 6);
+            }
+        }
+    }
+    out.append(text.data() + run, text.size() - run);
+    out += '"';
+}
+
+void AppendFloats(const float* v, int n, std::string& out) {
+    out += '[';
+    for (int i = 0; i < n; ++i) {
+        if (i) out += ',';
+        AppendFloat(v[i], out);
+    }
+    out += ']';
+}
+
+void AppendValue(const JsonValue& j, std::string& out) { out += Dump(j); }
 
 double ReadDouble(const JsonValue& j) {
     double nf;
