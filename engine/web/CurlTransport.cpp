@@ -102,6 +102,12 @@ struct CurlTransport::Job {
 
         curl_easy_setopt(easy, CURLOPT_URL, d.url.c_str());
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+#if LIBCURL_VERSION_NUM >= 0x075700
+        // A name lookup still running when the request goes away is left to
+        // finish on its own: without this, removing the request waits for the
+        // resolver, which can take seconds, and quitting would wait with it.
+        curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+#endif
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
