@@ -225,21 +225,21 @@ struct CurlTransport::Job {
     }
 };
 
-CurlTransport::CurlTransport() {
-    InitCurlOnce();
-    multi_ = curl_multi_init();
-    worker_ = std::thread([this] { Run(); });
-}
+// libcurl and its TLS library are set up on the worker, so that the first
+// request costs the frame nothing but handing it over.
+CurlTransport::CurlTransport() { worker_ = std::thread([this] { Run(); }); }
 
 CurlTransport::~CurlTransport() {
+    void* multi;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stop_ = true;
+        multi = multi_;
     }
     wake_.notify_all();
-    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    if (multi) curl_multi_wakeup(static_cast<CURLM*>(multi));
     if (worker_.joinable()) worker_.join();
-    curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
 std::shared_ptr<CurlTransport> CurlTransport::Shared() {
@@ -248,16 +248,24 @@ std::shared_ptr<CurlTransport> CurlTransport::Shared() {
 }
 
 void CurlTransport::Send(std::shared_ptr<WebTransfer> transfer) {
+    void* multi;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         incoming_.push_back(std::move(transfer));
+        multi = multi_;
     }
     wake_.notify_all();
-    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    // Before the worker has set up, it looks at the queue first anyway.
+    if (multi) curl_multi_wakeup(static_cast<CURLM*>(multi));
 }
 
 void CurlTransport::Run() {
-    CURLM* multi = static_cast<CURLM*>(multi_);
+    InitCurlOnce();
+    CURLM* multi = curl_multi_init();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        multi_ = multi;
+    }
     std::list<std::unique_ptr<Job>> running;
 
     auto finish = [&](std::list<std::unique_ptr<Job>>::iterator it) {

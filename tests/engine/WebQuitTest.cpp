@@ -17,8 +17,9 @@ TEST(WebQuitTest, ATransportStuckInANameLookupStopsAtOnce) {
     MainThread::MarkCurrentAsMain();
     auto transport = std::make_shared<CurlTransport>();
     bool called = false;
-    auto transfer = std::make_shared<WebTransfer>(WebRequestData{"GET", "http://time7.hang.test/time.php"},
-                                                  [&](WebResponse) { called = true; });
+    WebRequestData request;
+    request.url = "http://time7.hang.test/time.php";
+    auto transfer = std::make_shared<WebTransfer>(request, [&](WebResponse) { called = true; });
     transport->Send(transfer);
     // Wait until the lookup really hangs.
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);

@@ -15,6 +15,7 @@ namespace TestSupport {
 
 inline std::atomic<bool> hangingLookupsReleased{false};
 inline std::atomic<int> hangingLookups{0};
+inline std::atomic<int> hangingLookupSeconds{60};
 
 inline bool IsHangingName(const char* node) {
     static const char suffix[] = ".hang.test";
@@ -31,8 +32,8 @@ extern "C" int getaddrinfo(const char* node, const char* service, const struct a
     using Fn = int (*)(const char*, const char*, const struct addrinfo*, struct addrinfo**);
     if (TestSupport::IsHangingName(node)) {
         ++TestSupport::hangingLookups;
-        // A silent resolver: up to a minute, unless the test lets go first.
-        for (int i = 0; i < 6000 && !TestSupport::hangingLookupsReleased; ++i)
+        // A silent resolver: it gives up after a while, or when the test lets go.
+        for (int i = 0; i < TestSupport::hangingLookupSeconds * 100 && !TestSupport::hangingLookupsReleased; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         --TestSupport::hangingLookups;
         return EAI_AGAIN;
