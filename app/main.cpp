@@ -11,6 +11,7 @@
 #include "core/SceneType.h"
 #include "engine/Scene.h"
 #include "engine/Application.h"
+#include "engine/FramePacing.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
@@ -122,10 +123,7 @@ int main(int argc, char** argv) {
             loader->LoadScene(type, 0, Project::App::ActionAfterLoadSceneType::None);
         }
         ++frame;
-        next += frameTime;
-        // After a stall the next frame is timed from now, rather than the
-        // missed frames being run back to back to catch up.
-        if (auto now = clock::now(); next < now) next = now;
+        next = Engine::NextFrameStart(next, clock::now(), frameTime);
         std::this_thread::sleep_until(next);
     }
     Engine::Log::Info("Run ended after " + std::to_string(frame) + " frames");
