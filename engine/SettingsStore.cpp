@@ -348,6 +348,18 @@ std::string SettingsStore::FilePath() {
     return s.file;
 }
 
+namespace {
+// Setting a key to the value it has is no change: nothing to write.
+void Put(StoreState& s, const std::string& key, Value value) {
+    s.pending.erase(key);
+    auto it = s.values.find(key);
+    if (it != s.values.end() && it->second == value) return;
+    s.values[key] = std::move(value);
+    s.dirty.insert(key);
+    s.deleted.erase(key);
+}
+}  // namespace
+
 #define STORE_LOCK                          \
     auto& s = S();                          \
     std::lock_guard<std::recursive_mutex> lock(s.mutex); \
@@ -355,26 +367,17 @@ std::string SettingsStore::FilePath() {
 
 void SettingsStore::SetInt(const std::string& key, int value) {
     STORE_LOCK;
-    s.pending.erase(key);
-    s.values[key] = value;
-    s.dirty.insert(key);
-    s.deleted.erase(key);
+    Put(s, key, Value(value));
 }
 
 void SettingsStore::SetFloat(const std::string& key, float value) {
     STORE_LOCK;
-    s.pending.erase(key);
-    s.values[key] = value;
-    s.dirty.insert(key);
-    s.deleted.erase(key);
+    Put(s, key, Value(value));
 }
 
 void SettingsStore::SetString(const std::string& key, const std::string& value) {
     STORE_LOCK;
-    s.pending.erase(key);
-    s.values[key] = value;
-    s.dirty.insert(key);
-    s.deleted.erase(key);
+    Put(s, key, Value(value));
 }
 
 int SettingsStore::GetInt(const std::string& key, int defaultValue) {
