@@ -276,12 +276,18 @@ void WriteAllPending(StoreState& s) {
     while (!s.pending.empty()) WritePending(s, s.pending.begin());
 }
 
-// Hands the changes to the writer thread; the sequence number to wait for,
-// 0 when there was nothing to write.
+// The last batch handed to the writer thread (0: none yet).
+uint64_t LastSubmitted(StoreState& s) {
+    std::lock_guard<std::mutex> lock(s.writer.mutex);
+    return s.writer.pid == getpid() ? s.writer.submitted : 0;
+}
+
+// Hands the changes to the writer thread; the sequence number to wait for
+// so that everything handed over so far is written, 0 when nothing ever was.
 uint64_t Submit(StoreState& s) {
     WriteAllPending(s);
     if (!s.db) return 0;
-    if (s.dirty.empty() && s.deleted.empty() && !s.deleteAll) return 0;
+    if (s.dirty.empty() && s.deleted.empty() && !s.deleteAll) return LastSubmitted(s);
     Batch b;
     b.deleteAll = s.deleteAll;
     b.deleted.assign(s.deleted.begin(), s.deleted.end());
