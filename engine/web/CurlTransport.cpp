@@ -2,11 +2,14 @@
 #include "engine/web/CurlTransport.h"
 
 #include <curl/curl.h>
+#include <openssl/crypto.h>
 
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <cstdlib>
 #include <list>
+#include <set>
 #include <system_error>
 
 namespace Engine {
@@ -225,11 +228,46 @@ struct CurlTransport::Job {
     }
 };
 
+namespace {
+
+// Every transport alive, so that the end of the process can stop them all
+// before OpenSSL cleans up: a worker still setting up or using TLS while the
+// library is torn down crashes. Never destroyed, as it is used at exit.
+struct LiveTransports {
+    std::mutex mutex;
+    std::set<CurlTransport*> all;
+};
+LiveTransports& Live() {
+    static auto* live = new LiveTransports;
+    return *live;
+}
+
+void StopAllAtExit() {
+    auto& live = Live();
+    std::lock_guard<std::mutex> lock(live.mutex);
+    for (CurlTransport* t : live.all) t->Stop();
+}
+
+}  // namespace
+
 // libcurl and its TLS library are set up on the worker, so that the first
 // request costs the frame nothing but handing it over.
-CurlTransport::CurlTransport() { worker_ = std::thread([this] { Run(); }); }
+CurlTransport::CurlTransport() {
+    // OpenSSL's base set-up registers its clean-up at exit (it costs
+    // microseconds; the expensive part stays on the worker). Registered after
+    // it, the stop of every worker runs before it. (No options at all would
+    // return at once without setting anything up.)
+    static const bool stopsAtExit =
+        OPENSSL_init_crypto(OPENSSL_INIT_ATFORK, nullptr) && std::atexit(StopAllAtExit) == 0;
+    (void)stopsAtExit;
+    {
+        std::lock_guard<std::mutex> lock(Live().mutex);
+        Live().all.insert(this);
+    }
+    worker_ = std::thread([this] { Run(); });
+}
 
-CurlTransport::~CurlTransport() {
+void CurlTransport::Stop() {
     void* multi;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -239,6 +277,14 @@ CurlTransport::~CurlTransport() {
     wake_.notify_all();
     if (multi) curl_multi_wakeup(static_cast<CURLM*>(multi));
     if (worker_.joinable()) worker_.join();
+}
+
+CurlTransport::~CurlTransport() {
+    {
+        std::lock_guard<std::mutex> lock(Live().mutex);
+        Live().all.erase(this);
+    }
+    Stop();
     if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
