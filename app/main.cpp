@@ -11,6 +11,7 @@
 #include "core/SceneType.h"
 #include "engine/Scene.h"
 #include "engine/Application.h"
+#include "engine/FramePacing.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
@@ -135,7 +136,7 @@ int main(int argc, char** argv) {
             loader->LoadScene(type, 0, Project::App::ActionAfterLoadSceneType::None);
         }
         ++frame;
-        next += frameTime;
+        next = Engine::NextFrameStart(next, clock::now(), frameTime);
         std::this_thread::sleep_until(next);
     }
     Engine::Log::Info("Run ended after " + std::to_string(frame) + " frames");

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cfloat>
+#include <cstring>
 
 namespace Project::Utils {
 
@@ -147,10 +148,10 @@ void CheckDepth(int depth) {
     if (depth > JsonMaxDepth) Fail("nested too deeply (does an object contain itself?)");
 }
 
-void WriteFloat(float v, JsonValue& out) {
-    if (WriteNonFinite(v, out)) return;
-    // The shortest digits that read back as this float; nlohmann would print
-    // the float widened to double ("0.10000000149011612").
+namespace {
+// The shortest digits that read back as this float; nlohmann would print
+// the float widened to double ("0.10000000149011612").
+double ShortestDouble(float v) {
     char buf[32];
     auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
     double d = static_cast<double>(v);
@@ -161,12 +162,150 @@ void WriteFloat(float v, JsonValue& out) {
         // that path gives the same float back (it always should).
         if (ec2 == std::errc() && q == p && static_cast<float>(shortest) == v) d = shortest;
     }
-    out = d;
+    return d;
+}
+}  // namespace
+
+void WriteFloat(float v, JsonValue& out) {
+    if (WriteNonFinite(v, out)) return;
+    out = ShortestDouble(v);
 }
 
 void WriteDouble(double v, JsonValue& out) {
     if (WriteNonFinite(v, out)) return;
     out = v;  // nlohmann prints doubles in their shortest round-trip form
+}
+
+void AppendDouble(double v, JsonText& out) {
+    if (std::isnan(v)) {
+        out += "\"NaN\"";
+    } else if (std::isinf(v)) {
+        out += v > 0 ? "\"Infinity\"" : "\"-Infinity\"";
+    } else {
+        // nlohmann's own number printer, so that the text matches Dump
+        // exactly. Saved documents repeat a few values (colours above all)
+        // thousands of times, so recent texts are kept by their bits.
+        struct Slot {
+            uint64_t bits = 0;
+            uint8_t length = 0;  // 0: empty
+            char text[31];
+        };
+        thread_local Slot recent[512];
+        uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        Slot& slot = recent[(bits * 0x9E3779B97F4A7C15ull) >> 55];
+        if (slot.length == 0 || slot.bits != bits) {
+            char* end = nlohmann::detail::to_chars(slot.text, slot.text + sizeof slot.text, v);
+            slot.bits = bits;
+            slot.length = static_cast<uint8_t>(end - slot.text);
+        }
+        out.append(slot.text, slot.length);
+    }
+}
+
+void AppendFloat(float v, JsonText& out) {
+    AppendDouble(std::isfinite(v) ? ShortestDouble(v) : static_cast<double>(v), out);
+}
+
+void AppendSigned(int64_t v, JsonText& out) {
+    char buf[24];
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, static_cast<size_t>(p - buf));
+}
+
+void AppendUnsigned(uint64_t v, JsonText& out) {
+    char buf[24];
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, static_cast<size_t>(p - buf));
+}
+
+void AppendString(std::string_view text, JsonText& out) {
+    static const char hex[] = "0123456789abcdef";
+    const size_t start = out.size();
+    out += '"';
+    size_t run = 0;  // start of the stretch that needs no escaping
+    for (size_t i = 0; i < text.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != '"' && c != '\\' && c < 0x80) continue;
+        if (c >= 0x80) {
+            // Beyond ASCII, nlohmann's escaper, which also replaces broken
+            // UTF-8 the way Dump does; plain ASCII, by far the common case,
+            // is escaped here.
+            out.resize(start);
+            out += Dump(JsonValue(std::string(text)));
+            return;
+        }
+        out.append(text.data() + run, i - run);
+        run = i + 1;
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\f': out += "\\f"; break;
+            case '\r': out += "\\r"; break;
+            default: {
+                char esc[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
+                out.append(esc, 6);
+            }
+        }
+    }
+    out.append(text.data() + run, text.size() - run);
+    out += '"';
+}
+
+void AppendFloats(const float* v, int n, JsonText& out) {
+    out += '[';
+    for (int i = 0; i < n; ++i) {
+        if (i) out += ',';
+        AppendFloat(v[i], out);
+    }
+    out += ']';
+}
+
+// A parsed tree as Dump writes it, without nlohmann's serializer: the
+// largest saved document is mostly such a tree.
+void AppendValue(const JsonValue& j, JsonText& out) {
+    using V = JsonValue::value_t;
+    switch (j.type()) {
+        case V::null: out += "null"; break;
+        case V::boolean: out += j.get<bool>() ? "true" : "false"; break;
+        case V::number_integer: AppendSigned(j.get<int64_t>(), out); break;
+        case V::number_unsigned: AppendUnsigned(j.get<uint64_t>(), out); break;
+        case V::number_float: {
+            double d = j.get<double>();
+            if (std::isfinite(d)) AppendDouble(d, out);
+            else out += "null";
+            break;
+        }
+        case V::string: AppendString(j.get_ref<const std::string&>(), out); break;
+        case V::array: {
+            out += '[';
+            bool first = true;
+            for (const auto& item : j) {
+                if (!first) out += ',';
+                first = false;
+                AppendValue(item, out);
+            }
+            out += ']';
+            break;
+        }
+        case V::object: {
+            out += '{';
+            bool first = true;
+            for (auto it = j.begin(); it != j.end(); ++it) {
+                if (!first) out += ',';
+                first = false;
+                AppendString(it.key(), out);
+                out += ':';
+                AppendValue(it.value(), out);
+            }
+            out += '}';
+            break;
+        }
+        default: out += Dump(j); break;
+    }
 }
 
 double ReadDouble(const JsonValue& j) {

@@ -56,7 +56,9 @@
 // name, nesting deeper than JsonMaxDepth) throws JsonError, whose text names
 // the member path; the target is then partly filled.
 #include <cmath>
+#include <algorithm>
 #include <concepts>
+#include <cstring>
 #include <functional>
 #include <cstdint>
 #include <limits>
@@ -241,9 +243,47 @@ template <class T>
 constexpr bool IsFloatArray = std::is_same_v<T, Engine::Vector2> || std::is_same_v<T, Engine::Vector3> ||
                               std::is_same_v<T, Engine::Vector4> || std::is_same_v<T, Engine::Color>;
 
+// The text the writer appends to: a buffer whose single characters cost a
+// store, not a call (std::string's push_back is out of line).
+class JsonText {
+public:
+    explicit JsonText(size_t reserve = 0) { buf_.resize(reserve < 64 ? 64 : reserve); }
+    [[gnu::always_inline]] void operator+=(char c) {
+        if (len_ == buf_.size()) Grow(1);
+        buf_[len_++] = c;
+    }
+    [[gnu::always_inline]] void append(const char* p, size_t n) {
+        if (buf_.size() - len_ < n) Grow(n);
+        std::memcpy(buf_.data() + len_, p, n);
+        len_ += n;
+    }
+    [[gnu::always_inline]] void operator+=(std::string_view text) { append(text.data(), text.size()); }
+    [[gnu::always_inline]] void operator+=(const char* text) { append(text, std::strlen(text)); }
+    size_t size() const { return len_; }
+    void resize(size_t n) { len_ = n; }  // only to cut back
+    std::string Take() {
+        buf_.resize(len_);
+        len_ = 0;
+        return std::move(buf_);
+    }
+
+private:
+    void Grow(size_t n) { buf_.resize(std::max(buf_.size() * 2, len_ + n)); }
+    std::string buf_;
+    size_t len_ = 0;
+};
+
 // Non-template helpers (Json.cpp).
 void WriteFloat(float v, JsonValue& out);
 void WriteDouble(double v, JsonValue& out);
+// The text forms of the same values, byte for byte what Dump makes of the trees above.
+void AppendFloat(float v, JsonText& out);
+void AppendDouble(double v, JsonText& out);
+void AppendSigned(int64_t v, JsonText& out);
+void AppendUnsigned(uint64_t v, JsonText& out);
+void AppendString(std::string_view text, JsonText& out);
+void AppendFloats(const float* v, int n, JsonText& out);
+void AppendValue(const JsonValue& j, JsonText& out);
 float ReadFloat(const JsonValue& j);
 double ReadDouble(const JsonValue& j);
 int64_t ReadSigned(const JsonValue& j, int64_t min, int64_t max);
@@ -280,6 +320,7 @@ struct ReadContext {
 };
 
 template <class T> void Write(const T& value, JsonValue& out, int depth);
+template <class T> void WriteText(const T& value, JsonText& out, int depth);
 template <class T> void ReadInto(const JsonValue& j, T& target, ReadContext ctx);
 
 template <class I>
@@ -331,6 +372,7 @@ public:
     struct Entry {
         std::string name;
         std::function<void(const T&, JsonValue&, int)> write;
+        std::function<void(const T&, detail::JsonText&, int)> writeText;  // the same, straight to text
         std::function<void(T&, const JsonValue&, detail::ReadContext)> read;  // empty: read-only
     };
     static const JsonMemberTable& Get() {
@@ -391,6 +433,9 @@ public:
         e.write = [getter](const T& obj, JsonValue& out, int depth) {
             detail::Write<std::remove_cvref_t<R>>((static_cast<const C&>(obj).*getter)(), out, depth);
         };
+        e.writeText = [getter](const T& obj, detail::JsonText& out, int depth) {
+            detail::WriteText<std::remove_cvref_t<R>>((static_cast<const C&>(obj).*getter)(), out, depth);
+        };
         table_.Add(std::move(e));
     }
     // A read-write property: read into a copy of the current value, then set.
@@ -403,6 +448,9 @@ public:
         e.name = name;
         e.write = [getter](const T& obj, JsonValue& out, int depth) {
             detail::Write<V>((static_cast<const C&>(obj).*getter)(), out, depth);
+        };
+        e.writeText = [getter](const T& obj, detail::JsonText& out, int depth) {
+            detail::WriteText<V>((static_cast<const C&>(obj).*getter)(), out, depth);
         };
         e.read = [getter, setter](T& obj, const JsonValue& j, detail::ReadContext ctx) {
             V value = (static_cast<C&>(obj).*getter)();
@@ -421,6 +469,9 @@ private:
         e.name = name;
         e.write = [field](const T& obj, JsonValue& out, int depth) {
             detail::Write(static_cast<const C&>(obj).*field, out, depth);
+        };
+        e.writeText = [field](const T& obj, detail::JsonText& out, int depth) {
+            detail::WriteText(static_cast<const C&>(obj).*field, out, depth);
         };
         e.read = [field](T& obj, const JsonValue& j, detail::ReadContext ctx) {
             detail::ReadInto(j, static_cast<C&>(obj).*field, ctx);
@@ -493,6 +544,87 @@ void Write(const T& value, JsonValue& out, int depth) {
             WithPath(e.name, [&] { e.write(value, item, depth + 1); });
             AppendMember(out, e.name, std::move(item));  // the table holds each name once
         }
+    } else {
+        static_assert(sizeof(T) == 0, "type has no JSON form: declare JsonMembers or a JsonAdapter");
+    }
+}
+
+// The same walk as Write, appending the compact text instead of building a
+// tree: a save of a large document then costs one pass and no allocations
+// beyond the text itself. The output is byte for byte Dump(tree).
+template <class T>
+void WriteText(const T& value, JsonText& out, int depth) {
+    if constexpr (std::is_same_v<T, bool>) {
+        out += value ? "true" : "false";
+    } else if constexpr (std::is_same_v<T, float>) {
+        AppendFloat(value, out);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        AppendDouble(static_cast<double>(value), out);
+    } else if constexpr (std::is_integral_v<T>) {
+        if constexpr (std::is_signed_v<T>)
+            AppendSigned(static_cast<int64_t>(value), out);
+        else
+            AppendUnsigned(static_cast<uint64_t>(value), out);
+    } else if constexpr (std::is_enum_v<T>) {
+        WriteText(static_cast<std::underlying_type_t<T>>(value), out, depth);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        AppendString(value, out);
+    } else if constexpr (std::is_same_v<T, JsonValue>) {
+        CheckDepth(depth);
+        AppendValue(value, out);
+    } else if constexpr (std::is_same_v<T, DateTime>) {
+        AppendString(value.ToIso8601(), out);
+    } else if constexpr (std::is_same_v<T, Engine::Vector2>) {
+        AppendFloats(&value.x, 2, out);
+    } else if constexpr (std::is_same_v<T, Engine::Vector3>) {
+        AppendFloats(&value.x, 3, out);
+    } else if constexpr (std::is_same_v<T, Engine::Vector4>) {
+        AppendFloats(&value.x, 4, out);
+    } else if constexpr (std::is_same_v<T, Engine::Color>) {
+        AppendFloats(&value.r, 4, out);
+    } else if constexpr (IsOptional<T>::value || IsSmartPtr<T>::value || std::is_pointer_v<T>) {
+        if (value)
+            WriteText(*value, out, depth);
+        else
+            out += "null";
+    } else if constexpr (IsVector<T>::value || IsSet<T>::value) {
+        CheckDepth(depth);
+        out += '[';
+        bool first = true;
+        for (const auto& e : value) {
+            if (!first) out += ',';
+            first = false;
+            WriteText<std::remove_cvref_t<decltype(e)>>(e, out, depth + 1);
+        }
+        out += ']';
+    } else if constexpr (IsMap<T>::value) {
+        CheckDepth(depth);
+        out += '{';
+        bool first = true;
+        for (const auto& [k, v] : value) {
+            if (!first) out += ',';
+            first = false;
+            AppendString(KeyToText(k), out);
+            out += ':';
+            WriteText(v, out, depth + 1);
+        }
+        out += '}';
+    } else if constexpr (JsonAdapted<T>) {
+        JsonValue tree;
+        JsonAdapter<T>::Write(value, tree);
+        AppendValue(tree, out);
+    } else if constexpr (JsonDeclared<T>) {
+        CheckDepth(depth);
+        out += '{';
+        bool first = true;
+        for (const auto& e : JsonMemberTable<T>::Get().Entries()) {
+            if (!first) out += ',';
+            first = false;
+            AppendString(e.name, out);
+            out += ':';
+            WithPath(e.name, [&] { e.writeText(value, out, depth + 1); });
+        }
+        out += '}';
     } else {
         static_assert(sizeof(T) == 0, "type has no JSON form: declare JsonMembers or a JsonAdapter");
     }
@@ -643,10 +775,15 @@ void ReadInto(const JsonValue& j, T& target, ReadContext ctx) {
 
 class JSON {
 public:
-    // The compact JSON text of a value.
+    // The compact JSON text of a value, written straight from its declaration.
     template <class T>
     static std::string Write(const T& value) {
-        return detail::Dump(ToValue(value));
+        // Documents of a kind keep about their size from one save to the next.
+        thread_local size_t lastSize = 0;
+        detail::JsonText out(lastSize + lastSize / 8);
+        detail::WriteText(value, out, 0);
+        lastSize = out.size();
+        return out.Take();
     }
     // Merges the JSON text into target (see the rules at the top). Throws JsonError.
     template <class T>

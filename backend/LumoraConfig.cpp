@@ -1,25 +1,22 @@
 #include "backend/LumoraConfig.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
+#include "engine/Files.h"
 #include "engine/Log.h"
 
 namespace Project::Core {
 
 std::optional<LumoraConfig> LumoraConfig::LoadFile(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    auto text = Engine::Files::ReadSettingsText(path);
+    if (!text) {
         if (error) *error = "cannot read " + path;
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    auto doc = nlohmann::json::parse(text.str(), nullptr, false);
+    auto doc = nlohmann::json::parse(*text, nullptr, false);
     if (!doc.is_object()) {
         if (error) *error = path + " is not a JSON object";
         return std::nullopt;

@@ -1,5 +1,9 @@
 #include "backend/LumoraWebRequest.h"
 
+// The plain SHA-256 functions need none of OpenSSL's provider set-up, which
+// costs the first signed request milliseconds on the main thread; they are
+// only marked deprecated in favour of the provider interface.
+#define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/rand.h>
 #include <openssl/sha.h>
 
@@ -119,7 +123,10 @@ std::string LumoraWebRequest::curLocale() {
 
 std::string LumoraWebRequest::GetHashSha256(const std::string& text) {
     unsigned char digest[SHA256_DIGEST_LENGTH];
-    SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);
+    SHA256_CTX context;
+    SHA256_Init(&context);
+    SHA256_Update(&context, text.data(), text.size());
+    SHA256_Final(digest, &context);
     return Hex(digest, sizeof digest);
 }
 

@@ -1,11 +1,12 @@
 #include "backend/NetworkConfig.h"
 
-#include <fstream>
+#include <cstdlib>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
+#include "engine/Files.h"
 #include "engine/Log.h"
 
 namespace Project::Core {
@@ -14,14 +15,12 @@ std::string NetworkConfig::DefaultPath() { return Engine::Application::resources
 
 NetworkConfig NetworkConfig::LoadFile(const std::string& path, std::string* error) {
     NetworkConfig c;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    auto text = Engine::Files::ReadSettingsText(path);
+    if (!text) {
         if (error) *error = "cannot read " + path;
         return c;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    auto doc = nlohmann::json::parse(text.str(), nullptr, false);
+    auto doc = nlohmann::json::parse(*text, nullptr, false);
     if (!doc.is_object()) {
         if (error) *error = path + " is not a JSON object";
         return c;
@@ -33,10 +32,20 @@ NetworkConfig NetworkConfig::LoadFile(const std::string& path, std::string* erro
     return c;
 }
 
+void NetworkConfig::ApplyEnvironment() {
+    if (const char* t = std::getenv("LUMORA_TIME_SERVICE"); t && *t) timeService = t;
+    if (const char* p = std::getenv("LUMORA_PROBE_URLS"); p && *p) {
+        probeUrls.clear();
+        std::istringstream words(p);
+        for (std::string url; words >> url;) probeUrls.push_back(url);
+    }
+}
+
 NetworkConfig NetworkConfig::Load() {
     std::string error;
     NetworkConfig c = LoadFile(DefaultPath(), &error);
     if (!error.empty()) Engine::Log::Warning("Network settings: " + error);
+    c.ApplyEnvironment();
     return c;
 }
 

@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
 
 namespace Engine {
 
@@ -54,6 +57,29 @@ bool Files::WriteAllBytes(const std::string& path, const std::vector<uint8_t>& b
         ::close(dir);
     }
     return true;
+}
+
+std::optional<std::string> Files::ReadSettingsText(const std::string& path) {
+    struct Entry {
+        struct timespec changed{};
+        off_t size = -1;
+        std::string text;
+    };
+    static std::mutex mutex;
+    static std::map<std::string, Entry> read;
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    std::lock_guard<std::mutex> lock(mutex);
+    auto it = read.find(path);
+    if (it != read.end() && it->second.size == st.st_size && it->second.changed.tv_sec == st.st_mtim.tv_sec &&
+        it->second.changed.tv_nsec == st.st_mtim.tv_nsec)
+        return it->second.text;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    read[path] = Entry{st.st_mtim, st.st_size, text};
+    return text;
 }
 
 }  // namespace Engine

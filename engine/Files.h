@@ -1,6 +1,7 @@
 #pragma once
-// File writes that a crash cannot leave half done.
+// File writes that a crash cannot leave half done, and settings files read once.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ public:
     // file from its creation on, so its bytes are never readable by others.
     static bool WriteAllBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error = nullptr,
                               unsigned mode = 0644);
+    // A small settings file's text, read from the disk once for as long as it
+    // stays as it was (same size and time stamp): several services read the
+    // same file at start-up. Nothing when it cannot be read.
+    static std::optional<std::string> ReadSettingsText(const std::string& path);
 };
 
 }  // namespace Engine

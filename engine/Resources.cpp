@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "engine/Application.h"
@@ -42,11 +43,19 @@ ResState& S() {
     return s;
 }
 
-std::string ReadFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+// The whole file, or nothing when it cannot be opened; one open and one read.
+std::optional<std::string> ReadFile(const std::string& file) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) return std::nullopt;
+    std::string text;
+    auto size = in.tellg();
+    if (size > 0) {
+        text.resize(static_cast<size_t>(size));
+        in.seekg(0);
+        in.read(text.data(), size);
+        text.resize(static_cast<size_t>(in.gcount()));
+    }
+    return text;
 }
 
 void RegisterDefaults() {
@@ -56,10 +65,10 @@ void RegisterDefaults() {
     LoaderEntry text;
     text.extensions = {".json", ".txt", ".csv", ".bytes", ".xml", ".tsv"};
     text.loader = [](const std::string& file) -> std::shared_ptr<Asset> {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) return nullptr;
+        auto content = ReadFile(file);
+        if (!content) return nullptr;
         auto a = std::make_shared<TextAsset>();
-        a->text = ReadFile(file);
+        a->text = std::move(*content);
         return a;
     };
     s.loaders.emplace(std::type_index(typeid(TextAsset)), std::move(text));
@@ -162,7 +171,9 @@ std::vector<std::string> Resources::List(const std::string& folder) {
          it.increment(ec)) {
         if (!it->is_regular_file()) continue;
         if (it->path().filename().string().rfind('.', 0) == 0) continue;  // hidden files
-        fs::path rel = fs::relative(it->path(), dir);
+        // The iterator's paths begin with dir itself: a lexical cut is exact
+        // and, unlike fs::relative, asks the disk nothing.
+        fs::path rel = it->path().lexically_relative(dir);
         rel.replace_extension();
         files.push_back(rel.generic_string());
     }

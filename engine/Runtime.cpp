@@ -11,6 +11,7 @@
 #include "engine/MainThread.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "engine/SettingsStore.h"
 #include "engine/Time.h"
 
 namespace Engine {
@@ -491,6 +492,8 @@ void Runtime::Step() {
     TickRoutines(true);
     RunStage(FrameStage::EndOfFrame);
     FlushDestroyed();
+    // Whatever was saved during the frame goes to disk once, off this thread.
+    SettingsStore::Commit();
     s.inFrame = false;
 }
 
@@ -510,6 +513,8 @@ void Runtime::Pause(bool paused) {
         if (!c || !c->isActiveAndEnabled()) continue;
         Guarded(c, [&] { c->OnApplicationPause(paused); });
     }
+    // The app may not come back: what was saved is on disk before it goes.
+    if (paused) SettingsStore::Flush();
 }
 
 void Runtime::Quit() {
@@ -521,11 +526,14 @@ void Runtime::Quit() {
         if (!c || !c->isActiveAndEnabled()) continue;
         Guarded(c, [&] { c->OnApplicationQuit(); });
     }
+    SettingsStore::Flush();
 }
 
 void Runtime::Shutdown() {
     auto& s = S();
     if (s.started && !Application::isQuitting()) Quit();
+    // Saved-state objects die with their scenes: their last changes are written first.
+    SettingsStore::Flush();
     SceneManager::Reset();
     FlushDestroyed();
     for (auto& e : s.routines) FinishEntry(e.get(), true);

@@ -8,11 +8,15 @@
 #include <cerrno>
 
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <set>
+#include <thread>
 #include <variant>
+#include <vector>
 
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -21,6 +25,31 @@ namespace Engine {
 namespace {
 
 using Value = std::variant<int, float, std::string>;
+
+// The changes of one commit, as the writer thread gets them.
+struct Batch {
+    uint64_t seq = 0;
+    bool deleteAll = false;
+    std::vector<std::string> deleted;
+    std::vector<std::pair<std::string, Value>> put;
+};
+
+struct PendingDocument {
+    const void* owner = nullptr;
+    SettingsStore::DocumentWriter write;
+};
+
+// The writer thread and its queue; its own lock, so that the main thread
+// waiting for the disk never holds the store's lock.
+struct Writer {
+    std::mutex mutex;
+    std::condition_variable wake, done;
+    std::deque<Batch> queue;
+    uint64_t submitted = 0, completed = 0;
+    bool stop = false;
+    std::thread thread;
+    pid_t pid = 0;  // a forked child has no thread of its parent's
+};
 
 struct StoreState {
     std::recursive_mutex mutex;
@@ -31,7 +60,13 @@ struct StoreState {
     std::set<std::string> dirty;
     std::set<std::string> deleted;
     bool deleteAll = false;
+    std::map<std::string, PendingDocument> pending;
+    uint64_t failures = 0;  // commits that did not reach the disk
+    Writer writer;
     bool writeLater = false;  // no handle yet, but the next save may open the file
+    std::chrono::steady_clock::time_point nextReconnect;
+
+    ~StoreState();
 };
 
 StoreState& S() {
@@ -140,9 +175,11 @@ OpenOutcome OpenFile(StoreState& s, const std::string& file, std::string& why) {
     };
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_busy_timeout(s.db, 2000);
-    // The write-ahead log keeps the last committed flush whole if the process dies.
+    // The write-ahead log keeps the last committed flush whole if the process
+    // dies; FULL syncs it at every commit, so a power loss keeps it too
+    // (commits run on the writer thread, the frame does not wait for it).
     if ((rc = sqlite3_exec(s.db, "PRAGMA journal_mode=WAL;", nullptr, nullptr, nullptr)) != SQLITE_OK ||
-        (rc = sqlite3_exec(s.db, "PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr)) != SQLITE_OK)
+        (rc = sqlite3_exec(s.db, "PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr)) != SQLITE_OK)
         return fail(rc);
     bool exists = false;
     if (!SchemaIsOurs(s.db, exists)) {
@@ -216,9 +253,12 @@ void EnsureOpen() {
 
 // A store that could not be opened for writing at start-up is tried again
 // when there is something to save; its changes are still pending in memory.
-bool Reconnect(StoreState& s) {
+bool Reconnect(StoreState& s, bool now) {
     if (s.db) return true;
     if (!s.writeLater) return false;
+    const auto clock = std::chrono::steady_clock::now();
+    if (!now && clock < s.nextReconnect) return false;
+    s.nextReconnect = clock + std::chrono::seconds(5);
     std::map<std::string, Value> kept = std::move(s.values);
     std::string why;
     bool ok = OpenFile(s, s.file, why) == OpenOutcome::Ok;
@@ -234,6 +274,183 @@ bool Reconnect(StoreState& s) {
     return true;
 }
 
+// Writes one batch in one transaction; on the writer thread.
+bool WriteBatch(sqlite3* db, const Batch& b) {
+    if (!Exec(db, "BEGIN IMMEDIATE;")) return false;
+    bool ok = true;
+    if (b.deleteAll) ok = Exec(db, "DELETE FROM settings;");
+    sqlite3_stmt* del = nullptr;
+    sqlite3_stmt* put = nullptr;
+    ok = ok && sqlite3_prepare_v2(db, "DELETE FROM settings WHERE key=?;", -1, &del, nullptr) == SQLITE_OK;
+    ok = ok && sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO settings(key, kind, ival, fval, sval) VALUES(?,?,?,?,?);",
+                                  -1, &put, nullptr) == SQLITE_OK;
+    for (auto& key : b.deleted) {
+        if (!ok) break;
+        sqlite3_bind_text(del, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_STATIC);
+        ok = sqlite3_step(del) == SQLITE_DONE;
+        sqlite3_reset(del);
+    }
+    for (auto& [key, value] : b.put) {
+        if (!ok) break;
+        sqlite3_bind_text(put, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_null(put, 3);
+        sqlite3_bind_null(put, 4);
+        sqlite3_bind_null(put, 5);
+        if (auto p = std::get_if<int>(&value)) {
+            sqlite3_bind_int(put, 2, 0);
+            sqlite3_bind_int(put, 3, *p);
+        } else if (auto f = std::get_if<float>(&value)) {
+            sqlite3_bind_int(put, 2, 1);
+            sqlite3_bind_double(put, 4, *f);
+        } else {
+            auto& str = std::get<std::string>(value);
+            sqlite3_bind_int(put, 2, 2);
+            sqlite3_bind_text(put, 5, str.c_str(), static_cast<int>(str.size()), SQLITE_STATIC);
+        }
+        ok = sqlite3_step(put) == SQLITE_DONE;
+        sqlite3_reset(put);
+    }
+    sqlite3_finalize(del);
+    sqlite3_finalize(put);
+    if (!ok) {
+        Log::Error(std::string("Settings store: flush failed: ") + sqlite3_errmsg(db));
+        Exec(db, "ROLLBACK;");
+        return false;
+    }
+    if (!Exec(db, "COMMIT;")) {
+        Exec(db, "ROLLBACK;");
+        return false;
+    }
+    return true;
+}
+
+// A batch that did not reach the disk goes back into the pending changes
+// (unless something newer replaced it), to be tried at the next commit.
+void Requeue(StoreState& s, const Batch& b) {
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    if (b.deleteAll) {
+        s.deleteAll = true;
+        for (auto& [key, value] : s.values) s.dirty.insert(key);
+    }
+    for (auto& key : b.deleted)
+        if (!s.values.count(key)) s.deleted.insert(key);
+    for (auto& [key, value] : b.put)
+        if (s.values.count(key)) s.dirty.insert(key);
+    ++s.failures;
+}
+
+void RunWriter(StoreState* s) {
+    Writer& w = s->writer;
+    for (;;) {
+        Batch batch;
+        {
+            std::unique_lock<std::mutex> lock(w.mutex);
+            w.wake.wait(lock, [&] { return w.stop || !w.queue.empty(); });
+            if (w.queue.empty()) return;  // stopping, and everything is written
+            batch = std::move(w.queue.front());
+            w.queue.pop_front();
+        }
+        // The connection is the writer's alone while the thread runs.
+        if (!WriteBatch(s->db, batch)) Requeue(*s, batch);
+        {
+            std::lock_guard<std::mutex> lock(w.mutex);
+            w.completed = batch.seq;
+        }
+        w.done.notify_all();
+    }
+}
+
+void StopWriter(StoreState& s) {
+    Writer& w = s.writer;
+    if (!w.thread.joinable()) return;
+    if (w.pid != getpid()) {
+        // Forked: the thread belongs to the parent. Forget it without joining.
+        new (&w.thread) std::thread();
+        w.queue.clear();
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(w.mutex);
+        w.stop = true;
+    }
+    w.wake.notify_all();
+    w.thread.join();
+    w.stop = false;
+}
+
+StoreState::~StoreState() { StopWriter(*this); }
+
+// Asks each marked document for its text; a text equal to the stored one
+// is no change.
+void WritePending(StoreState& s, std::map<std::string, PendingDocument>::iterator it) {
+    std::string key = it->first;
+    PendingDocument doc = std::move(it->second);
+    s.pending.erase(it);
+    std::string text;
+    if (!doc.write || !doc.write(text)) return;
+    auto found = s.values.find(key);
+    if (found != s.values.end()) {
+        if (auto p = std::get_if<std::string>(&found->second); p && *p == text) return;
+        found->second = std::move(text);
+    } else {
+        s.values.emplace(key, std::move(text));
+    }
+    s.dirty.insert(key);
+    s.deleted.erase(key);
+}
+
+void WritePending(StoreState& s, const std::string& key) {
+    auto it = s.pending.find(key);
+    if (it != s.pending.end()) WritePending(s, it);
+}
+
+void WriteAllPending(StoreState& s) {
+    while (!s.pending.empty()) WritePending(s, s.pending.begin());
+}
+
+// The last batch handed to the writer thread (0: none yet).
+uint64_t LastSubmitted(StoreState& s) {
+    std::lock_guard<std::mutex> lock(s.writer.mutex);
+    return s.writer.pid == getpid() ? s.writer.submitted : 0;
+}
+
+// Hands the changes to the writer thread; the sequence number to wait for
+// so that everything handed over so far is written, 0 when nothing ever was.
+uint64_t Submit(StoreState& s, bool reconnectNow = false) {
+    WriteAllPending(s);
+    if (!Reconnect(s, reconnectNow)) return 0;
+    if (s.dirty.empty() && s.deleted.empty() && !s.deleteAll) return LastSubmitted(s);
+    Batch b;
+    b.deleteAll = s.deleteAll;
+    b.deleted.assign(s.deleted.begin(), s.deleted.end());
+    b.put.reserve(s.dirty.size());
+    for (auto& key : s.dirty) {
+        auto it = s.values.find(key);
+        if (it != s.values.end()) b.put.emplace_back(key, it->second);
+    }
+    s.dirty.clear();
+    s.deleted.clear();
+    s.deleteAll = false;
+    Writer& w = s.writer;
+    if (w.thread.joinable() && w.pid != getpid()) StopWriter(s);
+    std::lock_guard<std::mutex> lock(w.mutex);
+    if (!w.thread.joinable()) {
+        w.pid = getpid();
+        w.thread = std::thread(RunWriter, &s);
+    }
+    b.seq = ++w.submitted;
+    uint64_t seq = b.seq;
+    w.queue.push_back(std::move(b));
+    w.wake.notify_one();
+    return seq;
+}
+
+void WaitFor(StoreState& s, uint64_t seq) {
+    if (seq == 0) return;
+    std::unique_lock<std::mutex> lock(s.writer.mutex);
+    s.writer.done.wait(lock, [&] { return s.writer.completed >= seq; });
+}
+
 }  // namespace
 
 void SettingsStore::Open(const std::string& file) {
@@ -246,8 +463,12 @@ void SettingsStore::Open(const std::string& file) {
 
 void SettingsStore::Close() {
     auto& s = S();
+    // Not under the store's lock: the writer thread may need it to hand back
+    // a batch that failed.
+    if (IsOpen()) Save();
+    StopWriter(s);
     std::lock_guard<std::recursive_mutex> lock(s.mutex);
-    if (s.opened) Save();
+    s.pending.clear();
     if (s.db) sqlite3_close(s.db);
     s.db = nullptr;
     s.opened = false;
@@ -272,6 +493,7 @@ std::string SettingsStore::FilePath() {
 
 void SettingsStore::SetInt(const std::string& key, int value) {
     STORE_LOCK;
+    s.pending.erase(key);
     s.values[key] = value;
     s.dirty.insert(key);
     s.deleted.erase(key);
@@ -279,6 +501,7 @@ void SettingsStore::SetInt(const std::string& key, int value) {
 
 void SettingsStore::SetFloat(const std::string& key, float value) {
     STORE_LOCK;
+    s.pending.erase(key);
     s.values[key] = value;
     s.dirty.insert(key);
     s.deleted.erase(key);
@@ -286,6 +509,7 @@ void SettingsStore::SetFloat(const std::string& key, float value) {
 
 void SettingsStore::SetString(const std::string& key, const std::string& value) {
     STORE_LOCK;
+    s.pending.erase(key);
     s.values[key] = value;
     s.dirty.insert(key);
     s.deleted.erase(key);
@@ -309,6 +533,7 @@ float SettingsStore::GetFloat(const std::string& key, float defaultValue) {
 
 std::string SettingsStore::GetString(const std::string& key, const std::string& defaultValue) {
     STORE_LOCK;
+    WritePending(s, key);
     auto it = s.values.find(key);
     if (it == s.values.end()) return defaultValue;
     if (auto p = std::get_if<std::string>(&it->second)) return *p;
@@ -317,11 +542,13 @@ std::string SettingsStore::GetString(const std::string& key, const std::string& 
 
 bool SettingsStore::HasKey(const std::string& key) {
     STORE_LOCK;
+    WritePending(s, key);
     return s.values.count(key) > 0;
 }
 
 void SettingsStore::DeleteKey(const std::string& key) {
     STORE_LOCK;
+    s.pending.erase(key);
     s.values.erase(key);
     s.dirty.erase(key);
     s.deleted.insert(key);
@@ -329,6 +556,7 @@ void SettingsStore::DeleteKey(const std::string& key) {
 
 void SettingsStore::DeleteAll() {
     STORE_LOCK;
+    s.pending.clear();
     s.values.clear();
     s.dirty.clear();
     s.deleted.clear();
@@ -336,60 +564,52 @@ void SettingsStore::DeleteAll() {
 }
 
 bool SettingsStore::Save() {
+    auto& s = S();
+    uint64_t seq, failuresBefore;
+    {
+        std::lock_guard<std::recursive_mutex> lock(s.mutex);
+        EnsureOpen();
+        if (!Reconnect(s, true)) return false;
+        failuresBefore = s.failures;
+        seq = Submit(s);
+    }
+    WaitFor(s, seq);
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    return s.failures == failuresBefore;
+}
+
+void SettingsStore::MarkChanged(const std::string& key, const void* owner, DocumentWriter write) {
     STORE_LOCK;
-    if (!Reconnect(s)) return false;
-    if (s.dirty.empty() && s.deleted.empty() && !s.deleteAll) return true;
-    if (!Exec(s.db, "BEGIN IMMEDIATE;")) return false;
-    bool ok = true;
-    if (s.deleteAll) ok = Exec(s.db, "DELETE FROM settings;");
-    sqlite3_stmt* del = nullptr;
-    sqlite3_stmt* put = nullptr;
-    ok = ok && sqlite3_prepare_v2(s.db, "DELETE FROM settings WHERE key=?;", -1, &del, nullptr) == SQLITE_OK;
-    ok = ok && sqlite3_prepare_v2(s.db, "INSERT OR REPLACE INTO settings(key, kind, ival, fval, sval) VALUES(?,?,?,?,?);",
-                                  -1, &put, nullptr) == SQLITE_OK;
-    for (auto& key : s.deleted) {
-        if (!ok) break;
-        sqlite3_bind_text(del, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        ok = sqlite3_step(del) == SQLITE_DONE;
-        sqlite3_reset(del);
-    }
-    for (auto& key : s.dirty) {
-        if (!ok) break;
-        auto it = s.values.find(key);
-        if (it == s.values.end()) continue;
-        sqlite3_bind_text(put, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_null(put, 3);
-        sqlite3_bind_null(put, 4);
-        sqlite3_bind_null(put, 5);
-        if (auto p = std::get_if<int>(&it->second)) {
-            sqlite3_bind_int(put, 2, 0);
-            sqlite3_bind_int(put, 3, *p);
-        } else if (auto f = std::get_if<float>(&it->second)) {
-            sqlite3_bind_int(put, 2, 1);
-            sqlite3_bind_double(put, 4, *f);
+    s.pending[key] = PendingDocument{owner, std::move(write)};
+}
+
+void SettingsStore::ForgetChanged(const void* owner) {
+    auto& s = S();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    for (auto it = s.pending.begin(); it != s.pending.end();) {
+        if (it->second.owner == owner) {
+            Log::Warning("Settings store: " + it->first + " went away with a change not written");
+            it = s.pending.erase(it);
         } else {
-            auto& str = std::get<std::string>(it->second);
-            sqlite3_bind_int(put, 2, 2);
-            sqlite3_bind_text(put, 5, str.c_str(), static_cast<int>(str.size()), SQLITE_TRANSIENT);
+            ++it;
         }
-        ok = sqlite3_step(put) == SQLITE_DONE;
-        sqlite3_reset(put);
     }
-    sqlite3_finalize(del);
-    sqlite3_finalize(put);
-    if (!ok) {
-        Log::Error(std::string("Settings store: flush failed: ") + sqlite3_errmsg(s.db));
-        Exec(s.db, "ROLLBACK;");
-        return false;
-    }
-    if (!Exec(s.db, "COMMIT;")) {
-        Exec(s.db, "ROLLBACK;");
-        return false;
-    }
-    s.dirty.clear();
-    s.deleted.clear();
-    s.deleteAll = false;
-    return true;
+}
+
+void SettingsStore::Commit() {
+    auto& s = S();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    if (s.opened) Submit(s);
+}
+
+void SettingsStore::Flush() {
+    if (IsOpen()) Save();
+}
+
+bool SettingsStore::IsOpen() {
+    auto& s = S();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    return s.opened;
 }
 
 }  // namespace Engine

@@ -28,6 +28,8 @@ void KeepAside(const std::string& key, const std::string& text) {
 
 }  // namespace
 
+BasePrefs::~BasePrefs() { SettingsStore::ForgetChanged(this); }
+
 void BasePrefs::Load() {
     isLoaded = true;
     const std::string key = PREFS_KEY();
@@ -48,17 +50,17 @@ void BasePrefs::Load() {
 
 void BasePrefs::Save() {
     if (!isLoaded) return;
-    const std::string key = PREFS_KEY();
-    std::string text;
-    try {
-        text = WriteDocument();
-    } catch (const std::exception& e) {
-        // Keep the last good document rather than writing half of one.
-        Log::Error(key + " Save(): " + e.what());
-        return;
-    }
-    SettingsStore::SetString(key, text);
-    SettingsStore::Save();
+    // The text is made when the store writes, from the object as it is then.
+    SettingsStore::MarkChanged(PREFS_KEY(), this, [this](std::string& text) {
+        try {
+            text = WriteDocument();
+            return true;
+        } catch (const std::exception& e) {
+            // Keep the last good document rather than writing half of one.
+            Log::Error(PREFS_KEY() + " Save(): " + e.what());
+            return false;
+        }
+    });
 }
 
 }  // namespace Project::App

@@ -16,7 +16,7 @@ namespace Project::App {
 
 class BasePrefs {
 public:
-    virtual ~BasePrefs() = default;
+    virtual ~BasePrefs();
 
     // The key in the settings store; never part of the document.
     virtual std::string PREFS_KEY() const = 0;
@@ -24,8 +24,10 @@ public:
     // that cannot be read is logged ("{key} Load(): {error}"), kept under
     // BackupKey(key), and replaced by the object's fresh defaults.
     virtual void Load();
-    // Writes the whole document and flushes the store; does nothing before
-    // Load(), so an object that was never loaded cannot overwrite saved data.
+    // Marks the document changed: the settings store writes it whole at the
+    // end of the frame (or when the key is read, or at a flush), once however
+    // often it was saved. Does nothing before Load(), so an object that was
+    // never loaded cannot overwrite saved data.
     virtual void Save();
 
     bool IsLoaded() const { return isLoaded; }

@@ -2,11 +2,14 @@
 #include "engine/web/CurlTransport.h"
 
 #include <curl/curl.h>
+#include <openssl/crypto.h>
 
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <cstdlib>
 #include <list>
+#include <set>
 #include <system_error>
 
 namespace Engine {
@@ -108,6 +111,12 @@ struct CurlTransport::Job {
 
         curl_easy_setopt(easy, CURLOPT_URL, d.url.c_str());
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+#if LIBCURL_VERSION_NUM >= 0x075700
+        // A name lookup still running when the request goes away is left to
+        // finish on its own: without this, removing the request waits for the
+        // resolver, which can take seconds, and quitting would wait with it.
+        curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+#endif
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
@@ -232,21 +241,64 @@ struct CurlTransport::Job {
     }
 };
 
+namespace {
+
+// Every transport alive, so that the end of the process can stop them all
+// before OpenSSL cleans up: a worker still setting up or using TLS while the
+// library is torn down crashes. Never destroyed, as it is used at exit.
+struct LiveTransports {
+    std::mutex mutex;
+    std::set<CurlTransport*> all;
+};
+LiveTransports& Live() {
+    static auto* live = new LiveTransports;
+    return *live;
+}
+
+void StopAllAtExit() {
+    auto& live = Live();
+    std::lock_guard<std::mutex> lock(live.mutex);
+    for (CurlTransport* t : live.all) t->Stop();
+}
+
+}  // namespace
+
+// libcurl and its TLS library are set up on the worker, so that the first
+// request costs the frame nothing but handing it over.
 CurlTransport::CurlTransport() {
-    InitCurlOnce();
-    multi_ = curl_multi_init();
+    // OpenSSL's base set-up registers its clean-up at exit (it costs
+    // microseconds; the expensive part stays on the worker). Registered after
+    // it, the stop of every worker runs before it. (No options at all would
+    // return at once without setting anything up.)
+    static const bool stopsAtExit =
+        OPENSSL_init_crypto(OPENSSL_INIT_ATFORK, nullptr) && std::atexit(StopAllAtExit) == 0;
+    (void)stopsAtExit;
+    {
+        std::lock_guard<std::mutex> lock(Live().mutex);
+        Live().all.insert(this);
+    }
     worker_ = std::thread([this] { Run(); });
+}
+
+void CurlTransport::Stop() {
+    void* multi;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+        multi = multi_;
+    }
+    wake_.notify_all();
+    if (multi) curl_multi_wakeup(static_cast<CURLM*>(multi));
+    if (worker_.joinable()) worker_.join();
 }
 
 CurlTransport::~CurlTransport() {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stop_ = true;
+        std::lock_guard<std::mutex> lock(Live().mutex);
+        Live().all.erase(this);
     }
-    wake_.notify_all();
-    curl_multi_wakeup(static_cast<CURLM*>(multi_));
-    if (worker_.joinable()) worker_.join();
-    curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    Stop();
+    if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
 std::shared_ptr<CurlTransport> CurlTransport::Shared() {
@@ -255,16 +307,24 @@ std::shared_ptr<CurlTransport> CurlTransport::Shared() {
 }
 
 void CurlTransport::Send(std::shared_ptr<WebTransfer> transfer) {
+    void* multi;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         incoming_.push_back(std::move(transfer));
+        multi = multi_;
     }
     wake_.notify_all();
-    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    // Before the worker has set up, it looks at the queue first anyway.
+    if (multi) curl_multi_wakeup(static_cast<CURLM*>(multi));
 }
 
 void CurlTransport::Run() {
-    CURLM* multi = static_cast<CURLM*>(multi_);
+    InitCurlOnce();
+    CURLM* multi = curl_multi_init();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        multi_ = multi;
+    }
     std::list<std::unique_ptr<Job>> running;
 
     auto finish = [&](std::list<std::unique_ptr<Job>>::iterator it) {

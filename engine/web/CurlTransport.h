@@ -24,6 +24,8 @@ public:
     static std::shared_ptr<CurlTransport> Shared();
 
     void Send(std::shared_ptr<WebTransfer> transfer) override;
+    // Stops the worker (once; later calls do nothing); what is in flight is dropped.
+    void Stop();
 
 private:
     struct Job;

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sqlite3.h>
+
 #include "TestSupport.h"
 #include "backend/Json.h"
 #include "core/PrefsData.h"
@@ -220,6 +222,49 @@ TEST_F(PrefsTest, SaveBeforeLoadWritesNothing) {
     EXPECT_FALSE(SettingsStore::HasKey("Clothes"));
     bonuses.Load();
     EXPECT_EQ(bonuses.HintCount, 4) << "the stored value replaces the unsaved change";
+}
+
+// What another process would read from the store's file right now.
+std::string OnDisk(const std::string& key) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* st = nullptr;
+    std::string text = "<none>";
+    if (sqlite3_open(SettingsStore::FilePath().c_str(), &db) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT sval FROM settings WHERE key=?;", -1, &st, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW) text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    }
+
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return text;
+}
+
+// Saves during a frame cost a mark; the document is written once, at the end
+// of the frame, from the object as it is then, and readers never see old text.
+TEST_F(PrefsTest, SavesInAFrameAreWrittenOnceAtItsEnd) {
+    PrefsData::Instance()->Load();
+    CurrencyPrefs& currency = PrefsData::Instance()->Currency();
+    Engine::Runtime::StepFrames(1);
+    SettingsStore::Save();  // the frame's commit, waited for
+    const std::string before = OnDisk("Currency");
+    for (int coins = 1; coins <= 3; ++coins) {
+        currency.CurrencySoft = coins;
+        currency.Save();
+    }
+    EXPECT_EQ(OnDisk("Currency"), before) << "nothing written before the frame ends";
+    EXPECT_EQ(Stored("Currency")["CurrencySoft"], 3) << "a read sees the last save";
+    currency.CurrencySoft = 4;
+    currency.Save();
+    Engine::Runtime::StepFrames(1);
+    SettingsStore::Save();
+    EXPECT_EQ(JSON::Parse(OnDisk("Currency"))["CurrencySoft"], 4);
+    // Pausing writes at once: the app may never come back.
+    currency.CurrencySoft = 5;
+    currency.Save();
+    Engine::Runtime::Pause(true);
+    EXPECT_EQ(JSON::Parse(OnDisk("Currency"))["CurrencySoft"], 5);
+    Engine::Runtime::Pause(false);
 }
 
 TEST_F(PrefsTest, FindDifferencesLevelsLiveUnderTheKeyWithALeadingBlank) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -70,39 +71,198 @@ TEST_F(SettingsStoreTest, OnlyFlushedChangesReachTheFile) {
     EXPECT_FALSE(SettingsStore::HasKey("a"));
 }
 
-// A process killed in the middle of flushing leaves a store that reads back
-// one whole flush: every value comes from the same round.
-TEST_F(SettingsStoreTest, SurvivesAProcessKilledDuringAFlush) {
-    SettingsStore::Close();
-    std::string file = dir.path() + "/settings.db";
+// What a child that was killed left behind: every value of one whole flush.
+struct KillRun {
+    int reported = 0;  // the last flush the child said was done
+    bool killed = false;
+};
+
+// Starts `child` in a forked process, lets it report a random number of
+// rounds (0 to 3) through the pipe, waits a random moment more and kills it.
+template <class Child>
+KillRun RunAndKill(unsigned& seed, Child child) {
     int pipefd[2];
-    ASSERT_EQ(pipe(pipefd), 0);
+    KillRun run;
+    if (pipe(pipefd) != 0) return run;
     pid_t pid = fork();
     if (pid == 0) {
         close(pipefd[0]);
-        SettingsStore::Open(file);
-        for (int round = 1;; ++round) {
-            for (int k = 0; k < 20; ++k) SettingsStore::SetInt("k" + std::to_string(k), round);
-            SettingsStore::SetString("text", std::string(static_cast<size_t>(round % 500) + 1, 'x') + std::to_string(round));
-            SettingsStore::Save();
-            if (write(pipefd[1], &round, sizeof round) < 0) _exit(1);
-        }
+        child(pipefd[1]);
+        _exit(0);
     }
     close(pipefd[1]);
-    int round = 0, got = 0;
-    while (got < 300 && read(pipefd[0], &round, sizeof round) == sizeof round) ++got;
+    int reports = static_cast<int>(rand_r(&seed) % 4);
+    int round = 0;
+    for (int i = 0; i < reports && read(pipefd[0], &round, sizeof round) == sizeof round; ++i) run.reported = round;
+    usleep(static_cast<useconds_t>(rand_r(&seed) % 3000));
     kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.killed = WIFSIGNALED(status);
+    // Rounds reported before the kill that were not read yet count as flushed too.
+    while (read(pipefd[0], &round, sizeof round) == sizeof round) run.reported = round;
     close(pipefd[0]);
-    ASSERT_GT(got, 0);
+    return run;
+}
 
+void Report(int fd, int round) {
+    if (write(fd, &round, sizeof round) < 0) _exit(1);
+}
+
+// Where the kill tests keep their store: a process kill does not need the
+// disk itself (what a commit wrote is in the kernel's hands either way), and
+// memory-backed files make each of the hundreds of commits cheap.
+class KillDir {
+public:
+    KillDir() {
+        std::error_code ec;
+        path_ = "/dev/shm/lumora-kill-" + std::to_string(getpid());
+        std::filesystem::create_directories(path_, ec);
+        if (ec) path_ = fallback_.path();
+    }
+    ~KillDir() {
+        std::error_code ec;
+        if (path_ != fallback_.path()) std::filesystem::remove_all(path_, ec);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    TestSupport::TempDir fallback_;
+    std::string path_;
+};
+
+std::string Text(int round) { return std::string(static_cast<size_t>(round % 500) + 1, 'x') + std::to_string(round); }
+
+// Killed at random moments, again and again: the store always reads back one
+// whole flush, never loses one that was reported done, and stays writable.
+TEST_F(SettingsStoreTest, SurvivesAProcessKilledAtRandomMoments) {
+    SettingsStore::Close();
+    KillDir where;
+    const std::string file = where.path() + "/settings.db";
+    unsigned seed = 2024;
+    int kills = 0, lastSeen = 0;
+    for (int attempt = 0; attempt < 300; ++attempt) {
+        KillRun run = RunAndKill(seed, [&](int fd) {
+            SettingsStore::Open(file);
+            for (int round = SettingsStore::GetInt("k0", 0) + 1;; ++round) {
+                for (int k = 0; k < 20; ++k) SettingsStore::SetInt("k" + std::to_string(k), round);
+                SettingsStore::SetString("text", Text(round));
+                if (!SettingsStore::Save()) _exit(1);
+                Report(fd, round);
+            }
+        });
+        kills += run.killed;
+        SettingsStore::Open(file);
+        int seen = SettingsStore::GetInt("k0", 0);
+        ASSERT_GE(seen, run.reported) << "a flush reported done is kept (attempt " << attempt << ")";
+        ASSERT_GE(seen, lastSeen);
+        for (int k = 1; k < 20; ++k) ASSERT_EQ(SettingsStore::GetInt("k" + std::to_string(k), 0), seen) << k;
+        if (seen > 0) {
+            ASSERT_EQ(SettingsStore::GetString("text"), Text(seen));
+        }
+        lastSeen = seen;
+        SettingsStore::Close();
+    }
+    EXPECT_GE(kills, 300);
+    EXPECT_GT(lastSeen, 0) << "the children got to flush at all";
     SettingsStore::Open(file);
-    int seen = SettingsStore::GetInt("k0", -1);
-    EXPECT_GE(seen, round) << "the last reported flush is kept";
-    for (int k = 0; k < 20; ++k) EXPECT_EQ(SettingsStore::GetInt("k" + std::to_string(k), -1), seen) << k;
-    EXPECT_EQ(SettingsStore::GetString("text"), std::string(static_cast<size_t>(seen % 500) + 1, 'x') + std::to_string(seen));
     SettingsStore::SetInt("after", 1);
     EXPECT_TRUE(SettingsStore::Save()) << "the store stays writable";
+    SettingsStore::Close();
+}
+
+// A burst of documents saved every frame and committed off the thread, killed
+// mid-burst: each document reads back as one of the versions written, whole,
+// and none older than the last explicit flush.
+TEST_F(SettingsStoreTest, SurvivesAKillDuringABurstOfCoalescedSaves) {
+    SettingsStore::Close();
+    KillDir where;
+    const std::string file = where.path() + "/settings.db";
+    const int docs = 4;
+    auto version = [](int doc, int v) {
+        return "{\"doc\":" + std::to_string(doc) + ",\"v\":" + std::to_string(v) + ",\"pad\":\"" +
+               std::string(static_cast<size_t>(2000 + (v * 37 + doc) % 3000), 'p') + "\"}";
+    };
+    unsigned seed = 7;
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        KillRun run = RunAndKill(seed, [&](int fd) {
+            SettingsStore::Open(file);
+            int owner = 0;
+            for (int v = 1;; ++v) {
+                // Several saves of each document in a frame, one commit per frame.
+                for (int again = 0; again < 3; ++again)
+                    for (int d = 0; d < docs; ++d)
+                        SettingsStore::MarkChanged("doc" + std::to_string(d), &owner, [&, d, v](std::string& text) {
+                            text = version(d, v);
+                            return true;
+                        });
+                if (v % 10 == 0) {
+                    SettingsStore::Save();
+                    Report(fd, v);
+                } else {
+                    SettingsStore::Commit();
+                }
+            }
+        });
+        ASSERT_TRUE(run.killed);
+        SettingsStore::Open(file);
+        for (int d = 0; d < docs; ++d) {
+            std::string key = "doc" + std::to_string(d);
+            if (!SettingsStore::HasKey(key)) {
+                ASSERT_EQ(run.reported, 0) << key << " lost after a flush (attempt " << attempt << ")";
+                continue;
+            }
+            std::string text = SettingsStore::GetString(key);
+            size_t at = text.find(",\"v\":");
+            ASSERT_NE(at, std::string::npos) << text.substr(0, 40);
+            int v = std::atoi(text.c_str() + at + 5);
+            EXPECT_GE(v, run.reported) << key;
+            EXPECT_EQ(text, version(d, v)) << key << " is one whole version";
+        }
+        // The next child starts from a fresh file.
+        SettingsStore::Close();
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file + suffix);
+    }
+}
+
+TEST_F(SettingsStoreTest, MarkedDocumentsAreWrittenOnceWhenCommittedOrRead) {
+    int owner = 0, calls = 0, value = 1;
+    auto writer = [&](std::string& text) {
+        ++calls;
+        text = "v" + std::to_string(value);
+        return true;
+    };
+    for (int i = 0; i < 5; ++i) SettingsStore::MarkChanged("doc", &owner, writer);
+    EXPECT_EQ(calls, 0) << "marking costs no text";
+    EXPECT_EQ(SettingsStore::GetString("doc"), "v1") << "a read sees the latest state";
+    EXPECT_EQ(calls, 1);
+    SettingsStore::Commit();
+    EXPECT_EQ(calls, 1) << "nothing left to write";
+
+    value = 2;
+    SettingsStore::MarkChanged("doc", &owner, writer);
+    SettingsStore::MarkChanged("doc", &owner, writer);
+    ASSERT_TRUE(SettingsStore::Save());
+    EXPECT_EQ(calls, 2);
+    Reopen();
+    EXPECT_EQ(SettingsStore::GetString("doc"), "v2") << "a flush writes marked documents to disk";
+
+    // A writer that fails keeps the last text; setting or deleting the key drops the mark.
+    SettingsStore::MarkChanged("doc", &owner, [](std::string&) { return false; });
+    EXPECT_EQ(SettingsStore::GetString("doc"), "v2");
+    SettingsStore::MarkChanged("doc", &owner, writer);
+    SettingsStore::SetString("doc", "set");
+    EXPECT_EQ(SettingsStore::GetString("doc"), "set");
+    SettingsStore::MarkChanged("doc", &owner, writer);
+    SettingsStore::DeleteKey("doc");
+    EXPECT_FALSE(SettingsStore::HasKey("doc"));
+    // An owner that goes away takes its marks with it: no call into it later.
+    SettingsStore::MarkChanged("doc", &owner, writer);
+    SettingsStore::ForgetChanged(&owner);
+    calls = 0;
+    ASSERT_TRUE(SettingsStore::Save());
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(SettingsStore::HasKey("doc"));
 }
 
 TEST_F(SettingsStoreTest, UnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
