@@ -25,14 +25,14 @@ inline JsonValue Look(int index) {
     look["NailsMeshColor"] = Colour(0.9f, 0.2f, 0.4f);
     look["HairsIndex"] = 3;
     look["ClothesSetProductId"] = "set_spring_" + std::to_string(index);
-    for (const char* slot : {"Earrings", "Necklace", "Bracelet", "Ring", "Crown"}) {
+    for (const char* slot : {"Earrings", "Necklace", "Bracelet", "Rings", "Barrettes"}) {
         look["JewelryItems"][slot] = {{"Preview", {{"Guid", "0f8fad5b-d9cb-469f-a165-70867728950e"}}},
                                       {"Item", {{"Guid", "7c9e6679-7425-40de-944b-e07fc1f90ae7"}}},
                                       {"SpawnLocalPosition", JsonValue::array({0.01f, 1.52f, -0.03f})},
                                       {"SpawnLocalRotation", JsonValue::array({0.0f, 90.0f, 0.0f})},
                                       {"IsDemo", false}, {"ia", false}, {"c", 150}, {"l", 0}, {"ct", 0}};
     }
-    for (const char* part : {"Lip", "Eye", "Brow", "Blush", "Lash", "Shadow", "Face"}) {
+    for (const char* part : {"Lip", "Eye", "Brow", "Blush", "EyeShadow", "Skin", "Hair"}) {
         look["MakeupByType"][part] = {{"Color", Colour(0.7f, 0.3f, 0.35f)},
                                       {"TextureData", {{"Texture", {{"Guid", "b3f1"}}}, {"Preview", {{"Guid", "a9e2"}}},
                                                        {"IsDemo", false}, {"c", 0}, {"l", 0}, {"ct", 0}}}};
