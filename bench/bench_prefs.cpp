@@ -1,8 +1,10 @@
 // Writing and reading saved-state documents, the largest first: the looks of
-// every fairy ("Characters"), then the media lists and the small wallet.
+// every fairy ("Characters": 5 fairies, a worn look and 10 saved looks each),
+// then the media lists and the small wallet.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "backend/Json.h"
@@ -31,14 +33,14 @@ JsonValue Look(int index) {
     look["NailsMeshColor"] = Colour(0.9f, 0.2f, 0.4f);
     look["HairsIndex"] = 3;
     look["ClothesSetProductId"] = "set_spring_" + std::to_string(index);
-    for (const char* slot : {"Earrings", "Necklace", "Bracelet", "Ring", "Crown"}) {
+    for (const char* slot : {"Earrings", "Necklace", "Bracelet", "Rings", "Barrettes"}) {
         look["JewelryItems"][slot] = {{"Preview", {{"Guid", "0f8fad5b-d9cb-469f-a165-70867728950e"}}},
                                       {"Item", {{"Guid", "7c9e6679-7425-40de-944b-e07fc1f90ae7"}}},
                                       {"SpawnLocalPosition", JsonValue::array({0.01f, 1.52f, -0.03f})},
                                       {"SpawnLocalRotation", JsonValue::array({0.0f, 90.0f, 0.0f})},
                                       {"IsDemo", false}, {"ia", false}, {"c", 150}, {"l", 0}, {"ct", 0}};
     }
-    for (const char* part : {"Lip", "Eye", "Brow", "Blush", "Lash", "Shadow", "Face"}) {
+    for (const char* part : {"Lip", "Eye", "Brow", "Blush", "EyeShadow", "Skin", "Hair"}) {
         look["MakeupByType"][part] = {{"Color", Colour(0.7f, 0.3f, 0.35f)},
                                       {"TextureData", {{"Texture", {{"Guid", "b3f1"}}}, {"Preview", {{"Guid", "a9e2"}}},
                                                        {"IsDemo", false}, {"c", 0}, {"l", 0}, {"ct", 0}}}};
@@ -127,6 +129,10 @@ void BM_SaveCharacters(benchmark::State& state) {
     std::filesystem::create_directories(dir);
     Engine::Application::SetPersistentDataPath(dir.string());
     Engine::Log::SetConsoleEnabled(false);  // Load and Save each log a line
+    // The saved looks' pictures exist, so the load keeps every slot.
+    std::filesystem::create_directories(dir / "CharacterPreviews");
+    for (int index = 0; index < 10; ++index)
+        std::ofstream(dir / "CharacterPreviews" / ("Fairy1Pose2_" + std::to_string(index) + ".png")) << "png";
     Engine::SettingsStore::SetString("Characters", CharactersDocument());
     CharactersPrefs prefs;
     prefs.Load();

@@ -1,21 +1,29 @@
 #pragma once
-// Every fairy model's looks ("Characters"). The looks are carried as stored
-// until the look records are declared with the fairy's look data.
+// Every fairy model's looks ("Characters"), by fairy-model key: the model
+// object's name without "(Clone)" followed by its preset's pose name.
 #include <map>
 #include <string>
 
+#include "character/CharacterAppearanceData.h"
 #include "core/prefs/BasePrefs.h"
 
 namespace Project::App {
 
 class CharactersPrefs : public Prefs<CharactersPrefs> {
 public:
-    // Looks of every fairy model, by fairy-model key.
-    std::map<std::string, Utils::JsonValue> ByCharacterName;
+    static constexpr int CurrentVersion = 2;
+
+    std::map<std::string, CharacterPrefsData> ByCharacterName;
 
     std::string PREFS_KEY() const override { return "Characters"; }
+    // After reading: moves first-format looks over, empties saved looks whose
+    // picture is gone, and saves when that changed anything (or the format).
     void Load() override;
     void Save() override;
+
+    int OldVersion() const { return oldVersion; }
+    // The first-format looks as stored; only the migration reads them.
+    const std::map<std::string, Utils::JsonValue>& ByName() const { return byName; }
 
     template <class V>
     static void JsonMembers(V& v) {
@@ -27,7 +35,7 @@ public:
 
 private:
     int oldVersion = 1;  // format version of the document
-    // Looks in the first format; read by the migration only.
+    // Kept as stored and written back unchanged: nothing but the migration needs them.
     std::map<std::string, Utils::JsonValue> byName;
 };
 

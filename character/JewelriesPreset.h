@@ -48,6 +48,14 @@ public:
         // Shared: the same item object is listed in PresetsData::AllJewelryItems.
         std::vector<std::shared_ptr<JewelryItem>> Items;
 
+        // The items the salon offers (IsDemo set).
+        int ItemsCount() const {
+            int n = 0;
+            for (auto& item : Items)
+                if (item && item->IsDemo) ++n;
+            return n;
+        }
+
         template <class V>
         static void JsonMembers(V& v) {
             v.Member("Type", &JewelryGroup::Type);

@@ -70,4 +70,18 @@ public:
     }
 };
 
+// The fairies of the menu ("Presets/ModelsMenuPreset"); loaded, read by nothing
+// (the choice screens take theirs from the carousel and PresetsData::Models).
+class ModelsMenuPreset : public Engine::Asset {
+public:
+    static constexpr bool JsonAsset = true;
+
+    std::vector<PresetLink<ModelPreset>> Models;
+
+    template <class V>
+    static void JsonMembers(V& v) {
+        v.Member("Models", &ModelsMenuPreset::Models);
+    }
+};
+
 }  // namespace Project::App

@@ -50,6 +50,13 @@ public:
         v.Member("c", &BlockableData::currency);
         v.Member("l", &BlockableData::likes);
         v.Member("ct", &BlockableData::contestType);
+        // The read-only values go out with a record too (looks carry their jewels
+        // and textures this way); readers skip them.
+        v.Getter("IsAds", &IBlockableData::IsAds);
+        v.Getter("Currency", &IBlockableData::Currency);
+        v.Getter("Likes", &IBlockableData::Likes);
+        v.Getter("ItemId", &IBlockableData::ItemId);
+        v.Getter("ContestType", &IBlockableData::ContestType);
     }
 
 protected:

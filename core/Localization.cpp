@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/SettingsStore.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/Graphic.h"
 
 namespace Project::App {
@@ -156,6 +157,14 @@ void Localization::ApplyLocale() {
 
 void Localization::LocalizeText(Engine::Text* text, const std::string& key, const std::string& defaultValue) {
     if (text) text->text = GetValueByKey(key, defaultValue);
+}
+
+void Localization::LocalizeTextMesh(Engine::TextMesh* textMesh, const std::string& key,
+                                    const std::string& defaultValue) {
+    if (!textMesh) return;
+    textMesh->text = GetValueByKey(key, defaultValue);
+    const int mapped = MapAlignment(static_cast<int>(textMesh->alignment));
+    if (mapped >= 0 && mapped <= 2) textMesh->alignment = static_cast<Engine::TextAlignment>(mapped);
 }
 
 int Localization::MapAlignment(int alignment) const {

@@ -13,6 +13,7 @@
 
 namespace Engine {
 class Text;
+class TextMesh;
 }
 
 namespace Project::App {
@@ -74,8 +75,7 @@ struct LocalizeLanguages {
 };
 
 // A component that shows localized content and is refreshed on a language
-// change. The text and picture components derive from it; so will the 3D text
-// one once the engine draws 3D texts (MapAlignment is its alignment rule).
+// change: the UI text, 3D text and picture components derive from it.
 class LocalizedComponent : public Engine::Component {
 public:
     enum class Kind { Text, TextMesh, Image };
@@ -136,6 +136,9 @@ public:
     std::string LocaleToLanguage(const std::string& locale) const;
     // Sets a UI text to the translation of key (defaultValue without one).
     void LocalizeText(Engine::Text* text, const std::string& key, const std::string& defaultValue);
+    // Sets a 3D text to the translation of key (defaultValue without one), then
+    // gives it the current language's alignment rule for its alignment.
+    void LocalizeTextMesh(Engine::TextMesh* textMesh, const std::string& key, const std::string& defaultValue);
     // The current language's alignment rule for a 3D text's alignment (a name
     // or number); the alignment itself when the rule has none. 0 Left, 1 Center, 2 Right.
     int MapAlignment(int alignment) const;

@@ -50,6 +50,8 @@ void PresetsData::Load() {
         currentPreset = Models.empty() ? nullptr : Models[0];
     }
 
+    ModelsMenu = PresetAssets::Load<ModelsMenuPreset>("Presets/ModelsMenuPreset");
+
     DefaultSettings = PresetAssets::LoadPlain<DefaultSettingsPreset>(DefaultSettingsPath);
     if (!DefaultSettings) {
         Engine::Log::Error("PresetsData: " + std::string(DefaultSettingsPath) +

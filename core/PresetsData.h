@@ -39,6 +39,7 @@ public:
     bool IsLoaded = false;
 
     std::vector<std::shared_ptr<ModelPreset>> Models;
+    std::shared_ptr<ModelsMenuPreset> ModelsMenu;
     // Never null after Load(): missing settings fall back to the class defaults.
     std::shared_ptr<DefaultSettingsPreset> DefaultSettings;
     std::vector<std::shared_ptr<TestPreset>> Testes;

@@ -7,8 +7,10 @@
 
 #include "TestSupport.h"
 #include "core/Localization.h"
+#include "core/LocalizationTextMesh.h"
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
+#include "engine/render/TextMesh.h"
 
 using namespace Engine;
 using namespace Project::App;
@@ -207,6 +209,34 @@ TEST_F(LocalizationTest, AlignmentRulesMapByNameOrNumber) {
     EXPECT_EQ(table.MapAlignment(0), 2);
     EXPECT_EQ(table.MapAlignment(2), 0);
     EXPECT_EQ(table.MapAlignment(1), 1);
+}
+
+TEST_F(LocalizationTest, TextMeshesTakeTheTranslationAndTheAlignmentRule) {
+    WriteFile(R"({"locales":{"en":"English","he":"Hebrew"},"localization":{
+        "English":{"localizeItems":{"name_tag":"Fairy","other":"Other"}},
+        "Hebrew":{"rules":{"alignments":{"Left":"Right"}},"localizeItems":{"name_tag":"Peya"}}}})");
+    SettingsStore::SetString("selectedLanguage", "en");
+    auto* authored = GameObject::Create("Label")->AddComponent<TextMesh>();
+    authored->text = "name_tag";
+    auto* byAuthoredText = authored->gameObject()->AddComponent<LocalizationTextMesh>();
+    auto* keyed = GameObject::Create("Keyed")->AddComponent<TextMesh>();
+    auto* byKey = keyed->gameObject()->AddComponent<LocalizationTextMesh>();
+    byKey->SetLocalizationKey("other");
+    auto* lone = GameObject::Create("NoText")->AddComponent<LocalizationTextMesh>();
+    Runtime::Step();
+    EXPECT_EQ(authored->text, "Fairy") << "the authored text is its key";
+    EXPECT_EQ(byAuthoredText->LocalizationKey(), "name_tag");
+    EXPECT_EQ(keyed->text, "Other");
+    EXPECT_EQ(lone->TextMesh(), nullptr);
+    EXPECT_EQ(Localization::Instance()->AllLocalizedTextMeshes.size(), 3u);
+
+    Localization::Instance()->ChangeLanguage("he");
+    EXPECT_EQ(authored->text, "Peya");
+    EXPECT_EQ(authored->alignment, TextAlignment::Right) << "the language maps Left to Right";
+    EXPECT_EQ(keyed->text, "other") << "no translation: the key";
+    Localization::Instance()->ChangeLanguage("en");
+    EXPECT_EQ(authored->text, "Fairy");
+    EXPECT_EQ(authored->alignment, TextAlignment::Right) << "a language without rules leaves the alignment";
 }
 
 TEST_F(LocalizationTest, ThePackedFileHasEveryKeyInEnglishAndRussian) {

@@ -220,7 +220,7 @@ TEST_F(MainMenuTest, NicknameHandOverOpensThePopupAndContinuesAfterTheMerge) {
     popup->Close();
     EXPECT_GE(log.IndexOf("IsClosed = False"), 0);
     EXPECT_TRUE(Shown(menu->View()->UILoadingView.get()));
-    EXPECT_TRUE(menu->loading) << "the merge completed at once and the new player's bar runs again";
+    EXPECT_TRUE(StepUntil([&] { return menu->loading; }, 2)) << "the merge ended (here: its GET failed) and the new player's bar runs again";
 
     // A failing request only logs.
     popup->gameObject()->SetActive(false);

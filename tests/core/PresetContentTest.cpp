@@ -58,6 +58,9 @@ TEST_F(StartupPresetsTest, StartUpLoadsEveryPresetWithoutAProblem) {
     auto& p = *PresetsData::Instance();
     ASSERT_TRUE(p.IsLoaded);
     ASSERT_EQ(p.Models.size(), 5u);
+    ASSERT_TRUE(p.ModelsMenu);
+    ASSERT_EQ(p.ModelsMenu->Models.size(), 5u);
+    EXPECT_EQ(p.ModelsMenu->Models[0].shared(), p.GetPresetById(p.ModelsMenu->Models[0]->Id)) << "the same loaded fairy";
     std::set<FeyType> fairies;
     for (auto& m : p.Models) {
         fairies.insert(m->Type);

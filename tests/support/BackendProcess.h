@@ -24,6 +24,7 @@ public:
     struct Options {
         std::string secret;  // LUMORA_AUTH_SECRET for the child; empty: not set
         std::vector<std::string> extraArgs;
+        std::string dbPath;  // empty: a fresh database of its own
     };
 
     explicit BackendProcess(const Options& options) {
@@ -32,7 +33,8 @@ public:
         std::filesystem::create_directories(dir_);
         logPath_ = (dir_ / "backend.log").string();
 
-        std::vector<std::string> args = {LUMORA_BACKEND_EXE, "--port", "0", "--db", (dir_ / "backend.db").string()};
+        const std::string db = options.dbPath.empty() ? (dir_ / "backend.db").string() : options.dbPath;
+        std::vector<std::string> args = {LUMORA_BACKEND_EXE, "--port", "0", "--db", db};
         args.insert(args.end(), options.extraArgs.begin(), options.extraArgs.end());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
