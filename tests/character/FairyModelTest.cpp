@@ -181,7 +181,7 @@ TEST_F(FairyModelTest, PartWithoutSkinIsReported) {
 }
 
 TEST_F(FairyModelTest, NetworkedModelsKeepNoRecords) {
-    CharacterModel* m = Spawn("Prefabs/Models/Quilla", "Quilla_m(Clone)");
+    CharacterModel* m = Spawn("Prefabs/Multiplayer/Quilla_m");
     ASSERT_TRUE(m);
     EXPECT_TRUE(m->IsNetworked());
     EXPECT_EQ(m->GetCharactersPrefs(), nullptr);

@@ -281,6 +281,8 @@ def write_all(out_root, log=print):
         put("Prefabs/Models/%s.glb" % name, model_file(name, body, overlay))
         # the salon's copy: the same fairy with her makeup engine switched on
         put("Prefabs/Salon/%s.glb" % name, model_file(name, body, overlay, salon=True))
+        # the networked copy: "_m" in its name keeps it from writing her records
+        put("Prefabs/Multiplayer/%s_m.glb" % name, model_file(name, body, overlay))
         for hs in range(3):
             style = th["hair_styles"][hs]
             hname = "%s Hair %d" % (name, hs + 1)
