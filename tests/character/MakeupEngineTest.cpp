@@ -3,9 +3,6 @@
 // the salon's save holding copies, and the reset that reloads the model.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "TestSupport.h"
 #include "character/CharacterModel.h"
 #include "character/ManagerMT.h"
@@ -165,15 +162,16 @@ TEST_F(MakeupEngineTest, TheSavedLookHoldsCopiesThatOutliveTheModel) {
 TEST_F(MakeupEngineTest, RevertReloadsTheSalonModelBehindTheLoadingScreen) {
     EXPECT_EQ(ManagerMT::SalonPrefabPath(*mt->model->Preset), "Prefabs/Salon/Quilla");
     mt->SetPartColor(PartType::Lip, {0, 0, 1, 1});
-    ManagerMT* old = mt;
-    old->Revert();
+    Engine::Ref<ManagerMT> old(mt);
+    mt->Revert();
     ManagerMT* fresh = nullptr;
     for (int i = 0; i < 3000 && !fresh; ++i) {
         Engine::Runtime::Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (ManagerMT::Current && ManagerMT::Current.get() != old) fresh = ManagerMT::Current.get();
+        if (!old && ManagerMT::Current) fresh = ManagerMT::Current.get();
     }
     ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->gameObject()->name(), "Quilla(Clone)");
+    EXPECT_NEAR(fresh->gameObject()->transform().position().y, fresh->model->Preset->SpawnPosition.y, 1e-5);
     EXPECT_TRUE(fresh->enabled());
     EXPECT_FALSE(fresh->isFairyChange);
     const auto& lip = *fresh->MakeupByType.at(PartType::Lip);
