@@ -33,6 +33,7 @@ struct ResState {
     std::vector<PendingRequest> pending;
     std::vector<AsyncOperationPtr> unloads;
     Resources::PrefabSource prefabSource;
+    std::map<std::string, GameObject::Builder> dataPrefabs;  // made by the source; forgotten on Reset
     bool defaultsRegistered = false;
 };
 
@@ -76,14 +77,15 @@ bool SafeRelative(const std::string& path) {
 
 std::string StemOf(const std::string& path) { return fs::path(path).stem().string(); }
 
-// A registered template, or one the data source can make (then kept as registered).
+// A registered template, or one the data source can make (kept until Reset).
 const GameObject::Builder* FindPrefab(const std::string& path) {
     auto& s = S();
     if (auto it = s.prefabs.find(path); it != s.prefabs.end()) return &it->second;
+    if (auto it = s.dataPrefabs.find(path); it != s.dataPrefabs.end()) return &it->second;
     if (!s.prefabSource || !SafeRelative(path)) return nullptr;
     GameObject::Builder b;
     if (!s.prefabSource(path, b) || !b) return nullptr;
-    return &(s.prefabs[path] = std::move(b));
+    return &(s.dataPrefabs[path] = std::move(b));
 }
 
 }  // namespace
@@ -233,6 +235,7 @@ void Resources::Tick() {
 void Resources::Reset() {
     auto& s = S();
     s.cache.clear();
+    s.dataPrefabs.clear();
     s.pending.clear();
     s.unloads.clear();
 }

@@ -1,5 +1,6 @@
 #include "engine/model/Model.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -294,8 +295,9 @@ bool ReadMesh(const tinygltf::Model& gm, const tinygltf::Mesh& src, Mesh& mesh, 
                 BoneWeight bw;
                 if (skinned)
                     for (int k = 0; k < 4; ++k) {
-                        bw.boneIndex[k] = static_cast<int>(ReadComponent(jv, i, k));
-                        bw.weight[k] = ReadComponent(wv, i, k);
+                        float j = std::clamp(ReadComponent(jv, i, k), 0.0f, 65535.0f);
+                        bw.boneIndex[static_cast<size_t>(k)] = static_cast<uint16_t>(j);
+                        bw.weight[static_cast<size_t>(k)] = std::max(0.0f, ReadComponent(wv, i, k));
                     }
                 mesh.boneWeights.push_back(bw);
             }
@@ -439,7 +441,8 @@ std::shared_ptr<Model> Convert(const tinygltf::Model& gm, std::string* error) {
     if (sceneIndex < static_cast<int>(gm.scenes.size())) {
         const auto& sc = gm.scenes[static_cast<size_t>(sceneIndex)];
         for (int r : sc.nodes)
-            if (r >= 0 && r < static_cast<int>(model->nodes.size()) && model->nodes[static_cast<size_t>(r)].parent < 0)
+            if (r >= 0 && r < static_cast<int>(model->nodes.size()) && model->nodes[static_cast<size_t>(r)].parent < 0 &&
+                std::find(model->roots.begin(), model->roots.end(), r) == model->roots.end())
                 model->roots.push_back(r);
         model->sceneExtras = sc.extras_json_string;
     } else {
@@ -464,6 +467,9 @@ std::shared_ptr<Model> Convert(const tinygltf::Model& gm, std::string* error) {
         for (int j : s.joints)
             skin.joints.push_back(j >= 0 && j < static_cast<int>(model->nodes.size()) ? j : -1);
         skin.skeleton = s.skeleton >= 0 && s.skeleton < static_cast<int>(model->nodes.size()) ? s.skeleton : -1;
+        if (skin.joints.size() > static_cast<size_t>(kMaxSkinBones))
+            Log::Warning("Skin " + s.name + " has " + std::to_string(skin.joints.size()) + " bones; the GPU bends by the first " +
+                         std::to_string(kMaxSkinBones));
         model->skins.push_back(skin);
     }
     // Bind poses go with the mesh; the first skin that uses a mesh gives them.
@@ -482,6 +488,9 @@ std::shared_ptr<Model> Convert(const tinygltf::Model& gm, std::string* error) {
                     for (int c = 0; c < 4; ++c) m.m[r][c] = ReadComponent(iv, j, c * 4 + r);
             mesh->bindposes.push_back(FlipMatrix(m));
         }
+        // Weights that name bones past the skin's own are dropped, the rest sum to 1.
+        if (mesh->isSkinned() && !mesh->NormalizeBoneWeights())
+            Log::Warning("Mesh " + mesh->name + " has vertices that no bone moves");
     }
     for (auto& a : gm.animations) model->clips.push_back(ReadAnimation(gm, a, *model));
     if (!model->sceneExtras.empty()) {
@@ -515,9 +524,46 @@ bool LoadImageCallback(tinygltf::Image* image, const int index, std::string* err
     return true;
 }
 
+// Files a model names (buffers, pictures) are read only from inside the
+// model's own folder: a name with ".." or an absolute path reads nothing.
+bool InsideFolder(const std::string& file, const std::string& folder) {
+    if (folder.empty()) return false;
+    std::error_code ec;
+    auto base = std::filesystem::weakly_canonical(folder, ec);
+    if (ec) return false;
+    auto full = std::filesystem::weakly_canonical(file, ec);
+    if (ec) return false;
+    auto rel = full.lexically_relative(base);
+    return !rel.empty() && *rel.begin() != ".." && rel.is_relative();
+}
+bool ModelFileExists(const std::string& file, void* folder) {
+    std::error_code ec;
+    return InsideFolder(file, *static_cast<const std::string*>(folder)) && std::filesystem::is_regular_file(file, ec);
+}
+std::string ModelExpandPath(const std::string& path, void*) { return path; }
+bool ModelReadFile(std::vector<unsigned char>* out, std::string* err, const std::string& file, void* folder) {
+    if (!InsideFolder(file, *static_cast<const std::string*>(folder))) {
+        if (err) *err += "refused to read outside the model's folder: " + file + "; ";
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        if (err) *err += "cannot read " + file + "; ";
+        return false;
+    }
+    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+bool ModelWriteFile(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
+    if (err) *err += "models are never written; ";
+    return false;
+}
+
 std::shared_ptr<Model> Parse(const std::vector<uint8_t>& bytes, const std::string& baseDir, bool binary,
                              std::string* error) {
     tinygltf::TinyGLTF loader;
+    std::string folder = baseDir;
+    loader.SetFsCallbacks({ModelFileExists, ModelExpandPath, ModelReadFile, ModelWriteFile, &folder});
     loader.SetStoreOriginalJSONForExtrasAndExtensions(true);
     loader.SetImageLoader(LoadImageCallback, nullptr);
     tinygltf::Model gm;

@@ -66,7 +66,49 @@ const ComponentFactories::Read* ComponentFactories::FindRead(const std::string& 
     return it == Factories().end() ? nullptr : &it->second.read;
 }
 
-void ObjectTemplate::Build(const Model& model, GameObject& root) {
+namespace {
+
+constexpr int kMaxNesting = 8;
+void BuildTemplate(const Model& model, GameObject& root, int depth);
+
+// Every object under go by its path, with a prefix ("Props/Lamp/...").
+void AddPaths(TemplateContext& ctx, GameObject& go, const std::string& prefix) {
+    for (auto& c : go.children()) {
+        std::string path = prefix.empty() ? c->name() : prefix + "/" + c->name();
+        ctx.byPath.emplace(path, c.get());
+        AddPaths(ctx, *c, path);
+    }
+}
+
+// A node that names another template is built from it, keeping its own place.
+void BuildNested(const std::string& path, GameObject& go, const std::string& nodePath, TemplateContext& ctx, int depth,
+                 const std::string& where) {
+    if (depth >= kMaxNesting) {
+        Log::Error("Template node " + where + ": templates nested deeper than " + std::to_string(kMaxNesting) +
+                   " (a template naming itself?)");
+        return;
+    }
+    auto nested = Resources::Load<Model>(path);
+    if (!nested) {
+        Log::Error("Template node " + where + ": no template at " + path);
+        return;
+    }
+    Transform& t = go.transform();
+    Vector3 p = t.localPosition(), sc = t.localScale();
+    Quaternion r = t.localRotation();
+    BuildTemplate(*nested, go, depth + 1);
+    t.set_localPosition(p);
+    t.set_localRotation(r);
+    t.set_localScale(sc);
+    AddPaths(ctx, go, nodePath);
+}
+
+}  // namespace
+
+void ObjectTemplate::Build(const Model& model, GameObject& root) { BuildTemplate(model, root, 0); }
+
+namespace {
+void BuildTemplate(const Model& model, GameObject& root, int depth) {
     RegisterEngineComponentFactories();
     std::vector<GameObject*> objs;
     model.BuildInto(root, &objs);
@@ -98,6 +140,8 @@ void ObjectTemplate::Build(const Model& model, GameObject& root) {
                 if (extras.contains("tag") && extras["tag"].is_string()) go->tag = extras["tag"].get<std::string>();
                 if (extras.contains("active") && extras["active"].is_boolean())
                     activeFlags.emplace_back(go, extras["active"].get<bool>());
+                if (extras.contains("template") && extras["template"].is_string())
+                    BuildNested(extras["template"].get<std::string>(), *go, model.NodePath(index), ctx, depth, where);
                 auto comps = extras.find("components");
                 if (comps != extras.end() && comps->is_array()) {
                     for (auto& c : *comps) {
@@ -134,6 +178,7 @@ void ObjectTemplate::Build(const Model& model, GameObject& root) {
     }
     for (auto& [go, active] : activeFlags) go->SetActive(active);
 }
+}  // namespace
 
 void RegisterTemplateSource() {
     Resources::SetPrefabSource([](const std::string& path, GameObject::Builder& out) {

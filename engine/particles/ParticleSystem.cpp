@@ -18,7 +18,8 @@ float ParticleSystem::Rand01() { return std::uniform_real_distribution<float>(0.
 
 void ParticleSystem::Start() {
     // On the first frame, so that code and data set the fields first.
-    if (main.playOnAwake && state_ == State::Stopped && particles_.empty()) Play(false);
+    // A system already played or stopped by other code keeps what it was told.
+    if (main.playOnAwake && !controlled_) Play(false);
 }
 
 void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
@@ -33,6 +34,7 @@ void ParticleSystem::ForEachInTree(bool withChildren, void (*fn)(ParticleSystem&
 
 void ParticleSystem::Play(bool withChildren) {
     ForEachInTree(withChildren, [](ParticleSystem& p) {
+        p.controlled_ = true;
         if (p.state_ == State::Paused) {
             p.state_ = State::Playing;
             return;
@@ -50,12 +52,14 @@ void ParticleSystem::Play(bool withChildren) {
 void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior) {
     if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) {
         ForEachInTree(withChildren, [](ParticleSystem& p) {
+            p.controlled_ = true;
             p.state_ = State::Stopped;
             p.emitting_ = false;
             p.particles_.clear();
         });
     } else {
         ForEachInTree(withChildren, [](ParticleSystem& p) {
+            p.controlled_ = true;
             p.state_ = State::Stopped;
             p.emitting_ = false;
         });

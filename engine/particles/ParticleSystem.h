@@ -109,6 +109,7 @@ private:
 
     State state_ = State::Stopped;
     bool emitting_ = false;
+    bool controlled_ = false;  // Play or Stop was called (before the first frame, it wins over playOnAwake)
     float time_ = 0;            // since Play
     float emitAccumulator_ = 0;
     size_t nextBurst_ = 0;

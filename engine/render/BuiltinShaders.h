@@ -7,7 +7,8 @@
 //   inputs   a_position, a_normal, a_uv, a_color, a_boneIndices, a_boneWeights
 //            at the locations of VertexAttribute
 //   engine   mat4 eng_Model, eng_ViewProj, eng_Normal (inverse transpose of
-//            eng_Model); vec4 eng_Ambient; int eng_LightCount; vec4
+//            eng_Model); vec4 eng_Ambient; int eng_LightCount (also the
+//            macro ENG_LIGHTS in the built-in program); vec4
 //            eng_LightDir[4], eng_LightColor[4] (directions the light
 //            travels, world space; colour times intensity); float eng_Opaque;
 //            with SKINNED mat4 eng_Bones[kMaxSkinBones] (bind-pose mesh space
@@ -62,16 +63,18 @@ uniform vec4 eng_LightColor[4];
 uniform float eng_Opaque;
 out vec4 fragColor;
 void main() {
+#ifdef ENG_NO_TEXTURE
+    vec4 c = _Color * v_color;
+#else
     vec4 c = _Color * v_color * texture(_MainTex, v_uv);
+#endif
 #ifndef UNLIT
     // Meshes without normals draw unlit.
     if (dot(v_normal, v_normal) > 1e-12) {
         vec3 n = normalize(v_normal);
         vec3 light = eng_Ambient.rgb;
-        for (int i = 0; i < 4; ++i) {
-            if (i >= eng_LightCount) break;
-            light += eng_LightColor[i].rgb * max(0.0, -dot(n, eng_LightDir[i].xyz));
-        }
+        // ENG_LIGHTS (0..4) is fixed per variant, so the loop unrolls.
+        for (int i = 0; i < ENG_LIGHTS; ++i) light += eng_LightColor[i].rgb * max(0.0, -dot(n, eng_LightDir[i].xyz));
         c.rgb *= light;
     }
 #endif

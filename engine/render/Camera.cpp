@@ -30,8 +30,8 @@ const Matrix4x4 kFlipZ = Matrix4x4::Scale({1, 1, -1});
 
 struct LightSet {
     int count = 0;
-    float dir[4][4];
-    float color[4][4];
+    float dir[4][4] = {};
+    float color[4][4] = {};
 };
 
 // The directional lights that reach a layer (at most four); a scene
@@ -66,6 +66,25 @@ bool IsTransparent(const Material* m) {
     return m && ((m->shader && m->shader->isTransparent()) || m->color().a < 0.999f);
 }
 
+// What DrawRenderer would draw, folded into the batch's hash.
+void FoldRenderer(UIBatch& h, Renderer& r, const std::vector<Light*>& lights) {
+    const Mesh* mesh = r.meshForDrawing();
+    h.Fold(mesh);
+    if (mesh) h.Fold(mesh->version());
+    // Every slot: each sub-mesh draws with its own.
+    for (const auto& mat : r.sharedMaterials) {
+        h.Fold(mat.get());
+        if (!mat) continue;
+        h.Fold(mat->version());
+        h.Fold(mat->shader.get());
+        for (auto& [name, t] : mat->textures()) h.Fold(t ? t->version() : 0);
+    }
+    h.Fold(LocalToWorldMatrix(r.transform()));
+    h.Fold(LightsFor(lights, r.gameObject()->layer));
+    if (const std::vector<Matrix4x4>* bones = r.boneMatrices(); bones && !bones->empty())
+        h.Fold(bones->data(), bones->size() * sizeof(Matrix4x4));
+}
+
 void DrawRenderer(Renderer& r, const Matrix4x4& viewProj, const std::vector<Light*>& lights, bool transparent) {
     const Mesh* mesh = r.meshForDrawing();
     if (!mesh || mesh->triangles.empty()) return;
@@ -83,6 +102,9 @@ void DrawRenderer(Renderer& r, const Matrix4x4& viewProj, const std::vector<Ligh
         std::vector<std::string> keywords = Gpu::KeywordsFor(mat.get());
         if (skinned) keywords.push_back("SKINNED");
         if (shader && shader->isUnlit()) keywords.push_back("UNLIT");
+        if (!mat || !mat->mainTexture()) keywords.push_back("ENG_NO_TEXTURE");  // one sample less per pixel
+        LightSet ls = LightsFor(lights, r.gameObject()->layer);
+        keywords.push_back("ENG_LIGHTS=" + std::to_string(ls.count));
         const Gpu::Program* prog = nullptr;
         if (shader && !shader->fragmentGlsl().empty())
             prog = Gpu::GetProgram("mesh|" + shader->name, shader->vertexGlsl().empty() ? BuiltinShaders::kMeshVertex : shader->vertexGlsl(),
@@ -112,7 +134,6 @@ void DrawRenderer(Renderer& r, const Matrix4x4& viewProj, const std::vector<Ligh
         Gpu::SetMatrix(prog->Loc("eng_Model"), world);
         Gpu::SetMatrix(prog->Loc("eng_ViewProj"), viewProj);
         Gpu::SetMatrix(prog->Loc("eng_Normal"), normal);
-        LightSet ls = LightsFor(lights, r.gameObject()->layer);
         Color amb = RenderSettings::ambientLight;
         if (GLint l = prog->Loc("eng_Ambient"); l >= 0) glUniform4f(l, amb.r, amb.g, amb.b, 1);
         if (GLint l = prog->Loc("eng_LightCount"); l >= 0) glUniform1i(l, ls.count);
@@ -246,7 +267,9 @@ void Camera::Render() {
     int x1 = std::min(target.width(), static_cast<int>(std::lround(pr.x + pr.width)));
     int y1 = std::min(target.height(), static_cast<int>(std::lround(pr.y + pr.height)));
     if (x1 <= x0 || y1 <= y0) return;
-    if (!Gpu::BindTarget(target)) return;
+    UIBatch& batch = UIBatch::Shared();
+    const bool hashing = batch.hashing();
+    if (!hashing && !Gpu::BindTarget(target)) return;
     const int th = target.height();
     const PixelRect view{x0, th - y1, x1, th - y0};  // y down, for flat drawing
 
@@ -254,7 +277,19 @@ void Camera::Render() {
     bool clearDepth = clearFlags != CameraClearFlags::Nothing;
     Color bg = backgroundColor;
     if (clearFlags == CameraClearFlags::Skybox) bg.a = 1;
-    Gpu::ClearBox(x0, y0, x1 - x0, y1 - y0, clearColor, clearDepth && target.hasDepth(), bg);
+    if (hashing) {
+        const float box[4] = {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1), static_cast<float>(y1)};
+        batch.Fold(box);
+        batch.Fold(&target);
+        batch.Fold(target.hasDepth());
+        batch.Fold(clearFlags);
+        batch.Fold(bg);
+        batch.Fold(projectionMatrix());
+        batch.Fold(worldToCameraMatrix());
+        batch.Fold(RenderSettings::ambientLight);
+    } else {
+        Gpu::ClearBox(x0, y0, x1 - x0, y1 - y0, clearColor, clearDepth && target.hasDepth(), bg);
+    }
 
     Matrix4x4 viewProj = projectionMatrix() * worldToCameraMatrix();
     Vector3 camPos = transform().position();
@@ -276,6 +311,11 @@ void Camera::Render() {
     std::stable_sort(opaque.begin(), opaque.end(), [&](Renderer* a, Renderer* b) { return distance(a) < distance(b); });
     std::stable_sort(transparent.begin(), transparent.end(), [&](Renderer* a, Renderer* b) { return distance(a) > distance(b); });
 
+    if (hashing) {
+        for (Renderer* r : opaque) FoldRenderer(batch, *r, lights);
+        batch.Fold(opaque.size());
+        for (Renderer* r : transparent) FoldRenderer(batch, *r, lights);
+    } else {
     glViewport(x0, y0, x1 - x0, y1 - y0);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x0, y0, x1 - x0, y1 - y0);
@@ -298,10 +338,10 @@ void Camera::Render() {
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
     Gpu::MarkRendered(target);
+    }
 
     // 3D texts over the meshes, hidden where something is nearer than their anchor.
     if (!texts.empty()) {
-        UIBatch& batch = UIBatch::Shared();
         if (batch.Begin(target)) {
             for (TextMesh* t : texts) t->Draw(*this, batch, view);
             batch.SetDepthTest(false);

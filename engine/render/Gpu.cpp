@@ -190,7 +190,9 @@ std::string Describe() {
     if (!S().ok && !S().context) return "no OpenGL context";
     const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    return std::string("OpenGL ") + (v ? v : "?") + " on " + (r ? r : "?");
+    std::string version = v ? v : "?";
+    if (version.rfind("OpenGL", 0) != 0) version = "OpenGL " + version;  // ES drivers name it themselves
+    return version + " on " + (r ? r : "?");
 }
 
 void AdoptWindowContext(void* window, void* context) {
@@ -239,6 +241,10 @@ void Release(GpuHandle& h) {
         S().dead.push_back({h.texture, h.framebuffer, h.depth, h.vao, h.vbo, h.ibo, h.generation});
     }
     h.texture = h.framebuffer = h.depth = h.vao = h.vbo = h.ibo = 0;
+}
+
+void Finish() {
+    if (S().ok) glFinish();
 }
 
 int drawCalls() { return S().draws; }
@@ -489,6 +495,11 @@ std::string Header(const std::vector<std::string>& keywords, bool fragment) {
     std::string h = S().es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
     (void)fragment;
     for (const std::string& k : keywords) {
+        // The renderer's own settings: NAME=VALUE.
+        if (auto eq = k.find('='); eq != std::string::npos && k.rfind("ENG_", 0) == 0) {
+            h += "#define " + k.substr(0, eq) + " " + k.substr(eq + 1) + "\n";
+            continue;
+        }
         // Keywords become macro names: only identifier characters pass.
         bool ok = !k.empty() && !std::isdigit(static_cast<unsigned char>(k[0]));
         for (char c : k) ok = ok && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');

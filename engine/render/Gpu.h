@@ -54,6 +54,9 @@ void ForgetWindowContext();
 // Frees a handle's objects (deferred to the next GL call on the main thread).
 void Release(GpuHandle& h);
 
+// Waits until the GPU has carried out everything asked of it (benchmarks).
+void Finish();
+
 // Draw calls since the last reset (the frame counts them for benchmarks).
 int drawCalls();
 void ResetDrawCalls();

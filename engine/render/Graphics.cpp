@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/BuiltinShaders.h"
 #include "engine/render/GpuInternal.h"
+#include "engine/render/UIBatch.h"
 #include "engine/ui/GUI.h"
 #include "engine/ui/UIRenderer.h"
 
@@ -17,6 +18,8 @@ struct State {
     bool everyFrame = false;
     int frames = 0;
     int lastDraws = 0;
+    uint64_t lastSignature = 0;
+    bool changed = false;
 };
 State& S() {
     static State s;
@@ -57,6 +60,37 @@ void Graphics::RenderFrame() {
 }
 
 int Graphics::drawCallsLastFrame() { return S().lastDraws; }
+
+uint64_t Graphics::FrameSignature() {
+    // The frame walked as RenderFrame walks it, with every draw folded into a
+    // hash instead of sent to the GPU.
+    UIBatch& batch = UIBatch::Shared();
+    batch.StartHashing();
+    const int size[2] = {Screen::width(), Screen::height()};
+    batch.Fold(size);
+    batch.Fold(Shader::globalsVersion());
+    batch.Fold(Shader::HashGlobalTextures(0));
+    RenderTexture& target = screen();
+    for (Camera* c : Camera::allCameras()) {
+        batch.Fold(c);
+        c->Render();
+    }
+    UIRenderer::DrawOverlayCanvases(target);
+    GUI::DrawPending(target);
+    return batch.StopHashing();
+}
+
+bool Graphics::RenderFrameIfChanged() {
+    uint64_t signature = FrameSignature();
+    S().changed = S().frames == 0 || signature != S().lastSignature;
+    if (S().changed) {
+        RenderFrame();
+        S().lastSignature = signature;
+    }
+    return S().changed;
+}
+
+bool Graphics::lastFrameChanged() { return S().changed; }
 
 namespace {
 
@@ -169,6 +203,13 @@ void CustomRenderTexture::Update(int count) {
         }
         ++updateCount;
     }
+}
+
+void CustomRenderTexture::Release() {
+    if (material)
+        for (const std::string& n : material->GetTexturePropertyNames())
+            if (material->GetTexture(n).get() == this) material->SetTexture(n, nullptr);
+    RenderTexture::Release();
 }
 
 std::shared_ptr<CustomRenderTexture> CustomRenderTexture::Clone() const {

@@ -18,6 +18,13 @@ public:
     static RenderTexture& shownFrame();
     // Renders one frame now: cameras by depth, then overlay canvases.
     static void RenderFrame();
+    // Renders the frame unless it would come out as the last one did (the
+    // window's frames: an idle menu costs no drawing). True when it drew.
+    static bool RenderFrameIfChanged();
+    static bool lastFrameChanged();
+    // A hash of everything the frame would draw (cameras, meshes with their
+    // materials and pictures' versions, canvases' quads and glyphs).
+    static uint64_t FrameSignature();
     // Whether the frame's render stage draws (the window turns it on; headless
     // runs draw only when asked, e.g. for a screenshot).
     static void SetRenderEveryFrame(bool on);
@@ -51,6 +58,9 @@ public:
     // Runs the material's first pass count times into this texture.
     void Update(int count = 1);
     void Initialize() { DiscardContents(); }
+    // Also lets go of the material's references to this texture: a material
+    // that reads the texture it writes would otherwise keep both alive.
+    void Release();
     std::shared_ptr<CustomRenderTexture> Clone() const;
 };
 

@@ -12,6 +12,7 @@ struct Globals {
     std::map<std::string, std::vector<float>> floatArrays;
     std::map<std::string, std::vector<Vector4>> vectorArrays;
     std::set<std::string> keywords;
+    uint64_t version = 0;
 };
 Globals& G() {
     static Globals g;
@@ -67,10 +68,15 @@ std::vector<std::string> Shader::globalKeywords() { return {G().keywords.begin()
 bool Shader::isUnlit() const { return Contains(name, "Unlit") || Contains(name, "UI/") || Contains(name, "Sprites/"); }
 bool Shader::isTransparent() const { return Contains(name, "Transparent") || Contains(name, "Sprites/"); }
 
-void Shader::SetGlobalFloat(const std::string& n, float v) { G().floats[n] = v; }
-void Shader::SetGlobalColor(const std::string& n, Color c) { G().colors[n] = c; }
-void Shader::SetGlobalVector(const std::string& n, Vector4 v) { G().vectors[n] = v; }
-void Shader::SetGlobalTexture(const std::string& n, std::shared_ptr<Texture> t) { G().textures[n] = std::move(t); }
+void Shader::SetGlobalFloat(const std::string& n, float v) { G().floats[n] = v, ++G().version; }
+void Shader::SetGlobalColor(const std::string& n, Color c) { G().colors[n] = c, ++G().version; }
+void Shader::SetGlobalVector(const std::string& n, Vector4 v) { G().vectors[n] = v, ++G().version; }
+void Shader::SetGlobalTexture(const std::string& n, std::shared_ptr<Texture> t) { G().textures[n] = std::move(t), ++G().version; }
+uint64_t Shader::globalsVersion() { return G().version; }
+uint64_t Shader::HashGlobalTextures(uint64_t h) {
+    for (auto& [n, t] : G().textures) h = (h ^ (t ? t->version() : 0)) * 1099511628211ull;
+    return h;
+}
 float Shader::GetGlobalFloat(const std::string& n) {
     auto it = G().floats.find(n);
     return it != G().floats.end() ? it->second : 0.0f;
@@ -87,8 +93,8 @@ std::shared_ptr<Texture> Shader::GetGlobalTexture(const std::string& n) {
     auto it = G().textures.find(n);
     return it != G().textures.end() ? it->second : nullptr;
 }
-void Shader::SetGlobalFloatArray(const std::string& n, std::vector<float> v) { G().floatArrays[n] = std::move(v); }
-void Shader::SetGlobalVectorArray(const std::string& n, std::vector<Vector4> v) { G().vectorArrays[n] = std::move(v); }
+void Shader::SetGlobalFloatArray(const std::string& n, std::vector<float> v) { G().floatArrays[n] = std::move(v), ++G().version; }
+void Shader::SetGlobalVectorArray(const std::string& n, std::vector<Vector4> v) { G().vectorArrays[n] = std::move(v), ++G().version; }
 std::vector<float> Shader::GetGlobalFloatArray(const std::string& n) {
     auto it = G().floatArrays.find(n);
     return it != G().floatArrays.end() ? it->second : std::vector<float>{};
@@ -97,10 +103,14 @@ std::vector<Vector4> Shader::GetGlobalVectorArray(const std::string& n) {
     auto it = G().vectorArrays.find(n);
     return it != G().vectorArrays.end() ? it->second : std::vector<Vector4>{};
 }
-void Shader::EnableKeyword(const std::string& k) { G().keywords.insert(k); }
-void Shader::DisableKeyword(const std::string& k) { G().keywords.erase(k); }
+void Shader::EnableKeyword(const std::string& k) { G().keywords.insert(k), ++G().version; }
+void Shader::DisableKeyword(const std::string& k) { G().keywords.erase(k), ++G().version; }
 bool Shader::IsKeywordEnabled(const std::string& k) { return G().keywords.count(k) > 0; }
-void Shader::ResetAll() { G() = Globals{}; }
+void Shader::ResetAll() {
+    uint64_t v = G().version;
+    G() = Globals{};
+    G().version = v + 1;
+}
 
 Material::Material(std::shared_ptr<Shader> s) : shader(s ? std::move(s) : Shader::Find("Standard")) {
     name = "New Material";
@@ -116,7 +126,8 @@ Material::Material(const Material& o)
       textures_(o.textures_),
       floatArrays_(o.floatArrays_),
       vectorArrays_(o.vectorArrays_),
-      keywords_(o.keywords_) {}
+      keywords_(o.keywords_),
+      version_(o.version_ + 1) {}
 
 bool Material::HasProperty(const std::string& n) const {
     return floats_.count(n) || colors_.count(n) || vectors_.count(n) || textures_.count(n) || floatArrays_.count(n) ||
@@ -174,6 +185,7 @@ void Material::CopyPropertiesFromMaterial(const Material& o) {
     floatArrays_ = o.floatArrays_;
     vectorArrays_ = o.vectorArrays_;
     keywords_ = o.keywords_;
+    ++version_;
 }
 
 }  // namespace Engine

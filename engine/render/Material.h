@@ -82,6 +82,10 @@ public:
     static void DisableKeyword(const std::string& keyword);
     static bool IsKeywordEnabled(const std::string& keyword);
     static std::vector<std::string> globalKeywords();
+    // Raised by every change of a global property or keyword.
+    static uint64_t globalsVersion();
+    // Folds the versions of the global textures' pictures into a hash.
+    static uint64_t HashGlobalTextures(uint64_t hash);
 
     static void ResetAll();  // forgets passes registered by tests and globals
 
@@ -106,13 +110,13 @@ public:
     int renderQueue = -1;
 
     bool HasProperty(const std::string& name) const;
-    void SetFloat(const std::string& name, float v) { floats_[name] = v; }
-    void SetInt(const std::string& name, int v) { floats_[name] = static_cast<float>(v); }
-    void SetColor(const std::string& name, Color c) { colors_[name] = c; }
-    void SetVector(const std::string& name, Vector4 v) { vectors_[name] = v; }
-    void SetTexture(const std::string& name, std::shared_ptr<Texture> t) { textures_[name] = std::move(t); }
-    void SetFloatArray(const std::string& name, std::vector<float> v) { floatArrays_[name] = std::move(v); }
-    void SetVectorArray(const std::string& name, std::vector<Vector4> v) { vectorArrays_[name] = std::move(v); }
+    void SetFloat(const std::string& name, float v) { floats_[name] = v, ++version_; }
+    void SetInt(const std::string& name, int v) { floats_[name] = static_cast<float>(v), ++version_; }
+    void SetColor(const std::string& name, Color c) { colors_[name] = c, ++version_; }
+    void SetVector(const std::string& name, Vector4 v) { vectors_[name] = v, ++version_; }
+    void SetTexture(const std::string& name, std::shared_ptr<Texture> t) { textures_[name] = std::move(t), ++version_; }
+    void SetFloatArray(const std::string& name, std::vector<float> v) { floatArrays_[name] = std::move(v), ++version_; }
+    void SetVectorArray(const std::string& name, std::vector<Vector4> v) { vectorArrays_[name] = std::move(v), ++version_; }
     // Missing arrays read the shader globals, then empty.
     std::vector<float> GetFloatArray(const std::string& name) const;
     std::vector<Vector4> GetVectorArray(const std::string& name) const;
@@ -130,8 +134,8 @@ public:
     std::shared_ptr<Texture> mainTexture() const { return GetTexture("_MainTex"); }
     void set_mainTexture(std::shared_ptr<Texture> t) { SetTexture("_MainTex", std::move(t)); }
 
-    void EnableKeyword(const std::string& k) { keywords_.insert(k); }
-    void DisableKeyword(const std::string& k) { keywords_.erase(k); }
+    void EnableKeyword(const std::string& k) { keywords_.insert(k), ++version_; }
+    void DisableKeyword(const std::string& k) { keywords_.erase(k), ++version_; }
     bool IsKeywordEnabled(const std::string& k) const { return keywords_.count(k) > 0 || Shader::IsKeywordEnabled(k); }
     std::vector<std::string> shaderKeywords() const { return {keywords_.begin(), keywords_.end()}; }
     void CopyPropertiesFromMaterial(const Material& other);
@@ -140,6 +144,11 @@ public:
     // name, else the global one, else white for names with "Color" in them
     // and zero for others. Without a material, globals only.
     static Vector4 PropertyVector(const Material* m, const std::string& name);
+    // Raised by every change of a property or keyword; with the pictures'
+    // own versions it tells whether a frame would draw the same again.
+    uint64_t version() const { return version_; }
+    // The textures the material sets itself.
+    const std::map<std::string, std::shared_ptr<Texture>>& textures() const { return textures_; }
 
 private:
     std::map<std::string, float> floats_;
@@ -149,6 +158,7 @@ private:
     std::map<std::string, std::vector<float>> floatArrays_;
     std::map<std::string, std::vector<Vector4>> vectorArrays_;
     std::set<std::string> keywords_;
+    uint64_t version_ = 0;
 };
 
 }  // namespace Engine

@@ -31,7 +31,7 @@ void TextMesh::Draw(const Camera& cam, UIBatch& batch, const PixelRect& view) co
     float z = c.w != 0 ? c.z / c.w * 0.5f + 0.5f : 0;
     // Hidden whole when something nearer covers the anchor; else glyphs are
     // still hidden where something nearer than the anchor covers them.
-    if (z > Gpu::ReadDepth(*batch.target(), static_cast<int>(sx), static_cast<int>(sp.y)) + 1e-4f) return;
+    if (!batch.hashing() && z > Gpu::ReadDepth(*batch.target(), static_cast<int>(sx), static_cast<int>(sp.y)) + 1e-4f) return;
     batch.SetDepthTest(true, std::max(0.0f, z - 1e-4f));
     TextLayoutSettings st;
     st.fontSize = px;

@@ -18,16 +18,13 @@ layout(location = 0) in vec3 a_position;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_color;
 layout(location = 6) in float a_texture;
-layout(location = 7) in vec4 a_clip;
 uniform vec2 eng_TargetSize;
 out vec2 v_uv;
 out vec4 v_color;
-out vec4 v_clip;
 flat out int v_texture;
 void main() {
     v_uv = a_uv;
     v_color = a_color;
-    v_clip = a_clip;
     v_texture = int(a_texture + 0.5);
     gl_Position = vec4(a_position.x / eng_TargetSize.x * 2.0 - 1.0, 1.0 - a_position.y / eng_TargetSize.y * 2.0,
                        a_position.z, 1.0);
@@ -37,32 +34,57 @@ void main() {
 const char* const kUiFragment = R"(
 in vec2 v_uv;
 in vec4 v_color;
-in vec4 v_clip;
 flat in int v_texture;
-uniform vec2 eng_TargetSize;
 uniform sampler2D eng_Tex0;
+#if SLOTS > 1
 uniform sampler2D eng_Tex1;
+#endif
+#if SLOTS > 2
 uniform sampler2D eng_Tex2;
+#endif
+#if SLOTS > 3
 uniform sampler2D eng_Tex3;
+#endif
+#if SLOTS > 4
 uniform sampler2D eng_Tex4;
+#endif
+#if SLOTS > 5
 uniform sampler2D eng_Tex5;
+#endif
+#if SLOTS > 6
 uniform sampler2D eng_Tex6;
+#endif
+#if SLOTS > 7
 uniform sampler2D eng_Tex7;
+#endif
 out vec4 fragColor;
 vec4 Pick(vec2 uv) {
-    // Sampler arrays take only constant indices in GLSL ES.
-    if (v_texture == 0) return texture(eng_Tex0, uv);
-    if (v_texture == 1) return texture(eng_Tex1, uv);
-    if (v_texture == 2) return texture(eng_Tex2, uv);
-    if (v_texture == 3) return texture(eng_Tex3, uv);
-    if (v_texture == 4) return texture(eng_Tex4, uv);
-    if (v_texture == 5) return texture(eng_Tex5, uv);
+    // Sampler arrays take only constant indices in GLSL ES; and a software
+    // GPU pays for every branch, so a run compiles in only the slots it uses.
+#if SLOTS > 7
+    if (v_texture == 7) return texture(eng_Tex7, uv);
+#endif
+#if SLOTS > 6
     if (v_texture == 6) return texture(eng_Tex6, uv);
-    return texture(eng_Tex7, uv);
+#endif
+#if SLOTS > 5
+    if (v_texture == 5) return texture(eng_Tex5, uv);
+#endif
+#if SLOTS > 4
+    if (v_texture == 4) return texture(eng_Tex4, uv);
+#endif
+#if SLOTS > 3
+    if (v_texture == 3) return texture(eng_Tex3, uv);
+#endif
+#if SLOTS > 2
+    if (v_texture == 2) return texture(eng_Tex2, uv);
+#endif
+#if SLOTS > 1
+    if (v_texture == 1) return texture(eng_Tex1, uv);
+#endif
+    return texture(eng_Tex0, uv);
 }
 void main() {
-    vec2 p = vec2(gl_FragCoord.x, eng_TargetSize.y - gl_FragCoord.y);
-    if (p.x < v_clip.x || p.y < v_clip.y || p.x >= v_clip.z || p.y >= v_clip.w) discard;
     fragColor = Pick(v_uv) * v_color;
 }
 )";
@@ -179,8 +201,36 @@ UIBatch& UIBatch::Shared() {
     return *b;
 }
 
+void UIBatch::StartHashing() {
+    if (target_) End();
+    hashing_ = true;
+    hash_ = 14695981039346656037ull;
+}
+
+uint64_t UIBatch::StopHashing() {
+    if (target_) End();
+    hashing_ = false;
+    return hash_;
+}
+
+void UIBatch::Fold(const void* data, size_t bytes) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    uint64_t h = hash_;
+    for (size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    hash_ = h;
+}
+
 bool UIBatch::Begin(RenderTexture& target) {
     if (target_) End();
+    if (hashing_) {
+        Fold(&target, sizeof(&target));
+        target_ = &target;
+        vertices_.clear();
+        slots_.clear();
+        depthTest_ = false;
+        quads_ = 0;
+        return true;
+    }
     if (!Gpu::BindTarget(target)) return false;
     target_ = &target;
     vertices_.clear();
@@ -193,7 +243,7 @@ bool UIBatch::Begin(RenderTexture& target) {
 void UIBatch::End() {
     if (!target_) return;
     Flush();
-    Gpu::MarkRendered(*target_);
+    if (!hashing_) Gpu::MarkRendered(*target_);
     target_ = nullptr;
 }
 
@@ -205,11 +255,45 @@ int UIBatch::SlotFor(const Texture* texture, unsigned atlas) {
     return static_cast<int>(slots_.size()) - 1;
 }
 
-void UIBatch::Push(Vector2 p, Vector2 uv, const uint8_t* rgba, int slot, const PixelRect& clip) {
+void UIBatch::Push(Vector2 p, Vector2 uv, const uint8_t* rgba, int slot) {
     vertices_.push_back({p.x, p.y, depthTest_ ? depth_ * 2 - 1 : 0, uv.x, uv.y, rgba[0], rgba[1], rgba[2], rgba[3],
-                         static_cast<float>(slot),
-                         {static_cast<float>(clip.x0), static_cast<float>(clip.y0), static_cast<float>(clip.x1),
-                          static_cast<float>(clip.y1)}});
+                         static_cast<float>(slot)});
+}
+
+void UIBatch::Polygon(std::vector<ClipPoint>& poly, const uint8_t* rgba, int slot, const PixelRect& clip) {
+    // Cut to the clip box here rather than per pixel on the GPU: a clipped
+    // quad stays one polygon with its texture coordinates carried along.
+    bool inside = true;
+    for (const ClipPoint& c : poly)
+        inside = inside && c.p.x >= clip.x0 && c.p.x <= clip.x1 && c.p.y >= clip.y0 && c.p.y <= clip.y1;
+    if (!inside) {
+        std::vector<ClipPoint> out;
+        auto cut = [&](auto dist) {
+            out.clear();
+            for (size_t i = 0; i < poly.size(); ++i) {
+                const ClipPoint& a = poly[i];
+                const ClipPoint& b = poly[(i + 1) % poly.size()];
+                float da = dist(a.p), db = dist(b.p);
+                if (da >= 0) out.push_back(a);
+                if ((da >= 0) != (db >= 0)) {
+                    float t = da / (da - db);
+                    out.push_back({a.p + (b.p - a.p) * t, a.uv + (b.uv - a.uv) * t});
+                }
+            }
+            poly.swap(out);
+        };
+        const float x0 = static_cast<float>(clip.x0), x1 = static_cast<float>(clip.x1);
+        const float y0 = static_cast<float>(clip.y0), y1 = static_cast<float>(clip.y1);
+        cut([x0](Vector2 p) { return p.x - x0; });
+        if (poly.size() >= 3) cut([x1](Vector2 p) { return x1 - p.x; });
+        if (poly.size() >= 3) cut([y0](Vector2 p) { return p.y - y0; });
+        if (poly.size() >= 3) cut([y1](Vector2 p) { return y1 - p.y; });
+    }
+    for (size_t i = 1; i + 1 < poly.size(); ++i) {
+        Push(poly[0].p, poly[0].uv, rgba, slot);
+        Push(poly[i].p, poly[i].uv, rgba, slot);
+        Push(poly[i + 1].p, poly[i + 1].uv, rgba, slot);
+    }
 }
 
 void UIBatch::Quad(Vector2 o, Vector2 eu, Vector2 ev, const Texture* texture, Rect uv, Color tint,
@@ -220,20 +304,10 @@ void UIBatch::Quad(Vector2 o, Vector2 eu, Vector2 ev, const Texture* texture, Re
     if (texture && (texture->width() == 0 || texture->height() == 0)) texture = nullptr;
     int slot = SlotFor(texture ? texture : Texture2D::whiteTexture().get(), 0);
     const uint8_t rgba[4] = {ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)};
-    auto at = [&](Vector2 st, Vector2& p, Vector2& t) {
-        p = o + eu * st.x + ev * st.y;
-        t = {uv.x + st.x * uv.width, uv.y + (1 - st.y) * uv.height};
-    };
-    Vector2 p0, t0;
-    at(poly[0], p0, t0);
-    for (size_t i = 1; i + 1 < poly.size(); ++i) {
-        Vector2 p1, t1, p2, t2;
-        at(poly[i], p1, t1);
-        at(poly[i + 1], p2, t2);
-        Push(p0, t0, rgba, slot, clip);
-        Push(p1, t1, rgba, slot, clip);
-        Push(p2, t2, rgba, slot, clip);
-    }
+    std::vector<ClipPoint> points;
+    points.reserve(poly.size() + 4);
+    for (Vector2 st : poly) points.push_back({o + eu * st.x + ev * st.y, {uv.x + st.x * uv.width, uv.y + (1 - st.y) * uv.height}});
+    Polygon(points, rgba, slot, clip);
     ++quads_;
 }
 
@@ -249,18 +323,21 @@ void UIBatch::Text(const TextLayout& layout, float x, float y, Color color, cons
         float gx = static_cast<float>(ox + static_cast<int>(std::lround(pg.x)));
         float gy = static_cast<float>(oy + static_cast<int>(std::lround(pg.y)));
         if (gx >= clip.x1 || gy >= clip.y1 || gx + g.width <= clip.x0 || gy + g.height <= clip.y0) continue;
-        atlas.Place(g);
-        int slot = SlotFor(nullptr, atlas.pages[g.atlasPage].name);
+        if (hashing_) {
+            const Glyph* which = &g;
+            Fold(which);
+        } else {
+            atlas.Place(g);
+        }
+        int slot = SlotFor(nullptr, hashing_ ? 0 : atlas.pages[g.atlasPage].name);
         // Atlas rows hold the glyph's rows top down from atlasY.
-        float u0 = g.atlasX * inv, u1 = (g.atlasX + g.width) * inv;
-        float v0 = g.atlasY * inv, v1 = (g.atlasY + g.height) * inv;
-        Vector2 tl{gx, gy}, tr{gx + g.width, gy}, bl{gx, gy + g.height}, br{gx + g.width, gy + g.height};
-        Push(tl, {u0, v0}, rgba, slot, clip);
-        Push(tr, {u1, v0}, rgba, slot, clip);
-        Push(br, {u1, v1}, rgba, slot, clip);
-        Push(tl, {u0, v0}, rgba, slot, clip);
-        Push(br, {u1, v1}, rgba, slot, clip);
-        Push(bl, {u0, v1}, rgba, slot, clip);
+        // (While hashing the glyph itself counts, not where the atlas keeps it.)
+        const int ax = hashing_ ? 0 : g.atlasX, ay = hashing_ ? 0 : g.atlasY;
+        float u0 = ax * inv, u1 = (ax + g.width) * inv;
+        float v0 = ay * inv, v1 = (ay + g.height) * inv;
+        float x1 = gx + g.width, y1 = gy + g.height;
+        std::vector<ClipPoint> points{{{gx, gy}, {u0, v0}}, {{x1, gy}, {u1, v0}}, {{x1, y1}, {u1, v1}}, {{gx, y1}, {u0, v1}}};
+        Polygon(points, rgba, slot, clip);
         ++quads_;
     }
 }
@@ -277,7 +354,20 @@ void UIBatch::Flush() {
         slots_.clear();
         return;
     }
-    const Gpu::Program* prog = Gpu::GetProgram("eng/ui", kUiVertex, kUiFragment, {});
+    if (hashing_) {
+        Fold(vertices_.data(), vertices_.size() * sizeof(Vertex));
+        for (const Slot& sl : slots_) {
+            Fold(sl.texture);
+            Fold(sl.texture ? sl.texture->version() : 0);
+        }
+        Fold(depthTest_);
+        vertices_.clear();
+        slots_.clear();
+        return;
+    }
+    const int used = static_cast<int>(slots_.size());
+    const Gpu::Program* prog = Gpu::GetProgram("eng/ui/" + std::to_string(used), kUiVertex,
+                                               "#define SLOTS " + std::to_string(used) + "\n" + kUiFragment, {});
     if (!prog) {
         vertices_.clear();
         slots_.clear();
@@ -300,7 +390,6 @@ void UIBatch::Flush() {
         attr(2, 2, GL_FLOAT, false, offsetof(Vertex, u));
         attr(3, 4, GL_UNSIGNED_BYTE, true, offsetof(Vertex, r));
         attr(6, 1, GL_FLOAT, false, offsetof(Vertex, tex));
-        attr(7, 4, GL_FLOAT, false, offsetof(Vertex, clip));
     }
     Gpu::BindTarget(*target_);
     // Textures after the target: binding may send changed pixels.

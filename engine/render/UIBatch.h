@@ -2,7 +2,7 @@
 // Flat drawing for canvases, labels and world texts: quads collected in
 // drawing order and sent in as few draws as possible. A run of quads shares
 // one draw while it uses at most eight textures (glyphs come from an atlas);
-// clipping rectangles travel with the vertices, so masks never split a run.
+// quads are cut to their clipping rectangle as they are added, so masks never split a run.
 // Coordinates are target pixels with y down (row 0 at the top).
 #include <cstdint>
 #include <vector>
@@ -60,20 +60,35 @@ public:
     // Quads and draws since Begin, for tests and benchmarks.
     int quadCount() const { return quads_; }
 
+    // While hashing, nothing reaches the GPU: what would be drawn (and what
+    // cameras fold in with Fold) only goes into a hash, so that a frame
+    // identical to the last one need not be drawn again.
+    void StartHashing();
+    uint64_t StopHashing();
+    bool hashing() const { return hashing_; }
+    void Fold(const void* data, size_t bytes);
+    template <class T>
+    void Fold(const T& v) {
+        Fold(&v, sizeof v);
+    }
+
 private:
     struct Vertex {
         float x, y, z;
         float u, v;
         uint8_t r, g, b, a;
         float tex;
-        float clip[4];
+    };
+    struct ClipPoint {
+        Vector2 p, uv;
     };
     struct Slot {
         const Texture* texture;
         unsigned atlas;  // a glyph page's GL name when texture is null
     };
     int SlotFor(const Texture* texture, unsigned atlas);
-    void Push(Vector2 p, Vector2 uv, const uint8_t* rgba, int slot, const PixelRect& clip);
+    void Push(Vector2 p, Vector2 uv, const uint8_t* rgba, int slot);
+    void Polygon(std::vector<ClipPoint>& poly, const uint8_t* rgba, int slot, const PixelRect& clip);
     void Flush();
 
     RenderTexture* target_ = nullptr;
@@ -84,6 +99,8 @@ private:
     int quads_ = 0;
     uint64_t generation_ = 0;
     unsigned vao_ = 0, vbo_ = 0;
+    bool hashing_ = false;
+    uint64_t hash_ = 0;
 };
 
 }  // namespace Engine

@@ -24,6 +24,7 @@ struct State {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool video = false;  // the window's own hold on SDL's video
+    bool exposed = true;  // the window needs the frame shown even if it did not change
     int presentHook = -1;
 };
 State& S() {
@@ -78,6 +79,7 @@ void Pump() {
             case SDL_QUIT: Application::Quit(); break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) S().exposed = true;
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -196,6 +198,9 @@ bool Window::isOpen() { return S().window != nullptr; }
 void Window::Present() {
     State& s = S();
     if (!s.context) return;
+    // An unchanged frame is still on the window.
+    if (!Graphics::lastFrameChanged() && !s.exposed) return;
+    s.exposed = false;
     RenderTexture& frame = Graphics::screen();
     if (!Gpu::BindTarget(frame)) return;
     int w = 0, h = 0;

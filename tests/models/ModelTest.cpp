@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <cstring>
 #include <fstream>
+#include <random>
 
 #include "ArmModel.h"
 #include "GlbBuilder.h"
@@ -401,6 +402,92 @@ TEST_F(ModelFixture, PackedModelLoadsInTheBackgroundWithItsControllerBeside) {
     ASSERT_TRUE(model->animatorController);
     EXPECT_EQ(model->animatorController->states[1].name, "Wave");
     EXPECT_EQ(Model::Load("Models/Arm"), model) << "cached like every resource";
+}
+
+TEST_F(ModelFixture, DamagedFilesNeverCrashTheLoaderOrTheBuilder) {
+    // The same model with a few bytes changed, many times over (a fixed
+    // sequence): each either fails with a reason or loads and builds.
+    auto base = ModelTest::ArmGlb(true, R"({"components": [{"type": "BoxCollider", "fields": {"size": [1, 2, 3]}}]})");
+    std::mt19937 rng(7);
+    int loaded = 0, refused = 0;
+    Log::SetConsoleEnabled(false);
+    for (int i = 0; i < 1500; ++i) {
+        auto bytes = base;
+        for (int f = 0, n = 1 + static_cast<int>(rng() % 4); f < n; ++f)
+            bytes[20 + rng() % (bytes.size() - 20)] = static_cast<uint8_t>(rng());
+        std::string error;
+        if (auto m = Model::LoadBinary(bytes, &error)) {
+            ++loaded;
+            GameObject* go = GameObject::Build("Damaged", [m](GameObject& root) { ObjectTemplate::Build(*m, root); });
+            GameObject::Destroy(go);
+        } else {
+            ++refused;
+            EXPECT_FALSE(error.empty());
+        }
+    }
+    Log::SetConsoleEnabled(true);
+    Runtime::Step();
+    EXPECT_GT(loaded, 0);
+    EXPECT_GT(refused, 0);
+}
+
+TEST_F(ModelFixture, TextModelReadsItsBufferBesideItButNothingOutsideItsFolder) {
+    const float tri[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    std::vector<uint8_t> bin(reinterpret_cast<const uint8_t*>(tri), reinterpret_cast<const uint8_t*>(tri) + sizeof tri);
+    WriteResource("Models/tri.bin", bin);
+    WriteResource("secret.bin", bin);
+    Texture2D dot(2, 2);
+    dot.Fill({0, 0.5f, 1, 1});
+    WriteResource("Models/dot.png", dot.EncodeToPNG());
+    auto gltf = [](const std::string& uri) {
+        std::string s = R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
+            "nodes": [{"name": "Tri", "mesh": 0}],
+            "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "material": 0}]}],
+            "materials": [{"pbrMetallicRoughness": {"baseColorTexture": {"index": 0}}}],
+            "textures": [{"source": 0}], "images": [{"uri": "dot.png"}],
+            "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3",
+                           "min": [0, 0, 0], "max": [1, 1, 0]}],
+            "bufferViews": [{"buffer": 0, "byteLength": 36}],
+            "buffers": [{"uri": ")" + uri + R"(", "byteLength": 36}]})";
+        return std::vector<uint8_t>(s.begin(), s.end());
+    };
+    WriteResource("Models/Tri.gltf", gltf("tri.bin"));
+    WriteResource("Models/Sneaky.gltf", gltf("../secret.bin"));
+    std::string error;
+    auto model = Model::LoadFile(resources_ + "/Models/Tri.gltf", &error);
+    ASSERT_TRUE(model) << error;
+    EXPECT_EQ(model->meshes[0]->vertexCount(), 3);
+    auto picture = model->materials[0]->mainTexture();
+    ASSERT_TRUE(picture) << "the picture beside the file";
+    EXPECT_EQ(picture->PixelAt(0, 0).b, 255);
+    EXPECT_FALSE(Model::LoadFile(resources_ + "/Models/Sneaky.gltf", &error));
+    EXPECT_NE(error.find("secret.bin"), std::string::npos) << error;
+}
+
+TEST_F(ModelFixture, NodeNamingAnotherTemplateIsBuiltFromItInPlace) {
+    ComponentFactories::Register<TestHolder>("TestHolder", [](TestHolder& h, const TemplateJson& f, const TemplateContext& ctx) {
+        h.target = ctx.ResolveTransform(f, "target");
+    });
+    WriteResource("Prefabs/Inner.glb",
+                  ModelTest::ArmGlb(false, R"({"components": [{"type": "SphereCollider", "fields": {"radius": 0.25}}]})"));
+    WriteResource("Prefabs/Outer.glb",
+                  ModelTest::ArmGlb(false, R"({"components": [{"type": "TestHolder", "fields": {"target": "Props/Hips/Hand"}}]})",
+                                    R"({"template": "Prefabs/Inner"})"));
+    WriteResource("Prefabs/Loop.glb", ModelTest::ArmGlb(false, "", R"({"template": "Prefabs/Loop"})"));
+    GameObject* outer = Resources::Instantiate("Prefabs/Outer");
+    ASSERT_TRUE(outer);
+    GameObject* props = outer->transform().Find("Props")->gameObject();
+    auto* sphere = props->GetComponent<SphereCollider>();
+    ASSERT_TRUE(sphere) << "the inner template's components are on the node";
+    EXPECT_FLOAT_EQ(sphere->radius, 0.25f);
+    ExpectNear(props->transform().localPosition(), {0, 0, 2});
+    EXPECT_TRUE(props->transform().Find("Body")->gameObject()->GetComponent<SkinnedMeshRenderer>());
+    EXPECT_EQ(outer->GetComponent<TestHolder>()->target, props->transform().Find("Hips/Hand"));
+    // A template that names itself stops at a fixed depth and says so.
+    LogCapture log;
+    EXPECT_TRUE(Resources::Instantiate("Prefabs/Loop"));
+    EXPECT_TRUE(log.Contains("nested deeper"));
+    ComponentFactories::Unregister("TestHolder");
 }
 
 TEST_F(ModelFixture, TemplateWithUnknownClassOrBadFieldsStillBuilds) {

@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "engine/model/Model.h"
 #include "engine/model/SkinnedMeshRenderer.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Renderer.h"
@@ -159,6 +160,12 @@ TEST_F(RenderModel, BodyTextureBlendsLayersAndItself) {
     auto copy = layered->Clone();
     EXPECT_EQ(copy->material, layered->material);
     ExpectColor(copy->PixelAt(2, 2), 0, 64, 191, 3);
+    // Released, the material no longer holds the texture it read from.
+    std::weak_ptr<CustomRenderTexture> gone = layered;
+    layered->Release();
+    EXPECT_FALSE(b.GetTexture("_BaseColorMap0"));
+    layered.reset();
+    EXPECT_TRUE(gone.expired());
 }
 
 TEST_F(RenderModel, CameraCapturedOffScreenIntoASquarePicture) {
@@ -180,6 +187,29 @@ TEST_F(RenderModel, CameraCapturedOffScreenIntoASquarePicture) {
     auto half = Texture2D::Scaled(square, 45, 45);
     EXPECT_EQ(half->width(), 45);
     ExpectColor(half->PixelAt(22, 22), 0, 255, 0);
+}
+
+TEST_F(RenderModel, ParticlesDrawAsSoftDotsFacingTheCamera) {
+    auto* go = GameObject::Create("Sparkles");
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->main.playOnAwake = false;
+    ps->main.startSpeed = 0;
+    ps->main.startSize = 1.5f;
+    ps->main.startColor = {1, 0.8f, 0.2f, 1};
+    ps->shape.shapeType = ParticleSystemShapeType::Point;
+    ps->emission.rateOverTime = 0;
+    go->AddComponent<ParticleSystemRenderer>();
+    Runtime::Step();
+    ps->Emit(1);
+    cam_->Render();
+    // Bright and tinted in the middle, fading out towards the dot's edge, nothing beyond.
+    Color32 mid = At({0, 0, 0});
+    EXPECT_GT(mid.r, 200);
+    EXPECT_GT(mid.g, 140);
+    EXPECT_LT(mid.b, 90);
+    Color32 edge = At({0.6f, 0, 0});
+    EXPECT_LT(edge.r, mid.r);
+    ExpectColor(At({1.2f, 0, 0}), 0, 0, 0);
 }
 
 }  // namespace

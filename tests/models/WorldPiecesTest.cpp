@@ -65,8 +65,12 @@ TEST_F(WorldPieces, PlayAndStopReachChildrenAndStopEmittingLetsParticlesLive) {
         p->colorOverLifetime = {true, Color::White(), Color{1, 1, 1, 0}};
         p->sizeOverLifetime = {true, 1, 0};
     }
+    // Stopped by other code before its first frame, a play-on-awake system stays stopped.
+    auto* other = GameObject::Create("Zone")->AddComponent<ParticleSystem>();
+    other->Stop();
     Runtime::Step();
     EXPECT_FALSE(a->isPlaying());
+    EXPECT_FALSE(other->isPlaying());
     a->Play();
     EXPECT_TRUE(b->isPlaying());
     Runtime::StepSeconds(0.5f);
