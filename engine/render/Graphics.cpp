@@ -19,6 +19,7 @@ struct State {
     int frames = 0;
     int lastDraws = 0;
     uint64_t lastSignature = 0;
+    uint64_t screenVersion = 0;  // the screen's version after the last frame drawn
     bool changed = false;
 };
 State& S() {
@@ -82,10 +83,12 @@ uint64_t Graphics::FrameSignature() {
 
 bool Graphics::RenderFrameIfChanged() {
     uint64_t signature = FrameSignature();
-    S().changed = S().frames == 0 || signature != S().lastSignature;
+    // Something drawn into the screen since (a blit) counts as a change too.
+    S().changed = S().frames == 0 || signature != S().lastSignature || screen().version() != S().screenVersion;
     if (S().changed) {
         RenderFrame();
         S().lastSignature = signature;
+        S().screenVersion = screen().version();
     }
     return S().changed;
 }

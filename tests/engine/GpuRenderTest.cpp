@@ -288,6 +288,7 @@ TEST_F(GpuRenderTest, AnUnchangedFrameIsNotDrawnAgainAndEveryKindOfChangeIsSeen)
         {"a global", [&] { Shader::SetGlobalFloat("_Wind", 1); }},
         {"a light", [&] { GameObject::Create("Sun")->AddComponent<Light>(); }},
         {"hidden", [&] { img->gameObject()->SetActive(false); }},
+        {"drawn over", [&] { Graphics::Blit(picture.get(), &Graphics::screen()); }},
     };
     for (const Change& c : changes) {
         c.apply();
