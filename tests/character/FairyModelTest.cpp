@@ -3,7 +3,7 @@
 // bound by bone names, and networked copies that keep no records.
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
+#include "PackedFairies.h"
 #include "character/CharacterModel.h"
 #include "core/PrefsData.h"
 #include "core/PresetsData.h"
@@ -23,18 +23,8 @@ using Engine::SkinnedMeshRenderer;
 
 namespace {
 
-class FairyModelTest : public TestSupport::EngineTest {
+class FairyModelTest : public TestSupport::PackedFairiesTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Engine::Application::SetResourcesPath(LUMORA_RESOURCES_DIR);
-        Engine::Resources::Reset();
-        Engine::RegisterModelLoaders();
-        CharacterModel::RegisterFactories();
-        StartWithScenes({"Init"});
-        PresetsData::Instance()->Load();
-        PrefsData::Instance()->Load();
-    }
     static CharactersPrefs& Characters() { return PrefsData::Instance()->Characters(); }
     static CharacterModel* Spawn(const std::string& path = "Prefabs/Models/Quilla", const std::string& rename = "") {
         GameObject* go = Engine::Resources::Instantiate(path);

@@ -3,7 +3,7 @@
 // the salon's save holding copies, and the reset that reloads the model.
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
+#include "PackedFairies.h"
 #include "character/CharacterModel.h"
 #include "character/ManagerMT.h"
 #include "core/PrefsData.h"
@@ -24,17 +24,10 @@ using Engine::GameObject;
 
 namespace {
 
-class MakeupEngineTest : public TestSupport::EngineTest {
+class MakeupEngineTest : public TestSupport::PackedFairiesTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        Engine::Application::SetResourcesPath(LUMORA_RESOURCES_DIR);
-        Engine::Resources::Reset();
-        Engine::RegisterModelLoaders();
-        CharacterModel::RegisterFactories();
-        StartWithScenes({"Init"});
-        PresetsData::Instance()->Load();
-        PrefsData::Instance()->Load();
+        PackedFairiesTest::SetUp();
         GameObject* go = Engine::Resources::Instantiate("Prefabs/Salon/Quilla");
         ASSERT_TRUE(go);
         Engine::Runtime::Step();

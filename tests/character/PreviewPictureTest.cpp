@@ -6,9 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "TestSupport.h"
+#include "PackedFairies.h"
 #include "character/CharacterModel.h"
 #include "character/CharacterPreviewTaker.h"
+#include "character/ManagerMT.h"
 #include "core/PrefsData.h"
 #include "core/PresetsData.h"
 #include "engine/Application.h"
@@ -29,18 +30,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class PreviewPictureTest : public TestSupport::EngineTest {
+class PreviewPictureTest : public TestSupport::PackedFairiesTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Engine::Application::SetResourcesPath(LUMORA_RESOURCES_DIR);
-        Engine::Resources::Reset();
-        Engine::RegisterModelLoaders();
-        CharacterModel::RegisterFactories();
-        StartWithScenes({"Init"});
-        PresetsData::Instance()->Load();
-        PrefsData::Instance()->Load();
-    }
     void TearDown() override {
         Engine::Screen::Reset();
         EngineTest::TearDown();
@@ -97,6 +88,8 @@ TEST_F(PreviewPictureTest, TakeScreenshotAnswersAtTheEndOfTheFrame) {
     auto* taker = go->GetComponent<CharacterPreviewTaker>();
     ASSERT_TRUE(taker && taker->renderCamera);
     std::shared_ptr<Engine::Texture2D> got;
+    go->GetComponent<ManagerMT>()->ResetModel(false, nullptr);
+    GameObject::Create("Sun")->AddComponent<Engine::Light>();
     taker->TakeScreenshot([&](std::shared_ptr<Engine::Texture2D> t) { got = t; });
     EXPECT_FALSE(got);
     Engine::Runtime::Step();

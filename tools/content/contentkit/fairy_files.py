@@ -95,7 +95,7 @@ def model_file(name, default_body_png, overlay_png, salon=False):
     g.node("NailStickers", mesh=g.mesh("NailStickers", [fairy.skinned_primitive(fairy.nail_parts("Round", grow=0.0004), sticker_mat)]),
            skin=skin, parent=root)
     # the camera of the saved looks' pictures: in front of her, looking back at her, off until it renders
-    g.node("PreviewCamera", translation=(0.0, 0.72, 2.4), rotation=(0.0, 1.0, 0.0, 0.0), parent=root,
+    g.node("PreviewCamera", translation=(0.0, 0.64, 2.6), rotation=(0.0, 1.0, 0.0, 0.0), parent=root,
            extras={"active": False, "components": [{"type": "Camera", "fields": {
                "fieldOfView": 32, "clearFlags": 1, "backgroundColor": [1.0, 0.9, 0.96, 1.0]}}]})
     anim.add_clips(g, nodes)
