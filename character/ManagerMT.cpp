@@ -8,6 +8,7 @@
 #include "core/SceneLoader.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/Time.h"
 #include "engine/anim/Animator.h"
 #include "engine/model/Model.h"
 #include "engine/render/Graphics.h"
@@ -71,6 +72,15 @@ void ManagerMT::Awake() {
         m_customRenderTexture = clone;
     }
     Init();
+}
+
+void ManagerMT::Start() {
+    if (!model || !model->Animator) return;
+    Engine::Animator& animator = *model->Animator;
+    animator.SetInteger("PaintPose_ID", model->Preset ? static_cast<int>(model->Preset->Pose) : 0);
+    animator.SetBool("IsFly", false);
+    animator.SetBool("IsSalon", true);
+    animator.Update(Engine::Time::deltaTime());
 }
 
 void ManagerMT::OnDestroy() {

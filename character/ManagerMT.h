@@ -75,6 +75,8 @@ public:
 
 protected:
     void Awake() override;
+    // Only where the component is enabled (the salon): the salon pose.
+    void Start() override;
     void OnDestroy() override;
 
 private:

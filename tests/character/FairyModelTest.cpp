@@ -58,6 +58,8 @@ TEST_F(FairyModelTest, NewFairyWearsHerDefaultSetAndSavesHerFirstRecord) {
     ASSERT_TRUE(m->TryGetCharacterPrefs(prefs));
     EXPECT_TRUE(SameColor(prefs->CurrentAppearance.ObjectsColors["Body"].ByProperty["_Color"], DefaultColorMarker));
     EXPECT_NE(StoredCharacters().find("QuillaPose1"), std::string::npos);
+    // Outside the salon the makeup engine stays off and leaves her pose alone.
+    EXPECT_FALSE(m->Animator->GetBool("IsSalon"));
 }
 
 TEST_F(FairyModelTest, DefaultColoursFollowTheLayerCount) {

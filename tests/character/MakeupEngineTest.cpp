@@ -53,6 +53,9 @@ protected:
 
 TEST_F(MakeupEngineTest, LayerColoursAndTexturesRepaintTheBody) {
     ASSERT_EQ(mt->Makeups.size(), 6u);
+    ASSERT_TRUE(mt->model->Animator);
+    EXPECT_TRUE(mt->model->Animator->GetBool("IsSalon")) << "the salon pose from the first frame";
+    EXPECT_EQ(mt->model->Animator->GetInteger("PaintPose_ID"), 1);
     ASSERT_TRUE(mt->m_customRenderTexture);
     EXPECT_EQ(mt->m_customRenderTexture->width(), 512);
     EXPECT_EQ(mt->model->Render->material()->mainTexture().get(), mt->m_customRenderTexture.get());
