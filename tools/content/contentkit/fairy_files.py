@@ -41,10 +41,37 @@ def part_extras(name):
         "boneNames": list(SKELETON.bones), "rootBoneName": "Root", "renderer": name + " Mesh"}}]}
 
 
-def model_file(name, default_body_png, overlay_png):
+BODY_LAYERS = ("Skin", "EyeShadow", "Blush", "Lip", "Brow", "Eye")
+HEAD_POINTS = ["headTop", "headBottom", "headCenter", "headBack", "RightHandCameraTarget", "LeftHandCameraTarget"]
+
+
+def model_components(name, salon=False):
+    """The fairy model's components: what she wears and where, her makeup layers and preview camera."""
+    from .presets import guid
+    model = {"Model": "", "Render": "Body",
+             "Hairs": [{"Ref": {"Guid": guid("Prefabs/Hairs/%s Hair %d" % (name, i))}, "IsDemo": True,
+                        "JewelriesPreset": "Presets/Jewelries/HairJewelries"} for i in (1, 2, 3)],
+             "Nails": {"Renderer": "Nails", "ManicuresPreset": "Presets/Manicure/Nails"},
+             "NailStickers": {"Renderer": "NailStickers", "MakeupPresets": "Presets/Makeup/%s/NailStickers" % name},
+             "JewelriesRing": {"JewelriesPreset": "Presets/Jewelries_Ring/Rings"},
+             "JewelriesNecklace": {"JewelriesPreset": "Presets/Jewelries_Necklace/Necklaces"},
+             "JewelriesBracelet": {"JewelriesPreset": "Presets/Jewelries_Bracelet/Bracelets"},
+             "NailDecor": {"JewelriesPreset": "Presets/Jewelries/HairJewelries"},
+             "JewelriesBones": [{"Type": t, "Bones": b} for t, b in JEWEL_BONES.items()],
+             "Preset": "Presets/Models/Group1/" + name}
+    for p in HEAD_POINTS:
+        model[p] = p
+    makeup = {"Makeups": [{"Preset": "Presets/Makeup/%s/%s" % (name, part)} for part in BODY_LAYERS],
+              "Test": False, "RenderTexture": {"width": 512, "height": 512}}
+    return {"components": [{"type": "CharacterModel", "fields": model},
+                           {"type": "ManagerMT", "enabled": salon, "fields": makeup},
+                           {"type": "CharacterPreviewTaker", "fields": {"renderCamera": "PreviewCamera"}}]}
+
+
+def model_file(name, default_body_png, overlay_png, salon=False):
     th = fairy.THEMES[name]
     g = Gltf()
-    root = g.node(name)
+    root = g.node(name, extras=model_components(name, salon))
     arm = g.node("Armature", parent=root)
     nodes = fairy.add_skeleton(g, arm)
     joints = [nodes[b] for b in SKELETON.bones]
@@ -67,6 +94,10 @@ def model_file(name, default_body_png, overlay_png):
     sticker_mat = g.material("NailStickers", texture=g.image("NailSticker0", sticker_png(0)), blend=True)
     g.node("NailStickers", mesh=g.mesh("NailStickers", [fairy.skinned_primitive(fairy.nail_parts("Round", grow=0.0004), sticker_mat)]),
            skin=skin, parent=root)
+    # the camera of the saved looks' pictures: in front of her, looking back at her, off until it renders
+    g.node("PreviewCamera", translation=(0.0, 0.64, 2.6), rotation=(0.0, 1.0, 0.0, 0.0), parent=root,
+           extras={"active": False, "components": [{"type": "Camera", "fields": {
+               "fieldOfView": 32, "clearFlags": 1, "backgroundColor": [1.0, 0.9, 0.96, 1.0]}}]})
     anim.add_clips(g, nodes)
     g.set_extras({"animator": anim.animator(), "jewelBones": JEWEL_BONES,
                   "points": ["headTop", "headBottom", "headCenter", "headBack", "RightHandCameraTarget", "LeftHandCameraTarget"]})
@@ -248,6 +279,10 @@ def write_all(out_root, log=print):
         cols = makeup_defaults(name)
         body = face.compose([layer_pngs[(p, 0)] for p in face.LAYER_ORDER], cols).png()
         put("Prefabs/Models/%s.glb" % name, model_file(name, body, overlay))
+        # the salon's copy: the same fairy with her makeup engine switched on
+        put("Prefabs/Salon/%s.glb" % name, model_file(name, body, overlay, salon=True))
+        # the networked copy: "_m" in its name keeps it from writing her records
+        put("Prefabs/Multiplayer/%s_m.glb" % name, model_file(name, body, overlay))
         for hs in range(3):
             style = th["hair_styles"][hs]
             hname = "%s Hair %d" % (name, hs + 1)

@@ -39,6 +39,12 @@ def update(resources, generated_assets, presets_out=None):
             by_path[path] = row
         return {"Guid": by_path[path]["Guid"]}
 
+    # the networked models are files named "<Fairy>_m": their copies carry "_m" in their names
+    for name in fairy.FAIRIES:
+        old = by_path.pop("Prefabs/Multiplayer/" + name, None)
+        if old:
+            old["Path"] = "Prefabs/Multiplayer/%s_m" % name
+            by_path[old["Path"]] = old
     for p in generated_assets:
         ref(p)
     for name in fairy.FAIRIES:
