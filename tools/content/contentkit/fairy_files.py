@@ -10,12 +10,14 @@ from .png import Canvas
 from .skeleton import JEWEL_BONES, SKELETON
 
 MAKEUP_VARIANTS = 3
-PAINTABLE = "Lumora/Paintable"
+PAINTABLE = "Lumora/Fairy"
+# hair and clothes say per vertex which paint layer they take (vertex colour channels)
+VERTEX_LAYERS = "_LAYERMASK_VERTEX"
 
 
 def paint_extras(colors, texture_layers=False):
     """Material settings for our paintable shader: "_LayerColor" is the number of extra colour layers."""
-    ex = {"shader": PAINTABLE, "floats": {"_LayerColor": float(len(colors) - 1)}, "colors": {}}
+    ex = {"shader": PAINTABLE, "floats": {"_LayerColor": float(len(colors) - 1)}, "colors": {}, "keywords": [VERTEX_LAYERS]}
     for i, c in enumerate(colors):
         ex["colors"]["_Color" if i == 0 else "_Color%d" % i] = [round(v, 4) for v in c] + [1.0]
     return ex
@@ -54,8 +56,7 @@ def model_file(name, default_body_png, overlay_png):
     g.node("Body", mesh=g.mesh("Body", [fairy.skinned_primitive(fairy.body_parts(), body_mat),
                                         fairy.skinned_primitive([fairy.face_overlay_part()], ov_mat)]),
            skin=skin, parent=root)
-    wing_mat = g.material("Wings", blend=True, double_sided=True, roughness=0.3,
-                          extras={"shader": PAINTABLE, "floats": {"_LayerColor": 0.0}, "colors": {"_Color": [1, 1, 1, 1]}})
+    wing_mat = g.material("Wings", blend=True, double_sided=True, roughness=0.3)
     g.node("Wings", mesh=g.mesh("Wings", [fairy.skinned_primitive(fairy.wing_parts(th["wing"]), wing_mat)]),
            skin=skin, parent=root)
     nail_mat = g.material("Nails", roughness=0.25, extras={"shader": PAINTABLE, "floats": {"_LayerColor": 0.0},

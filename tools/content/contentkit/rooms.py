@@ -215,7 +215,7 @@ class RoomWriter:
     def __init__(self, name):
         self.g = Gltf()
         self.root = self.g.node(name)
-        self.mat = self.g.material("Room", roughness=0.85)
+        self.mat = self.g.material("Room", roughness=0.85, extras={"shader": "Lumora/Room"})
         self.props = self.g.node("Props", parent=self.root)
         self.zones = self.g.node("Zones", parent=self.root)
         self.points = self.g.node("MovePoints", parent=self.root)
