@@ -15,6 +15,7 @@
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
 #include "engine/Time.h"
+#include "engine/ui/FrameRecord.h"
 #include "engine/window/Window.h"
 
 namespace {
@@ -28,6 +29,7 @@ void PrintHelp() {
         "  --data-dir DIR     keep saved data in DIR (default: $XDG_DATA_HOME/lumora)\n"
         "  --scene TYPE       once the menu is up, load that scene type (Menu, RoomBase, Computer, ...)\n"
         "  --screenshot FILE  save the last frame of the run as PNG\n"
+        "  --frame-record FILE  write what each frame shows (panels, texts, buttons) as JSON lines\n"
         "  --help             show this text");
 }
 
@@ -38,6 +40,7 @@ struct Options {
     std::string dataDir;
     std::string scene;
     std::string screenshot;
+    std::string frameRecord;
 };
 
 bool ParseNumber(const char* text, double& out) {
@@ -86,6 +89,8 @@ int main(int argc, char** argv) {
             }
         } else if (a == "--data-dir") {
             opt.dataDir = need("--data-dir");
+        } else if (a == "--frame-record") {
+            opt.frameRecord = need("--frame-record");
         } else if (a == "--screenshot") {
             opt.screenshot = need("--screenshot");
         } else {
@@ -101,6 +106,7 @@ int main(int argc, char** argv) {
     Engine::Log::Info("Data folder: " + Engine::Application::persistentDataPath());
 
     Project::App::RegisterGame();
+    if (!opt.frameRecord.empty() && !Engine::FrameRecord::Start(opt.frameRecord)) return 1;
     Engine::Runtime::Start();
 
     using clock = std::chrono::steady_clock;

@@ -38,7 +38,8 @@ struct GamesItem {
     int SectionID = -1;
     int ListID = -1;
     int order = 0;
-    std::map<std::string, int> images;
+    // Image key -> image id, in reply order; null when the reply has no "images".
+    JsonValue images;
     std::vector<GamesImageItem> imagesList;
     std::map<std::string, std::string> data;
 

@@ -412,7 +412,7 @@ Engine::Routine LumoraWebRequest::GamesImageUrlsRoutine(Engine::Ref<LumoraWebReq
     std::vector<GamesItem> out;
     for (size_t index = 0; index < games.size(); ++index) {
         GamesItem item = games[index];
-        if (item.images.empty()) {
+        if (!item.images.is_object()) {
             Engine::Log::Info("item " + std::to_string(index) + " null ignore it");
             continue;
         }
@@ -421,8 +421,18 @@ Engine::Routine LumoraWebRequest::GamesImageUrlsRoutine(Engine::Ref<LumoraWebReq
         if (auto it = item.data.find("showroom"); it != item.data.end()) item.showroom = it->second == "true";
         if (auto it = item.data.find("horizontal"); it != item.data.end()) item.horizontal = it->second == "true";
         GamesImageItem pictures;
-        for (auto& [key, id] : item.images) {
+        // Plain pairs in reply order: they are walked across awaits.
+        std::vector<std::pair<std::string, int>> images;
+        for (const auto& [key, value] : item.images.items()) {
+            if (value.is_number_integer())
+                images.emplace_back(key, value.get<int>());
+            else
+                Engine::Log::Warning("error Get ImageUrl image key = " + key);
+        }
+        for (size_t e = 0; e < images.size(); ++e) {
             if (!self) co_return;
+            const std::string key = images[e].first;
+            const int id = images[e].second;
             auto result = std::make_shared<UrlResult>();
             self->GetImageUrl(
                 id, [result](std::string url) { *result = {true, true, std::move(url)}; },

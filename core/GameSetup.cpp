@@ -7,8 +7,10 @@
 #include "core/RTManager.h"
 #include "core/SceneLoader.h"
 #include "core/SoundController.h"
+#include "core/menus/EmptySceneScreen.h"
 #include "core/menus/MenuScene.h"
 #include "core/popups/PopupTemplates.h"
+#include "core/popups/RequestPopups.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
@@ -32,8 +34,9 @@ void BuildFirstScene(Engine::Scene&) {
     controller->AddComponent<FirstSceneController>();
 }
 
-// Scenes whose content comes with their screens: one root named after the scene.
-void BuildPlaceholderScene(Engine::Scene& scene) { GameObject::Create(scene.name()); }
+// Scenes whose content comes with their screens: one root named after the
+// scene, and until then a title and a way back to the menu.
+void BuildPlaceholderScene(Engine::Scene& scene) { EmptySceneScreen::BuildScene(scene); }
 
 // Every scene of the game in build order; 0 is the first scene, 1 the menu.
 constexpr const char* kPlaceholderScenes[] = {
@@ -121,6 +124,7 @@ void RegisterGame() {
     for (const char* name : kPlaceholderScenes) Engine::SceneManager::RegisterScene(name, BuildPlaceholderScene);
     Engine::SceneManager::RegisterScene("Lumora1Menu", BuildLumora1MenuScene);
     RegisterTemplates();
+    RequestPopups::InstallDownloadHooks();
 
     Engine::Runtime::ClearStartupHooks();
     Engine::Runtime::AddBeforeFirstSceneLoad([] {

@@ -33,6 +33,10 @@ int ParseAlignment(const std::string& text) {
 
 // --- components ---
 
+void LocalizedComponent::OnEnable() {
+    if (Localization::IsAlive()) Refresh();
+}
+
 void LocalizedComponent::Start() {
     Refresh();
     if (auto* table = Localization::Instance()) table->Register(this);

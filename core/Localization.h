@@ -85,7 +85,9 @@ public:
     virtual void Refresh() = 0;
 
 protected:
-    // Refreshes itself on its first frame, then registers for language changes.
+    // Refreshes itself each time it is shown, so that no frame draws the raw
+    // key, and registers for language changes on its first frame.
+    void OnEnable() override;
     void Start() override;
     void OnDestroy() override;
 

@@ -26,8 +26,8 @@ std::string PlatformUtil::MailtoUrl(const std::string& adress, const std::string
     return "mailto:" + PercentEncode(adress, "@") + "?subject=" + PercentEncode(subject) + "&body=" + PercentEncode(body);
 }
 
-void PlatformUtil::ETShowMailComposer(const std::string& adress, const std::string& subject, const std::string& body) {
-    Engine::Platform::OpenURL(MailtoUrl(adress, subject, body));
+bool PlatformUtil::ETShowMailComposer(const std::string& adress, const std::string& subject, const std::string& body) {
+    return Engine::Platform::OpenURL(MailtoUrl(adress, subject, body));
 }
 
 void PlatformUtil::ShowAlert(const std::string& title, const std::string& text) {

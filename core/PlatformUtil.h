@@ -15,7 +15,8 @@ public:
     // Opens "mailto:<adress>?subject=<subject>&body=<body>" with the desktop's
     // opener. Each part is percent-encoded, so a subject or body holding '&',
     // '?' or '#' stays inside its own field instead of adding new ones.
-    static void ETShowMailComposer(const std::string& adress, const std::string& subject, const std::string& body);
+    // False when nothing could open the mail.
+    static bool ETShowMailComposer(const std::string& adress, const std::string& subject, const std::string& body);
     static std::string MailtoUrl(const std::string& adress, const std::string& subject, const std::string& body);
     // A native message box with one "OK" button.
     static void ShowAlert(const std::string& title, const std::string& text);

@@ -23,8 +23,13 @@ void SoundButton::OnDestroy() {
 }
 
 void SoundButton::PlaySound() {
-    if (clips.empty() || !SoundController::IsAlive()) return;
-    SoundController::Instance()->PlayClip(clips[Engine::Random::Range(0, static_cast<int>(clips.size()))]);
+    if (!SoundController::IsAlive()) return;
+    auto* sounds = SoundController::Instance();
+    // Without clips of its own a button gives the usual tap.
+    if (clips.empty())
+        sounds->PlayRandomClip();
+    else
+        sounds->PlayClip(clips[Engine::Random::Range(0, static_cast<int>(clips.size()))]);
 }
 
 }  // namespace Project::App

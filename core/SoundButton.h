@@ -15,7 +15,8 @@ public:
     std::vector<std::shared_ptr<Engine::AudioClip>> clips;
     Engine::Ref<Engine::Button> button;
 
-    // One of the clips at random, through the sound service.
+    // One of the clips at random (the sound service's tap clips when there
+    // are none), through the sound service.
     void PlaySound();
 
 protected:

@@ -241,9 +241,14 @@ void GameObject::ActivateHierarchy() {
             if (!c->started_) Runtime::QueueStart(c);
         }
     }
-    for (size_t i = 0; i < children_.size(); ++i) {
-        GameObject* ch = children_[i].get();
-        if (ch->activeInHierarchy()) ch->ActivateHierarchy();
+    // A snapshot: a child's enable hook may reorder its siblings (a popup
+    // moves itself on top) and every child is still visited once.
+    std::vector<Ref<GameObject>> children;
+    children.reserve(children_.size());
+    for (auto& ch : children_) children.emplace_back(ch.get());
+    for (auto& ref : children) {
+        GameObject* ch = ref.get();
+        if (ch && ch->parent_ == this && ch->activeInHierarchy()) ch->ActivateHierarchy();
     }
 }
 

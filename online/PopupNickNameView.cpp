@@ -6,6 +6,7 @@
 #include "core/menus/MenuUi.h"
 #include "core/popups/PopupDefaultView.h"
 #include "core/popups/PopupManager.h"
+#include "core/popups/RequestPopups.h"
 #include "core/popups/PopupTemplateParts.h"
 #include "engine/Log.h"
 #include "engine/ui/RectTransform.h"
@@ -43,10 +44,12 @@ void PopupNickNameView::OnBtnOk() {
         return;
     }
     sending_ = true;
+    RequestPopups::ShowPending();
     Engine::Ref<PopupNickNameView> self(this);
     auto failed = [self](const std::string& error) {
         Engine::Log::Info("error = " + error);
         if (auto* s = self.get()) s->sending_ = false;
+        RequestPopups::HidePending();
         ShowMessage("title_error_set_usernickname", "desc_error_set_usernickname");
     };
     auto* web = Utils::LumoraWebRequest::Instance();
@@ -54,11 +57,15 @@ void PopupNickNameView::OnBtnOk() {
     web->GetSessionId(
         [self, webRef, nick, failed](Utils::SessionIdItem session) {
             auto* w = webRef.get();
-            if (!w || !self) return;
+            if (!w || !self) {
+                RequestPopups::HidePending();
+                return;
+            }
             w->SetUserNickName(
                 session.sessionId, nick,
                 [self](Utils::NickNameItem item) {
                     AppData::Instance()->PlayerNickName = item.nickname;
+                    RequestPopups::HidePending();
                     auto* s = self.get();
                     if (!s) return;
                     s->sending_ = false;

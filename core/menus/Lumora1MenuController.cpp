@@ -2,6 +2,7 @@
 
 #include "core/Localization.h"
 #include "core/SceneLoader.h"
+#include "core/menus/BackKey.h"
 #include "engine/GameObject.h"
 
 namespace Project::App {
@@ -30,6 +31,10 @@ void Lumora1MenuController::OnCreate() {
             items_.emplace_back(item);
         }
     }
+}
+
+void Lumora1MenuController::OnUpdate() {
+    if (BackKey::Pressed() && !BackKey::CloseUpperPopup()) OnBtnBack();
 }
 
 void Lumora1MenuController::OnBtnBack() { SceneLoader::Instance()->LoadScene("Start", 0); }

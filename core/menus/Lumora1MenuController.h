@@ -41,6 +41,7 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnUpdate() override;
 
 private:
     std::vector<Engine::Ref<Lumora1MenuItem>> items_;

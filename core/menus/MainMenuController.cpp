@@ -12,8 +12,10 @@
 #include "core/PrefsData.h"
 #include "core/PresetsData.h"
 #include "core/SceneLoader.h"
+#include "core/menus/BackKey.h"
 #include "core/menus/LobbyController.h"
 #include "core/popups/PopupManager.h"
+#include "core/popups/RequestPopups.h"
 #include "core/settings/SettingsController.h"
 #include "core/widgets/LoadingView.h"
 #include "engine/Application.h"
@@ -36,8 +38,38 @@ namespace {
 const char* BoolText(bool b) { return b ? "True" : "False"; }
 }  // namespace
 
+std::vector<Engine::Component*> MainMenuController::Panels() const {
+    auto* v = View();
+    if (!v) return {};
+    return {v->UILobbyController.get(),   v->UISelectController.get(),  v->UITestController.get(),
+            v->UILibraryController.get(), v->UIPaintingController.get(), v->UIGalleryController.get(),
+            v->UISettingsController.get()};
+}
+
+void MainMenuController::HidePanelsExcept(Engine::Component* keep) {
+    for (Engine::Component* c : Panels())
+        if (c && c != keep) c->gameObject()->SetActive(false);
+}
+
 void MainMenuController::ShowPanel(Engine::Component* panel) {
-    if (panel) panel->gameObject()->SetActive(true);
+    if (!panel) return;
+    // One screen at a time: what shows is what takes the taps.
+    HidePanelsExcept(panel);
+    HideLoadingPanel();
+    panel->gameObject()->SetActive(true);
+}
+
+void MainMenuController::HideLoadingPanel() {
+    if (auto* v = View())
+        if (v->UILoadingView) v->UILoadingView->gameObject()->SetActive(false);
+}
+
+void MainMenuController::ShowLoadingPanel() {
+    auto* v = View();
+    if (!v || !v->UILoadingView) return;
+    HidePanelsExcept(nullptr);
+    v->UILoadingView->gameObject()->SetActive(true);
+    v->UILoadingView->UpdateProgressBar(0);
 }
 
 void MainMenuController::ShowSelect() {
@@ -64,16 +96,12 @@ void MainMenuController::ShowPainting() {
 
 void MainMenuController::ShowLoading() {
     loading = true;
-    auto* v = View();
-    if (!v || !v->UILoadingView) return;
-    v->UILoadingView->gameObject()->SetActive(true);
-    v->UILoadingView->UpdateProgressBar(0);
+    ShowLoadingPanel();
 }
 
 void MainMenuController::HideLoading() {
     loading = false;
-    if (auto* v = View())
-        if (v->UILoadingView) v->UILoadingView->gameObject()->SetActive(false);
+    HideLoadingPanel();
 }
 
 bool MainMenuController::IsFirstOrDemo() const {
@@ -136,11 +164,7 @@ void MainMenuController::ContinueLoad() {
     if (IsFirstOrDemo()) {
         if (presets->FirstStart) {
             // The fake bar runs from LateUpdate.
-            if (auto* v = View())
-                if (v->UILoadingView) {
-                    v->UILoadingView->gameObject()->SetActive(true);
-                    v->UILoadingView->UpdateProgressBar(0);
-                }
+            ShowLoadingPanel();
             return;
         }
         loading = false;
@@ -192,6 +216,41 @@ void MainMenuController::LateUpdate() {
     }
     loading = false;
     if (demo) ShowModel();
+}
+
+void MainMenuController::OnUpdate() {
+    if (BackKey::Pressed()) OnBackKey();
+}
+
+namespace {
+template <class Panel>
+bool BackIfShown(Panel* panel) {
+    if (!panel || !panel->gameObject()->activeInHierarchy()) return false;
+    panel->OnBtnBack();
+    return true;
+}
+}  // namespace
+
+void MainMenuController::OnBackKey() {
+    // The upper popup first; the waiting popup stays, as its Close does nothing.
+    if (BackKey::CloseUpperPopup()) return;
+    auto* v = View();
+    if (!v) return;
+    if (LoadingView* l = v->UILoadingView.get(); l && l->gameObject()->activeInHierarchy()) {
+        // The save offer has a way back to the lobby; the running bar has none.
+        if (l->Save && l->Save->gameObject()->activeSelf()) {
+            l->HideSaveButton();
+            HideLoading();
+            ShowLobby();
+        }
+        return;
+    }
+    if (BackIfShown(v->UISelectController.get()) || BackIfShown(v->UITestController.get()) ||
+        BackIfShown(v->UILibraryController.get()) || BackIfShown(v->UIPaintingController.get()) ||
+        BackIfShown(v->UIGalleryController.get()) || BackIfShown(v->UISettingsController.get()))
+        return;
+    // The lobby is opened from the fairy choice; back leads there again.
+    if (auto* lobby = v->UILobbyController.get(); lobby && lobby->gameObject()->activeInHierarchy()) ShowSelect();
 }
 
 void MainMenuController::LoadRoom() {
@@ -248,6 +307,7 @@ void MainMenuController::GetLogin() {
     }
     if (auto* v = View())
         if (v->UILoadingView) {
+            HidePanelsExcept(nullptr);
             v->UILoadingView->gameObject()->SetActive(true);
             v->UILoadingView->ShowSaveButton();
         }
@@ -264,21 +324,32 @@ void MainMenuController::OnBtnPopupNickNameShow() {
         if (auto* p = popup.get()) p->Show(nick, false, callback);
         return;
     }
+    // The player waits for the stored nickname and sees why when none comes.
+    RequestPopups::ShowPending();
+    auto failed = [](const std::string& error) {
+        Engine::Log::Info("error = " + error);
+        RequestPopups::HidePending();
+        RequestPopups::ShowDisconnect();
+    };
     auto* web = Utils::LumoraWebRequest::Instance();
     Engine::Ref<Utils::LumoraWebRequest> webRef(web);
     web->GetSessionId(
-        [webRef, popup, callback](Utils::SessionIdItem session) {
+        [webRef, popup, callback, failed](Utils::SessionIdItem session) {
             auto* w = webRef.get();
-            if (!w) return;
+            if (!w) {
+                RequestPopups::HidePending();
+                return;
+            }
             w->GetUserNickName(
                 session.sessionId,
                 [popup, callback](Utils::NickNameItem item) {
                     AppData::Instance()->PlayerNickName = item.nickname;
+                    RequestPopups::HidePending();
                     if (auto* p = popup.get()) p->Show(item.nickname, false, callback);
                 },
-                [](const std::string& error) { Engine::Log::Info("error = " + error); });
+                failed);
         },
-        [](const std::string& error) { Engine::Log::Info("error = " + error); });
+        failed);
 }
 
 void MainMenuController::IsPopupNickNameClosed(bool state) {

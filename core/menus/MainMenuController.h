@@ -4,6 +4,7 @@
 // returning one) and switches the menu's sub-panels.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "backend/BackendRecords.h"
 #include "core/screens/UIController.h"
@@ -81,15 +82,23 @@ public:
     void OnVersionError(const std::string& error);
     // Only web addresses are handed to the URL opener.
     static bool IsWebAddress(const std::string& url);
+    // The back key: closes the upper popup, else acts as the shown panel's back button.
+    void OnBackKey();
 
 protected:
     void OnStart() override;
     void LateUpdate() override;
+    void OnUpdate() override;
 
 private:
     // No fairy saved on the launch's first pass, a later pass, or the demo.
     bool IsFirstOrDemo() const;
+    // Shows one sub-panel and hides the others and the loading panel.
     void ShowPanel(Engine::Component* panel);
+    std::vector<Engine::Component*> Panels() const;
+    void HidePanelsExcept(Engine::Component* keep);
+    void ShowLoadingPanel();
+    void HideLoadingPanel();
 };
 
 }  // namespace Project::App

@@ -7,11 +7,14 @@
 #include "character/SelectController.h"
 #include "character/TestController.h"
 #include "core/PresetsData.h"
+#include "core/SoundButton.h"
 #include "core/menus/Lumora1MenuController.h"
 #include "core/menus/LobbyController.h"
 #include "core/menus/MainMenuController.h"
 #include "core/menus/MenuUi.h"
 #include "core/popups/PopupDefaultView.h"
+#include "core/popups/PopupDisconnectView.h"
+#include "core/popups/PopupPendingView.h"
 #include "core/popups/PopupManager.h"
 #include "core/settings/PopupSettingsView.h"
 #include "core/settings/SettingsController.h"
@@ -166,6 +169,7 @@ SelectController* BuildSelect(GameObject* canvas, MainMenuController* menu, Lumo
         fairy->AddComponent<Engine::Button>()->onClick.Add([self, preset] {
             if (auto* c = self.get()) c->OnCharacterSelected(preset);
         });
+        fairy->AddComponent<SoundButton>();
         carousel->Models.push_back({preset, fairy});
     }
     carousel->textName = Label("FairyName", root, {0, -200}, {600, 50}, "", 34, kAccent);
@@ -227,6 +231,7 @@ LibraryController* BuildLibrary(GameObject* canvas, MainMenuController* menu) {
         badge->AddComponent<Engine::Button>()->onClick.Add([self, preset] {
             if (auto* l = self.get()) l->OnCharacterSelected(preset);
         });
+        badge->AddComponent<SoundButton>();
     }
     library->gameObject()->SetActive(false);
     return library;
@@ -281,7 +286,8 @@ void BuildMenuScene(Engine::Scene&) {
     view->UISettingsController = SettingsLayout::BuildPanel(canvas, menu);
     view->UILoadingView = BuildLoading(canvas, menu);
 
-    BuildPopupCanvas({PopupDefaultView::TemplatePath, PopupNickNameView::TemplatePath});
+    BuildPopupCanvas({PopupDefaultView::TemplatePath, PopupNickNameView::TemplatePath, PopupDisconnectView::TemplatePath,
+                      PopupPendingView::TemplatePath});
 }
 
 void BuildLumora1MenuScene(Engine::Scene&) {
@@ -311,6 +317,7 @@ void BuildLumora1MenuScene(Engine::Scene&) {
             go.AddComponent<Engine::Button>()->onClick.Add([self] {
                 if (auto* i = self.get()) i->LoadScene();
             });
+            go.AddComponent<SoundButton>();
         },
         canvas);
     tile->SetActive(false);

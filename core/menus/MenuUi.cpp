@@ -1,5 +1,6 @@
 #include "core/menus/MenuUi.h"
 
+#include "core/SoundButton.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
@@ -15,7 +16,9 @@ GameObject* MakeCanvas(const char* name, int sortingOrder) {
     auto* scaler = go->AddComponent<Engine::CanvasScaler>();
     scaler->uiScaleMode = Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
     scaler->referenceResolution = {1280, 720};
-    scaler->matchWidthOrHeight = 0.5f;
+    // The whole 1280 x 720 layout stays on screen in any window shape; the
+    // backdrops stretch over the rest.
+    scaler->screenMatchMode = Engine::CanvasScaler::ScreenMatchMode::Expand;
     return go;
 }
 
@@ -62,6 +65,7 @@ Engine::Button* MakeButton(const char* name, GameObject* parent, Engine::Vector2
     Engine::Image* img = Box(name, parent, pos, size, color);
     auto* button = img->gameObject()->AddComponent<Engine::Button>();
     button->targetGraphic = img;
+    img->gameObject()->AddComponent<SoundButton>();
     if (!key.empty()) LocalizedLabel("Label", img->gameObject(), {0, 0}, size, key, 26, Engine::Color::White());
     if (onClick) button->onClick.Add(std::move(onClick));
     return button;

@@ -4,6 +4,7 @@
 
 #include "core/SceneLoader.h"
 #include "core/menus/LobbyController.h"
+#include "core/menus/BackKey.h"
 #include "core/popups/PopupManager.h"
 #include "core/settings/PopupSettingsView.h"
 #include "core/settings/SettingsController.h"
@@ -84,7 +85,7 @@ void SalonMainMenuController::LateUpdate() {
 }
 
 void SalonMainMenuController::OnUpdate() {
-    if (Engine::Input::GetKeyDown(Engine::KeyCode::Escape)) OnBackKey();
+    if (BackKey::Pressed()) OnBackKey();
 }
 
 void SalonMainMenuController::OnBackKey() {

@@ -1,5 +1,6 @@
 #include "core/popups/PopupTemplateParts.h"
 
+#include "core/SoundButton.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Project::App::PopupParts {
@@ -44,6 +45,7 @@ Engine::Button* MakeButton(const char* name, GameObject* parent, Engine::Vector2
     img->color = color;
     auto* button = go->AddComponent<Engine::Button>();
     button->targetGraphic = img;
+    go->AddComponent<SoundButton>();
     Engine::Text* t = MakeText("Label", go, {0, 0}, size, label, 28);
     t->color = Engine::Color::White();
     return button;

@@ -10,6 +10,8 @@ void PopupView::Awake() {
 }
 
 void PopupView::OnEnable() {
+    // A popup opened from another is drawn above it and takes the taps.
+    gameObject()->transform().SetAsLastSibling();
     PopupManager::Instance()->OnShowPopup(this);
     IsShow = true;
 }

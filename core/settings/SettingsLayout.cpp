@@ -6,6 +6,7 @@
 #include "core/settings/PopupSettingsView.h"
 #include "core/settings/SettingsController.h"
 #include "core/widgets/ToggleButton.h"
+#include "core/SoundButton.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Project::App {
@@ -97,6 +98,7 @@ ToggleButton* MakeLanguageButton(const char* name, GameObject* group, float x, c
     auto* hit = go->AddComponent<Engine::Image>();
     hit->color = Engine::Color(0, 0, 0, 0);
     auto* button = go->AddComponent<Engine::Button>();
+    go->AddComponent<SoundButton>();
     auto* toggle = go->AddComponent<ToggleButton>();
     toggle->isOnState = on->gameObject();
     toggle->isOffState = off->gameObject();

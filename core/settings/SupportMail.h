@@ -15,8 +15,12 @@ public:
     // The local date and time in the device's default form, then " UTC+" and
     // the whole hours of the offset (minus five hours gives " UTC+-5").
     static std::string LocalTimeText(std::time_t now);
-    // Opens the mail composer for the support address.
-    static void Open();
+    // The English name of a language code ("de" gives German); the code
+    // itself for one this table lacks.
+    static std::string LanguageName(const std::string& code);
+    // Opens the mail composer for the support address; without a mail program
+    // a message says so and names the address. False when nothing opened.
+    static bool Open();
 };
 
 }  // namespace Project::App

@@ -1,5 +1,6 @@
 #include "engine/ui/Selectable.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/GameObject.h"
@@ -12,6 +13,35 @@ namespace Engine {
 bool Selectable::IsInteractable() const {
     return interactable && gameObject() && CanvasGroup::EffectiveInteractable(gameObject());
 }
+
+void Selectable::SetPressed(bool pressed) {
+    if (pressed == pressed_) return;
+    pressed_ = pressed;
+    if (pressed) {
+        tinted_.clear();
+        std::vector<Graphic*> graphics = gameObject()->GetComponentsInChildren<Graphic>();
+        if (Graphic* t = targetGraphic.get(); t && std::find(graphics.begin(), graphics.end(), t) == graphics.end())
+            graphics.push_back(t);
+        for (Graphic* g : graphics) {
+            const Color idle = g->color;
+            const Color shown(idle.r * pressedTint.r, idle.g * pressedTint.g, idle.b * pressedTint.b,
+                              idle.a * pressedTint.a);
+            g->color = shown;
+            tinted_.push_back({Ref<Graphic>(g), idle, shown});
+        }
+        return;
+    }
+    for (Tinted& t : tinted_)
+        // Someone else recoloured it meanwhile: keep theirs.
+        if (Graphic* g = t.graphic.get(); g && g->color == t.shown) g->color = t.idle;
+    tinted_.clear();
+}
+
+void PressableSelectable::OnPointerDown(PointerEventData& e) {
+    if (e.button == PointerButton::Left && isActiveAndEnabled() && IsInteractable()) SetPressed(true);
+}
+
+void PressableSelectable::OnPointerUp(PointerEventData&) { SetPressed(false); }
 
 void Button::OnPointerClick(PointerEventData& e) {
     if (e.button != PointerButton::Left || !isActiveAndEnabled() || !IsInteractable()) return;
@@ -31,6 +61,7 @@ void Toggle::OnEnable() {
     UpdateGraphic();
 }
 void Toggle::OnDisable() {
+    Selectable::OnDisable();
     if (auto* g = group_.get()) g->UnregisterToggle(this);
 }
 void Toggle::OnDestroy() {

@@ -18,17 +18,42 @@ class Selectable : public Component {
 public:
     bool interactable = true;
     Ref<Graphic> targetGraphic;
+    // Multiplies the colours of the widget's graphics (its own and those
+    // under it) while a pointer holds it down.
+    Color pressedTint{0.72f, 0.72f, 0.72f, 1.0f};
     // Interactable and not switched off by a canvas group above.
     bool IsInteractable() const;
+    bool isPressed() const { return pressed_; }
+
+protected:
+    // Shows (or stops showing) the pressed look on the target graphic.
+    void SetPressed(bool pressed);
+    void OnDisable() override { SetPressed(false); }
+
+private:
+    struct Tinted {
+        Ref<Graphic> graphic;
+        Color idle;
+        Color shown;
+    };
+    bool pressed_ = false;
+    std::vector<Tinted> tinted_;
 };
 
-class Button : public Selectable, public IPointerClickHandler {
+// A button or toggle: darkens while held down.
+class PressableSelectable : public Selectable, public IPointerDownHandler, public IPointerUpHandler {
+public:
+    void OnPointerDown(PointerEventData& e) override;
+    void OnPointerUp(PointerEventData& e) override;
+};
+
+class Button : public PressableSelectable, public IPointerClickHandler {
 public:
     Event<> onClick;
     void OnPointerClick(PointerEventData& e) override;
 };
 
-class Toggle : public Selectable, public IPointerClickHandler {
+class Toggle : public PressableSelectable, public IPointerClickHandler {
 public:
     Event<bool> onValueChanged;
     // Shown while on (enabled/disabled).

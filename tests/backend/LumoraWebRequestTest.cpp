@@ -440,6 +440,17 @@ TEST_F(LumoraBackendTest, WholeListsGetTheirPictureUrlsOneByOne) {
     EXPECT_EQ(resolved[0].imagesList[0].thumbnailID, 13);
     EXPECT_NE(resolved[0].imagesList[0].thumbnailUrl.find("/files/images/13.png"), std::string::npos);
     EXPECT_EQ(resolved[1].imagesList[0].thumbnailID, -1);
+
+    // Keys walk in reply order (the later picture wins), and an empty "images" is kept.
+    std::vector<GamesItem> two(2, lore[0]);
+    two[0].images = Project::Utils::JsonValue::parse(R"({"picture_z":12,"picture_a":13})");
+    two[1].images = Project::Utils::JsonValue::object();
+    auto ordered = Await<std::vector<GamesItem>>([&](auto ok, auto err) { client_->GetImageUrls(two, ok, err); });
+    ASSERT_EQ(ordered.size(), 2u) << "an item with no pictures in its \"images\" stays";
+    EXPECT_EQ(ordered[0].imagesList[0].imageID, 13);
+    ASSERT_EQ(ordered[1].imagesList.size(), 1u);
+    EXPECT_EQ(ordered[1].imagesList[0].imageID, -1);
+    EXPECT_EQ(ordered[1].imagesList[0].thumbnailID, -1);
 }
 
 }  // namespace

@@ -262,7 +262,7 @@ TEST_F(MainMenuTest, HubTilesCarryTheirSceneNamesAndThePhotoStudioAndChatDoNothi
         if (item->Type == SceneType::MinigameMatch3) match3 = item;
     }
     ASSERT_TRUE(photo && chat && match3);
-    EXPECT_EQ(match3->LabelText->text, "MinigameMatch3") << "no translation: the name itself";
+    EXPECT_EQ(match3->LabelText->text, "Three in a row") << "the translation of the scene type's name";
 
     auto* loader = SceneLoader::Instance();
     photo->LoadScene();

@@ -20,7 +20,10 @@ class SalonMenuTest : public MenuTest::MenuFixture {
 protected:
     void SetUp() override {
         MenuFixture::SetUp();
-        ASSERT_NE(Boot(), nullptr);
+        MainMenuController* main = Boot();
+        ASSERT_NE(main, nullptr);
+        // The salon variant has the scene to itself: the main menu answers no keys.
+        main->set_enabled(false);
     }
     SalonMainMenuController* MakeSalonMenu(float maxFakeLoadTimeSec) {
         GameObject* root = GameObject::Create("SalonMenu");

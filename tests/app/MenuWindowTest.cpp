@@ -1,0 +1,341 @@
+// The menus in a real window under a private Xvfb display: pointer and keys
+// go in as SDL events, each step leaves a screenshot, and the frame record
+// says what the player saw. Skipped where Xvfb is not installed.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/AppData.h"
+#include "core/MenuFixture.h"
+#include "character/SelectController.h"
+#include "core/popups/PopupManager.h"
+#include "engine/input/Screen.h"
+#include "engine/ui/FrameRecord.h"
+#include "engine/window/Window.h"
+
+extern char** environ;
+
+// The desktop libraries that SDL brings in keep a few allocations until exit.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\nleak:libX11.so\n"; }
+
+using namespace Engine;
+using namespace Project::App;
+
+namespace {
+
+std::string FindOnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        std::string candidate = dirs.substr(start, end - start) + "/" + program;
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+        start = end + 1;
+    }
+    return "";
+}
+
+// A display server of our own, on a display number it picks itself.
+class PrivateXvfb {
+public:
+    bool Start(const std::string& exe) {
+        int fds[2];
+        if (::pipe(fds) != 0) return false;
+        const std::string fd = std::to_string(fds[1]);
+        std::vector<std::string> args = {exe,         "-displayfd", fd,     "-screen", "0", "1920x1080x24",
+                                         "-nolisten", "tcp",        "-noreset"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const int rc = posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        if (rc != 0) {
+            pid_ = -1;
+            ::close(fds[0]);
+            return false;
+        }
+        // It writes its display number once it accepts clients.
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        while (::poll(&p, 1, 10000) > 0) {
+            char c;
+            if (::read(fds[0], &c, 1) != 1 || c == '\n') break;
+            number += c;
+        }
+        ::close(fds[0]);
+        if (number.empty()) return false;
+        display_ = ":" + number;
+        return true;
+    }
+    void Stop() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// SDL's X11 video loads Mesa to pick a visual and unloads it on quit, which
+// leaves Mesa's own allocations without an owner; kept loaded, they have one.
+void PinGraphicsLibraries() {
+    std::vector<std::string> libs = {"libGL.so.1", "libGLX_mesa.so.0"};
+    std::error_code ec;
+    for (const auto& dir : std::filesystem::directory_iterator("/usr/lib", ec))
+        if (std::filesystem::exists(dir.path() / "dri" / "swrast_dri.so", ec))
+            libs.push_back((dir.path() / "dri" / "swrast_dri.so").string());
+    for (const auto& lib : libs) ::dlopen(lib.c_str(), RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+}
+
+PrivateXvfb* gXvfb = nullptr;
+std::string gSkip;
+
+bool IsRawKey(const std::string& text) {
+    for (const char* prefix : {"menu_", "fairy_name_", "lbl_", "title_", "desc_", "alert_"})
+        if (text.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
+class MenuWindowTest : public MenuTest::MenuFixture {
+protected:
+    static void SetUpTestSuite() {
+        const std::string exe = FindOnPath("Xvfb");
+        if (exe.empty()) {
+            gSkip = "Xvfb is not installed";
+            return;
+        }
+        PinGraphicsLibraries();
+        gXvfb = new PrivateXvfb;
+        if (!gXvfb->Start(exe)) {
+            gSkip = "";
+            delete gXvfb;
+            gXvfb = nullptr;
+        }
+    }
+    static void TearDownTestSuite() {
+        if (gXvfb) gXvfb->Stop();
+        delete gXvfb;
+        gXvfb = nullptr;
+    }
+
+    void SetUp() override {
+        if (!gSkip.empty()) GTEST_SKIP() << gSkip;
+        ASSERT_NE(gXvfb, nullptr) << "Xvfb is installed but did not start";
+        ::setenv("DISPLAY", gXvfb->display().c_str(), 1);
+        ::setenv("SDL_VIDEODRIVER", "x11", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // The picture goes through SDL's own software renderer: no driver is loaded and unloaded.
+        ::setenv("SDL_RENDER_DRIVER", "software", 1);
+        MenuFixture::SetUp();
+        shots_ = std::string(LUMORA_BINARY_DIR) + "/menu-window";
+        std::filesystem::create_directories(shots_);
+        ASSERT_TRUE(Window::Open("Lumora test", 1280, 720));
+        window_ = SDL_GetKeyboardFocus();
+        for (Uint32 id = 1; !window_ && id < 32; ++id) window_ = SDL_GetWindowFromID(id);
+        ASSERT_NE(window_, nullptr);
+        FrameRecord::Start(shots_ + "/frames.jsonl", [this](const FrameRecordFrame& f) { Check(f); });
+    }
+    void TearDown() override {
+        FrameRecord::Stop();
+        MenuFixture::TearDown();
+        Window::Close();
+    }
+
+    // What must hold in every frame the player sees.
+    void Check(const FrameRecordFrame& f) {
+        std::map<std::string, int> panels;
+        for (const auto& p : f.panels)
+            if (p.canvas != "PopupCanvas") ++panels[p.canvas];
+        for (const auto& [canvas, n] : panels)
+            if (n > 1) problems_.push_back("frame " + std::to_string(f.frame) + ": " + std::to_string(n) +
+                                           " full-screen panels on " + canvas);
+        for (const auto& t : f.texts) {
+            if (IsRawKey(t.text)) problems_.push_back("frame " + std::to_string(f.frame) + ": raw key " + t.text);
+            const bool inside = t.drawn.x >= -1 && t.drawn.y >= -1 && t.drawn.x + t.drawn.width <= f.screenWidth + 1 &&
+                                t.drawn.y + t.drawn.height <= f.screenHeight + 1;
+            if (!inside)
+                problems_.push_back("frame " + std::to_string(f.frame) + " at " + std::to_string(f.screenWidth) + "x" +
+                                    std::to_string(f.screenHeight) + ": \"" + t.text + "\" cut by the screen's edge");
+        }
+        last_ = f;
+    }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) Runtime::Step();
+    }
+    static void Push(SDL_Event e) { SDL_PushEvent(&e); }
+    // Screen pixels (y up) to window points (y down).
+    Vector2 ToWindow(Vector2 p) const { return {p.x, static_cast<float>(Engine::Screen::height()) - p.y}; }
+    void Tap(Vector2 screen) {
+        const Vector2 w = ToWindow(screen);
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = SDL_GetWindowID(window_);
+        e.motion.x = static_cast<int>(w.x);
+        e.motion.y = static_cast<int>(w.y);
+        Push(e);
+        e = SDL_Event{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.windowID = SDL_GetWindowID(window_);
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = SDL_PRESSED;
+        e.button.clicks = 1;
+        e.button.x = static_cast<int>(w.x);
+        e.button.y = static_cast<int>(w.y);
+        Push(e);
+        Step();
+        e.type = SDL_MOUSEBUTTONUP;
+        e.button.state = SDL_RELEASED;
+        Push(e);
+        Step(2);
+    }
+    void BackKey() {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = SDL_GetWindowID(window_);
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.sym = SDLK_ESCAPE;
+        e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+        Push(e);
+        Step();
+        e.type = SDL_KEYUP;
+        e.key.state = SDL_RELEASED;
+        Push(e);
+        Step(2);
+    }
+    // Taps the button the last frame showed with this path ending.
+    bool TapButton(const std::string& pathEnd) {
+        for (const auto& b : last_.buttons)
+            if (b.path.size() >= pathEnd.size() && b.path.compare(b.path.size() - pathEnd.size(), pathEnd.size(), pathEnd) == 0) {
+                Tap({b.rect.x + b.rect.width / 2, b.rect.y + b.rect.height / 2});
+                return true;
+            }
+        ADD_FAILURE() << "no button " << pathEnd << " on screen";
+        return false;
+    }
+    // The screen the player is on: the upper popup, else the menu's panel.
+    std::string CurrentScreen() const {
+        std::string screen;
+        for (const auto& p : last_.panels)
+            if (p.canvas == "MainMenuCanvas" && screen.empty()) screen = p.name;
+        for (const auto& p : last_.panels)
+            if (p.canvas == "PopupCanvas") screen = p.name;
+        return screen;
+    }
+    void Shot(const std::string& name) {
+        const std::string file = shots_ + "/" + std::to_string(++shot_) + "-" + name + ".png";
+        EXPECT_TRUE(Window::SaveScreenshot(file)) << file;
+    }
+    bool Resize(int w, int h) {
+        SDL_SetWindowSize(window_, w, h);
+        for (int i = 0; i < 200; ++i) {
+            Step();
+            if (Engine::Screen::width() == w && Engine::Screen::height() == h) {
+                Step(2);
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+
+    SDL_Window* window_ = nullptr;
+    std::string shots_;
+    int shot_ = 0;
+    FrameRecordFrame last_;
+    std::vector<std::string> problems_;
+};
+
+TEST_F(MenuWindowTest, EveryScreenOneAtATimeAnswersTheBackKeyAndFitsTheWindow) {
+    AppData::Instance()->PlayerNickName = "Kit";
+    MainMenuController* menu = Boot();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return Shown(menu->View()->UISelectController.get()); }, 5));
+    Step(2);
+    ASSERT_EQ(CurrentScreen(), "UISelect");
+
+    struct Visit {
+        const char* button;  // tapped on the screen before
+        const char* screen;  // what it opens
+        const char* back;    // where the back key leads; the screen before when unset
+    };
+    const Visit visits[] = {
+        {"UISelect/BtnMenu", "UILobby", nullptr},
+        {"UILobby/BtnTest", "UITest", nullptr},
+        {"UILobby/BtnSettings", "UISettings", nullptr},
+        {"UILobby/BtnLibrary", "UILibrary", nullptr},
+        // A closed nickname popup hands over to the saved-data merge, then the launch goes on.
+        {"UILobby/BtnNickName", "PopupNickNameView(Clone)", "UISelect"},
+    };
+    const std::pair<int, int> sizes[] = {{1280, 720}, {960, 720}, {1680, 720}, {1280, 480}, {1280, 360}, {640, 720}};
+    for (auto [w, h] : sizes) {
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        SCOPED_TRACE(size);
+        ASSERT_TRUE(Resize(w, h));
+        Shot(size + "-fairies");
+        for (const auto& v : visits) {
+            SCOPED_TRACE(v.screen);
+            if (std::string(v.screen) != "UILobby" && CurrentScreen() != "UILobby") {
+                ASSERT_TRUE(TapButton("UISelect/BtnMenu"));
+            }
+            const std::string before = CurrentScreen();
+            ASSERT_TRUE(TapButton(v.button));
+            EXPECT_EQ(CurrentScreen(), v.screen);
+            // Everything a player can press is on the screen.
+            for (const auto& b : last_.buttons)
+                EXPECT_TRUE(b.rect.x >= -1 && b.rect.y >= -1 && b.rect.x + b.rect.width <= w + 1 &&
+                            b.rect.y + b.rect.height <= h + 1)
+                    << b.path;
+            Shot(size + "-" + v.screen);
+            BackKey();
+            const std::string back = v.back ? v.back : before;
+            StepUntil([&] { return CurrentScreen() == back; }, 5);
+            EXPECT_EQ(CurrentScreen(), back) << "the back key leads back";
+        }
+        // Back on the lobby: the key leads to the fairy choice again.
+        if (CurrentScreen() == "UILobby") BackKey();
+        EXPECT_EQ(CurrentScreen(), "UISelect");
+    }
+    EXPECT_FALSE(PopupManager::Instance()->IsShowing());
+
+    // No backend: the nickname request ends in the connection popup, which the key closes.
+    ASSERT_TRUE(Resize(1280, 720));
+    AppData::Instance()->PlayerNickName = "";
+    ASSERT_TRUE(TapButton("UISelect/BtnMenu"));
+    ASSERT_TRUE(TapButton("UILobby/BtnNickName"));
+    StepUntil([&] { return CurrentScreen() == "PopupDisconnectView(Clone)"; }, 3);
+    EXPECT_EQ(CurrentScreen(), "PopupDisconnectView(Clone)");
+    Shot("no-backend");
+    BackKey();
+    EXPECT_EQ(CurrentScreen(), "UILobby");
+    EXPECT_TRUE(problems_.empty()) << ::testing::PrintToString(problems_);
+}
+
+}  // namespace
