@@ -15,6 +15,7 @@
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
 #include "engine/Time.h"
+#include "engine/render/Gpu.h"
 #include "engine/ui/FrameRecord.h"
 #include "engine/window/Window.h"
 
@@ -103,6 +104,12 @@ int main(int argc, char** argv) {
     // Without a reachable display the window falls back to headless and says so.
     Engine::Application::SetHeadless(true);
     if (!opt.headless) Engine::Window::Open("Lumora", 1280, 720);
+    // The window's context, or an off-screen one: without any, nothing can be drawn.
+    if (!Engine::Gpu::Ensure()) {
+        std::fprintf(stderr, "lumora: cannot draw, no OpenGL 3.3 or OpenGL ES 3.0 context: %s\n",
+                     Engine::Gpu::lastError().c_str());
+        return 3;
+    }
     Engine::Log::Info("Data folder: " + Engine::Application::persistentDataPath());
 
     Project::App::RegisterGame();

@@ -11,41 +11,39 @@ namespace Project::App {
 
 namespace {
 
-// One direction of the box blur from source into dest (same size).
-void BoxBlurPass(const Engine::ShaderPassContext& ctx, bool horizontal) {
-    if (!ctx.source || !ctx.dest) return;
-    const Engine::Texture& src = *ctx.source;
-    Engine::RenderTexture& dst = *ctx.dest;
-    const int w = std::min(src.width(), dst.width()), h = std::min(src.height(), dst.height());
-    const float radius = std::max(0.0f, ctx.material ? ctx.material->GetFloat("_Radius") : 0.0f);
-    const int whole = static_cast<int>(std::floor(radius));
-    const float fraction = radius - whole;
-    const int reach = fraction > 0 ? whole + 1 : whole;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            float sum[4] = {0, 0, 0, 0};
-            float total = 0;
-            for (int k = -reach; k <= reach; ++k) {
-                const float weight = std::abs(k) <= whole ? 1.0f : fraction;
-                const Engine::Color32 c = horizontal ? src.PixelAt(x + k, y) : src.PixelAt(x, y + k);
-                sum[0] += weight * c.r;
-                sum[1] += weight * c.g;
-                sum[2] += weight * c.b;
-                sum[3] += weight * c.a;
-                total += weight;
-            }
-            auto channel = [&](int i) { return static_cast<uint8_t>(std::lround(sum[i] / total)); };
-            dst.pixels()[static_cast<size_t>(y) * dst.width() + x] =
-                Engine::Color32{channel(0), channel(1), channel(2), channel(3)};
-        }
+// One direction of the box blur from _MainTex into the target (same size):
+// "_Radius" pixels on either side, the outermost pair weighed by the
+// radius's fraction, edges repeating their last pixel.
+const char* const kBlurPass = R"(
+in vec2 v_uv;
+uniform sampler2D _MainTex;
+uniform float _Radius;
+out vec4 fragColor;
+void main() {
+    ivec2 size = textureSize(_MainTex, 0);
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    float radius = clamp(_Radius, 0.0, 64.0);
+    int whole = int(floor(radius));
+    float fraction = radius - float(whole);
+    int reach = fraction > 0.0 ? whole + 1 : whole;
+    vec4 sum = vec4(0.0);
+    float total = 0.0;
+    for (int k = -reach; k <= reach; ++k) {
+        float weight = abs(k) <= whole ? 1.0 : fraction;
+        ivec2 q = clamp(p + STEP * k, ivec2(0), size - 1);
+        sum += weight * texelFetch(_MainTex, q, 0);
+        total += weight;
+    }
+    fragColor = sum / total;
 }
+)";
 
 }  // namespace
 
 void RTManager::RegisterBlurShader() {
     if (Engine::Shader::Find(BlurShaderName)->passCount() >= 2) return;
-    Engine::Shader::RegisterPass(BlurShaderName, 0, [](const Engine::ShaderPassContext& c) { BoxBlurPass(c, true); });
-    Engine::Shader::RegisterPass(BlurShaderName, 1, [](const Engine::ShaderPassContext& c) { BoxBlurPass(c, false); });
+    Engine::Shader::RegisterPass(BlurShaderName, 0, std::string("#define STEP ivec2(1, 0)\n") + kBlurPass);
+    Engine::Shader::RegisterPass(BlurShaderName, 1, std::string("#define STEP ivec2(0, 1)\n") + kBlurPass);
 }
 
 void RTManager::BuildTemplate(Engine::GameObject& root) {

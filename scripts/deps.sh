@@ -7,6 +7,7 @@ PACKAGES=(
   libsqlite3-dev nlohmann-json3-dev libssl-dev
   libsdl2-dev libcurl4-openssl-dev libstb-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libepoxy-dev libgl1-mesa-dri libegl1 libegl-mesa0 xvfb
   fonts-dejavu-core
   python3
   xvfb

@@ -7,7 +7,9 @@
 #include "engine/GameObject.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Graphics.h"
-#include "engine/render/Rasterizer.h"
+#include "engine/render/BuiltinShaders.h"
+#include "engine/render/GpuInternal.h"
+#include "engine/render/UIBatch.h"
 #include "engine/render/Registry.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
@@ -25,204 +27,118 @@ int gEnableCounter = 0;
 // The camera looks along its +z; the projections look along -z.
 const Matrix4x4 kFlipZ = Matrix4x4::Scale({1, 1, -1});
 
-struct ClipVertex {
-    Vector4 clip;
-    Color color;
-    Vector2 uv;
+
+struct LightSet {
+    int count = 0;
+    float dir[4][4] = {};
+    float color[4][4] = {};
 };
 
-ClipVertex Lerp(const ClipVertex& a, const ClipVertex& b, float t) {
-    return {{a.clip.x + (b.clip.x - a.clip.x) * t, a.clip.y + (b.clip.y - a.clip.y) * t,
-             a.clip.z + (b.clip.z - a.clip.z) * t, a.clip.w + (b.clip.w - a.clip.w) * t},
-            Color::Lerp(a.color, b.color, t),
-            a.uv + (b.uv - a.uv) * t};
-}
-
-struct DrawState {
-    RenderTexture* target;
-    PixelRect view;
-    const Texture* texture;
-    bool blend;
-    bool depthWrite;
-};
-
-struct ScreenVertex {
-    float x, y, z, invW;
-    Color colorW;  // attributes divided by w, for perspective-correct interpolation
-    Vector2 uvW;
-    Color color;
-};
-
-void RasterTriangle(const DrawState& st, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
-    float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-    if (std::fabs(area) < 1e-8f) return;
-    int x0 = std::max(st.view.x0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
-    int x1 = std::min(st.view.x1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
-    int y0 = std::max(st.view.y0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
-    int y1 = std::min(st.view.y1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
-    if (x0 >= x1 || y0 >= y1) return;
-    float inv = 1.0f / area;
-    const int w = st.target->width();
-    Color32* px = st.target->data();
-    float* depth = st.target->depthBuffer();
-    // Edge functions step linearly along a row. Each edge is its own function
-    // of the pixel, so a shared edge gives exactly opposite values in its two
-    // triangles and no pixel falls between them.
-    auto edge = [](const ScreenVertex& p, const ScreenVertex& q, float x, float y) {
-        return (p.x - x) * (q.y - y) - (p.y - y) * (q.x - x);
-    };
-    const float d0 = -(c.y - b.y) * inv, d1 = -(a.y - c.y) * inv, d2 = -(b.y - a.y) * inv;
-    // Without a texture, colours are interpolated on screen (cheaper, and
-    // indistinguishable for per-vertex lighting).
-    const bool perspective = st.texture != nullptr;
-    for (int y = y0; y < y1; ++y) {
-        float py = y + 0.5f;
-        float xc = x0 + 0.5f;
-        float w0 = edge(b, c, xc, py) * inv, w1 = edge(c, a, xc, py) * inv, w2 = edge(a, b, xc, py) * inv;
-        for (int x = x0; x < x1; ++x, w0 += d0, w1 += d1, w2 += d2) {
-            if (w0 < 0 || w1 < 0 || w2 < 0) {
-                // Recompute exactly at the boundary, where stepping error matters.
-                if (w0 > -1e-3f && w1 > -1e-3f && w2 > -1e-3f) {
-                    float pxc = x + 0.5f;
-                    float e0 = edge(b, c, pxc, py) * inv, e1 = edge(c, a, pxc, py) * inv, e2 = edge(a, b, pxc, py) * inv;
-                    if (e0 < 0 || e1 < 0 || e2 < 0) continue;
-                } else {
-                    continue;
-                }
-            }
-            float z = a.z * w0 + b.z * w1 + c.z * w2;
-            size_t idx = static_cast<size_t>(y) * w + x;
-            if (depth && (z < 0 || z > depth[idx])) continue;
-            Color col;
-            if (perspective) {
-                float iw = a.invW * w0 + b.invW * w1 + c.invW * w2;
-                float k = iw != 0 ? 1.0f / iw : 0;
-                col = (a.colorW * w0 + b.colorW * w1 + c.colorW * w2) * k;
-                Vector2 uv = (a.uvW * w0 + b.uvW * w1 + c.uvW * w2) * k;
-                col = col * st.texture->Sample(uv.x, uv.y);
-            } else {
-                col = a.color * w0 + b.color * w1 + c.color * w2;
-            }
-            Color32 out = Raster::ToColor32(col);
-            if (st.blend) Raster::Blend(px[idx], out);
-            else {
-                out.a = 255;
-                px[idx] = out;
-            }
-            if (depth && st.depthWrite) depth[idx] = z;
-        }
-    }
-}
-
-ScreenVertex ToScreen(const ClipVertex& v, const PixelRect& view) {
-    float iw = 1.0f / v.clip.w;
-    float nx = v.clip.x * iw, ny = v.clip.y * iw, nz = v.clip.z * iw;
-    ScreenVertex s;
-    s.x = view.x0 + (nx * 0.5f + 0.5f) * (view.x1 - view.x0);
-    s.y = view.y0 + (0.5f - ny * 0.5f) * (view.y1 - view.y0);
-    s.z = nz * 0.5f + 0.5f;
-    s.invW = iw;
-    s.colorW = v.color * iw;
-    s.uvW = v.uv * iw;
-    s.color = v.color;
-    return s;
-}
-
-void DrawClipped(const DrawState& st, const ClipVertex (&tri)[3]) {
-    // Clip against the near plane (z >= -w); the other planes are handled by
-    // the viewport bounds and the depth range test.
-    ClipVertex poly[4];
-    int n = 0;
-    for (int i = 0; i < 3; ++i) {
-        const ClipVertex& p = tri[i];
-        const ClipVertex& q = tri[(i + 1) % 3];
-        float dp = p.clip.z + p.clip.w, dq = q.clip.z + q.clip.w;
-        if (dp >= 0) poly[n++] = p;
-        if ((dp >= 0) != (dq >= 0)) poly[n++] = Lerp(p, q, dp / (dp - dq));
-    }
-    if (n < 3) return;
-    ScreenVertex s[4];
-    for (int i = 0; i < n; ++i) {
-        if (poly[i].clip.w <= 1e-6f) return;
-        s[i] = ToScreen(poly[i], st.view);
-    }
-    for (int i = 1; i + 1 < n; ++i) RasterTriangle(st, s[0], s[i], s[i + 1]);
-}
-
-Color LightAt(Vector3 normal, const std::vector<Light*>& lights, int layer) {
-    Color sum = RenderSettings::ambientLight;
+// The directional lights that reach a layer (at most four); a scene
+// without any light for it still reads: a soft sun from the upper left.
+LightSet LightsFor(const std::vector<Light*>& lights, int layer) {
+    LightSet set;
     bool any = false;
     for (Light* l : lights) {
         if (!(l->cullingMask & (1 << (layer & 31)))) continue;
         any = true;
-        if (l->type != LightType::Directional) continue;  // point lights: not needed by the game's scenes
-        Vector3 dir = l->transform().forward();
-        float d = std::max(0.0f, -Vector3::Dot(normal, dir));
-        sum = sum + l->color * (d * l->intensity);
+        if (l->type != LightType::Directional || set.count == 4) continue;  // point lights: not needed by the game's scenes
+        Vector3 d = l->transform().forward();
+        Color c = l->color * l->intensity;
+        float* dir = set.dir[set.count];
+        float* col = set.color[set.count];
+        dir[0] = d.x, dir[1] = d.y, dir[2] = d.z, dir[3] = 0;
+        col[0] = c.r, col[1] = c.g, col[2] = c.b, col[3] = 1;
+        ++set.count;
     }
     if (!any) {
-        // A scene without lights still reads: a soft sun from the upper left.
         static const Vector3 sun = Quaternion::Euler(50, -30, 0) * Vector3::Forward();
-        float d = std::max(0.0f, -Vector3::Dot(normal, sun));
-        sum = sum + Color(1, 0.96f, 0.84f) * d;
+        set.count = 1;
+        float* dir = set.dir[0];
+        float* col = set.color[0];
+        dir[0] = sun.x, dir[1] = sun.y, dir[2] = sun.z, dir[3] = 0;
+        col[0] = 1, col[1] = 0.96f, col[2] = 0.84f, col[3] = 1;
     }
-    sum.a = 1;
-    return sum;
+    return set;
 }
 
-void DrawRenderer(Camera& cam, Renderer& r, const Matrix4x4& viewProj, Vector3 camPos, Vector3 camForward,
-                  RenderTexture& target, const PixelRect& view, const std::vector<Light*>& lights) {
+bool IsTransparent(const Material* m) {
+    return m && ((m->shader && m->shader->isTransparent()) || m->color().a < 0.999f);
+}
+
+// What DrawRenderer would draw, folded into the batch's hash.
+void FoldRenderer(UIBatch& h, Renderer& r, const std::vector<Light*>& lights) {
+    const Mesh* mesh = r.meshForDrawing();
+    h.Fold(mesh);
+    if (mesh) h.Fold(mesh->version());
+    auto mat = r.sharedMaterial();
+    h.Fold(mat.get());
+    if (mat) {
+        h.Fold(mat->version());
+        h.Fold(mat->shader.get());
+        for (auto& [name, t] : mat->textures()) h.Fold(t ? t->version() : 0);
+    }
+    h.Fold(LocalToWorldMatrix(r.transform()));
+    h.Fold(LightsFor(lights, r.gameObject()->layer));
+    if (const std::vector<Matrix4x4>* bones = r.boneMatrices(); bones && !bones->empty())
+        h.Fold(bones->data(), bones->size() * sizeof(Matrix4x4));
+}
+
+void DrawRenderer(Renderer& r, const Matrix4x4& viewProj, const std::vector<Light*>& lights, bool transparent) {
     const Mesh* mesh = r.meshForDrawing();
     if (!mesh || mesh->triangles.empty()) return;
     auto mat = r.sharedMaterial();
-    Color base = mat ? mat->color() : Color::White();
-    auto tex = mat ? mat->mainTexture() : nullptr;
-    bool unlit = mat && mat->shader && mat->shader->isUnlit();
-    bool transparent = (mat && mat->shader && mat->shader->isTransparent()) || base.a < 0.999f;
+    const Shader* shader = mat ? mat->shader.get() : nullptr;
+    std::vector<std::string> keywords = Gpu::KeywordsFor(mat.get());
+    const std::vector<Matrix4x4>* bones = r.boneMatrices();
+    const bool skinned = mesh->isSkinned() && bones && !bones->empty();
+    if (skinned) keywords.push_back("SKINNED");
+    if (shader && shader->isUnlit()) keywords.push_back("UNLIT");
+    if (!mat || !mat->mainTexture()) keywords.push_back("ENG_NO_TEXTURE");  // one sample less per pixel
+    LightSet ls = LightsFor(lights, r.gameObject()->layer);
+    keywords.push_back("ENG_LIGHTS=" + std::to_string(ls.count));
+    const Gpu::Program* prog = nullptr;
+    if (shader && !shader->fragmentGlsl().empty())
+        prog = Gpu::GetProgram("mesh|" + shader->name, shader->vertexGlsl().empty() ? BuiltinShaders::kMeshVertex : shader->vertexGlsl(),
+                               shader->fragmentGlsl(), keywords);
+    else
+        prog = Gpu::GetProgram("mesh|builtin", BuiltinShaders::kMeshVertex, BuiltinShaders::kMeshFragment, keywords);
+    if (!prog) return;
+    glUseProgram(prog->id);
+    int indices = Gpu::BindMesh(*mesh);
+    if (indices == 0) return;
+    Gpu::ApplyMaterial(*prog, mat.get());
     Matrix4x4 world = LocalToWorldMatrix(r.transform());
-    Matrix4x4 normalM = world.Inverse();
-    Matrix4x4 mvp = viewProj * world;
-    int layer = r.gameObject()->layer;
-
-    const size_t nv = mesh->vertices.size();
-    std::vector<ClipVertex> verts(nv);
-    std::vector<Vector3> worldPos(nv);
-    bool hasNormals = mesh->normals.size() == nv, hasUv = mesh->uv.size() == nv, hasColors = mesh->colors.size() == nv;
-    for (size_t i = 0; i < nv; ++i) {
-        Vector3 p = mesh->vertices[i];
-        worldPos[i] = world.MultiplyPoint3x4(p);
-        verts[i].clip = mvp * Vector4{p.x, p.y, p.z, 1};
-        Color c = base;
-        if (hasColors) c = c * mesh->colors[i];
-        if (!unlit && hasNormals) {
-            Vector3 n = mesh->normals[i];
-            Vector3 wn{normalM.m[0][0] * n.x + normalM.m[1][0] * n.y + normalM.m[2][0] * n.z,
-                       normalM.m[0][1] * n.x + normalM.m[1][1] * n.y + normalM.m[2][1] * n.z,
-                       normalM.m[0][2] * n.x + normalM.m[1][2] * n.y + normalM.m[2][2] * n.z};
-            Color l = LightAt(wn.Normalized(), lights, layer);
-            c = {c.r * l.r, c.g * l.g, c.b * l.b, c.a};
+    Matrix4x4 inv = world.Inverse();
+    Matrix4x4 normal;  // inverse transpose, for normals
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) normal.m[i][j] = inv.m[j][i];
+    Gpu::SetMatrix(prog->Loc("eng_Model"), world);
+    Gpu::SetMatrix(prog->Loc("eng_ViewProj"), viewProj);
+    Gpu::SetMatrix(prog->Loc("eng_Normal"), normal);
+    Color amb = RenderSettings::ambientLight;
+    if (GLint l = prog->Loc("eng_Ambient"); l >= 0) glUniform4f(l, amb.r, amb.g, amb.b, 1);
+    if (GLint l = prog->Loc("eng_LightCount"); l >= 0) glUniform1i(l, ls.count);
+    if (GLint l = prog->Loc("eng_LightDir"); l >= 0) glUniform4fv(l, 4, &ls.dir[0][0]);
+    if (GLint l = prog->Loc("eng_LightColor"); l >= 0) glUniform4fv(l, 4, &ls.color[0][0]);
+    if (GLint l = prog->Loc("eng_Opaque"); l >= 0) glUniform1f(l, transparent ? 0.0f : 1.0f);
+    if (skinned)
+        if (GLint l = prog->Loc("eng_Bones"); l >= 0) {
+            int n = std::min<int>(static_cast<int>(bones->size()), kMaxSkinBones);
+            glUniformMatrix4fv(l, n, GL_TRUE, &(*bones)[0].m[0][0]);
         }
-        verts[i].color = c;
-        verts[i].uv = hasUv ? mesh->uv[i] : Vector2{};
+    if (transparent) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
     }
-    DrawState st{&target, view, tex.get(), transparent, !transparent};
-    for (size_t t = 0; t + 2 < mesh->triangles.size(); t += 3) {
-        int ia = mesh->triangles[t], ib = mesh->triangles[t + 1], ic = mesh->triangles[t + 2];
-        if (ia < 0 || ib < 0 || ic < 0 || static_cast<size_t>(std::max({ia, ib, ic})) >= nv) continue;
-        // Back faces: the face's outward normal points away from the eye.
-        Vector3 n = Vector3::Cross(worldPos[ib] - worldPos[ia], worldPos[ic] - worldPos[ia]);
-        Vector3 toEye = cam.orthographic ? -camForward : camPos - worldPos[ia];
-        if (Vector3::Dot(n, toEye) <= 0) continue;
-        // Quick reject: all three outside the same side of the frustum.
-        const Vector4 &A = verts[ia].clip, &B = verts[ib].clip, &C = verts[ic].clip;
-        if ((A.x > A.w && B.x > B.w && C.x > C.w) || (A.x < -A.w && B.x < -B.w && C.x < -C.w) ||
-            (A.y > A.w && B.y > B.w && C.y > C.w) || (A.y < -A.w && B.y < -B.w && C.y < -C.w))
-            continue;
-        const ClipVertex tri[3] = {verts[ia], verts[ib], verts[ic]};
-        DrawClipped(st, tri);
-    }
-    target.MarkChanged();
+    glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr);
+    Gpu::CountDraw();
 }
+
 
 }  // namespace
 
@@ -326,29 +242,37 @@ void Camera::Render() {
     if (!gameObject()) return;
     RenderTexture& target = targetTexture ? *targetTexture : Graphics::screen();
     Rect pr = pixelRect();
-    int th = target.height();
-    // Pixel rows run top-down; the viewport's y counts from the bottom.
-    PixelRect view{static_cast<int>(std::lround(pr.x)), th - static_cast<int>(std::lround(pr.y + pr.height)),
-                   static_cast<int>(std::lround(pr.x + pr.width)), th - static_cast<int>(std::lround(pr.y))};
-    view = view.Intersect(Raster::Bounds(target));
-    if (view.Empty()) return;
+    // GL boxes count rows from the bottom, as the viewport rect does.
+    int x0 = std::max(0, static_cast<int>(std::lround(pr.x))), y0 = std::max(0, static_cast<int>(std::lround(pr.y)));
+    int x1 = std::min(target.width(), static_cast<int>(std::lround(pr.x + pr.width)));
+    int y1 = std::min(target.height(), static_cast<int>(std::lround(pr.y + pr.height)));
+    if (x1 <= x0 || y1 <= y0) return;
+    UIBatch& batch = UIBatch::Shared();
+    const bool hashing = batch.hashing();
+    if (!hashing && !Gpu::BindTarget(target)) return;
+    const int th = target.height();
+    const PixelRect view{x0, th - y1, x1, th - y0};  // y down, for flat drawing
 
     bool clearColor = clearFlags == CameraClearFlags::Skybox || clearFlags == CameraClearFlags::SolidColor;
     bool clearDepth = clearFlags != CameraClearFlags::Nothing;
-    if (clearColor) {
-        Color32 bg = Raster::ToColor32(backgroundColor);
-        if (clearFlags == CameraClearFlags::Skybox) bg.a = 255;
-        for (int y = view.y0; y < view.y1; ++y)
-            std::fill(target.data() + static_cast<size_t>(y) * target.width() + view.x0,
-                      target.data() + static_cast<size_t>(y) * target.width() + view.x1, bg);
+    Color bg = backgroundColor;
+    if (clearFlags == CameraClearFlags::Skybox) bg.a = 1;
+    if (hashing) {
+        const float box[4] = {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1), static_cast<float>(y1)};
+        batch.Fold(box);
+        batch.Fold(&target);
+        batch.Fold(target.hasDepth());
+        batch.Fold(clearFlags);
+        batch.Fold(bg);
+        batch.Fold(projectionMatrix());
+        batch.Fold(worldToCameraMatrix());
+        batch.Fold(RenderSettings::ambientLight);
+    } else {
+        Gpu::ClearBox(x0, y0, x1 - x0, y1 - y0, clearColor, clearDepth && target.hasDepth(), bg);
     }
-    if (clearDepth && target.hasDepth())
-        for (int y = view.y0; y < view.y1; ++y)
-            std::fill(target.depthBuffer() + static_cast<size_t>(y) * target.width() + view.x0,
-                      target.depthBuffer() + static_cast<size_t>(y) * target.width() + view.x1, 1.0f);
 
     Matrix4x4 viewProj = projectionMatrix() * worldToCameraMatrix();
-    Vector3 camPos = transform().position(), camForward = transform().forward();
+    Vector3 camPos = transform().position();
     auto lights = Light::AllEnabled();
     std::erase_if(lights, [](Light* l) { return !l->isActiveAndEnabled(); });
     std::vector<Renderer*> opaque, transparent;
@@ -360,21 +284,51 @@ void Camera::Render() {
             texts.push_back(tm);
             continue;
         }
-        auto m = r->sharedMaterial();
-        bool t = m && ((m->shader && m->shader->isTransparent()) || m->color().a < 0.999f);
-        (t ? transparent : opaque).push_back(r);
+        (IsTransparent(r->sharedMaterial().get()) ? transparent : opaque).push_back(r);
     }
-    // Transparent things last, far to near.
-    std::stable_sort(transparent.begin(), transparent.end(), [&](Renderer* a, Renderer* b) {
-        return (a->transform().position() - camPos).SqrMagnitude() > (b->transform().position() - camPos).SqrMagnitude();
-    });
-    for (Renderer* r : opaque) DrawRenderer(*this, *r, viewProj, camPos, camForward, target, view, lights);
-    for (Renderer* r : transparent) DrawRenderer(*this, *r, viewProj, camPos, camForward, target, view, lights);
-    // 3D texts over the meshes, each hidden when its anchor is behind something.
-    for (TextMesh* t : texts) t->Draw(*this, target, view);
+    auto distance = [&](Renderer* r) { return (r->transform().position() - camPos).SqrMagnitude(); };
+    // Opaque near to far (hidden pixels fail the depth test early), transparent far to near.
+    std::stable_sort(opaque.begin(), opaque.end(), [&](Renderer* a, Renderer* b) { return distance(a) < distance(b); });
+    std::stable_sort(transparent.begin(), transparent.end(), [&](Renderer* a, Renderer* b) { return distance(a) > distance(b); });
 
+    if (hashing) {
+        for (Renderer* r : opaque) FoldRenderer(batch, *r, lights);
+        batch.Fold(opaque.size());
+        for (Renderer* r : transparent) FoldRenderer(batch, *r, lights);
+    } else {
+    glViewport(x0, y0, x1 - x0, y1 - y0);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, x1 - x0, y1 - y0);
+    if (target.hasDepth()) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    // Front faces wind clockwise on screen.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    for (Renderer* r : opaque) DrawRenderer(*r, viewProj, lights, false);
+    for (Renderer* r : transparent) DrawRenderer(*r, viewProj, lights, true);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+    Gpu::MarkRendered(target);
+    }
+
+    // 3D texts over the meshes, hidden where something is nearer than their anchor.
+    if (!texts.empty()) {
+        if (batch.Begin(target)) {
+            for (TextMesh* t : texts) t->Draw(*this, batch, view);
+            batch.SetDepthTest(false);
+            batch.End();
+        }
+    }
     UIRenderer::DrawCanvasesForCamera(this, target, view);
-    target.MarkChanged();
 }
 
 }  // namespace Engine

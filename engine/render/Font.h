@@ -22,6 +22,10 @@ struct Glyph {
     int xoff = 0, yoff = 0;  // from the pen position on the baseline, y down
     float advance = 0;
     std::vector<uint8_t> mask;
+    // Where the renderer's glyph atlas holds it (page -1: not yet).
+    mutable int atlasPage = -1;
+    mutable int atlasX = 0, atlasY = 0;
+    mutable uint64_t atlasGeneration = 0;
 };
 
 // One glyph placed by the layout, in pixels relative to the text box's

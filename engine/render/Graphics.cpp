@@ -4,7 +4,9 @@
 #include "engine/Log.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Rasterizer.h"
+#include "engine/render/BuiltinShaders.h"
+#include "engine/render/GpuInternal.h"
+#include "engine/render/UIBatch.h"
 #include "engine/ui/GUI.h"
 #include "engine/ui/UIRenderer.h"
 
@@ -15,6 +17,9 @@ struct State {
     std::unique_ptr<RenderTexture> screen;
     bool everyFrame = false;
     int frames = 0;
+    int lastDraws = 0;
+    uint64_t lastSignature = 0;
+    bool changed = false;
 };
 State& S() {
     static State s;
@@ -37,6 +42,7 @@ bool Graphics::renderEveryFrame() { return S().everyFrame; }
 int Graphics::framesRendered() { return S().frames; }
 
 void Graphics::RenderFrame() {
+    const int drawsBefore = Gpu::drawCalls();
     RenderTexture& target = screen();
     auto cameras = Camera::allCameras();
     bool screenCleared = false;
@@ -50,35 +56,103 @@ void Graphics::RenderFrame() {
     UIRenderer::DrawOverlayCanvases(target);
     GUI::DrawPending(target);
     ++S().frames;
+    S().lastDraws = Gpu::drawCalls() - drawsBefore;
 }
 
+int Graphics::drawCallsLastFrame() { return S().lastDraws; }
+
+uint64_t Graphics::FrameSignature() {
+    // The frame walked as RenderFrame walks it, with every draw folded into a
+    // hash instead of sent to the GPU.
+    UIBatch& batch = UIBatch::Shared();
+    batch.StartHashing();
+    const int size[2] = {Screen::width(), Screen::height()};
+    batch.Fold(size);
+    batch.Fold(Shader::globalsVersion());
+    batch.Fold(Shader::HashGlobalTextures(0));
+    RenderTexture& target = screen();
+    for (Camera* c : Camera::allCameras()) {
+        batch.Fold(c);
+        c->Render();
+    }
+    UIRenderer::DrawOverlayCanvases(target);
+    GUI::DrawPending(target);
+    return batch.StopHashing();
+}
+
+bool Graphics::RenderFrameIfChanged() {
+    uint64_t signature = FrameSignature();
+    S().changed = S().frames == 0 || signature != S().lastSignature;
+    if (S().changed) {
+        RenderFrame();
+        S().lastSignature = signature;
+    }
+    return S().changed;
+}
+
+bool Graphics::lastFrameChanged() { return S().changed; }
+
+namespace {
+
+// Draws one full-screen pass into dest with the program; source is _MainTex.
+void RunPass(const Gpu::Program& prog, const Texture* source, RenderTexture& dest, const Material* material,
+             const Texture* previous) {
+    if (!Gpu::BindTarget(dest)) return;
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glUseProgram(prog.id);
+    Gpu::ApplyMaterial(prog, material, source, previous);
+    if (GLint l = prog.Loc("eng_Exact"); l >= 0)
+        glUniform1i(l, source && source->width() == dest.width() && source->height() == dest.height() ? 1 : 0);
+    Gpu::DrawFullScreenTriangle();
+    Gpu::MarkRendered(dest);
+}
+
+// A GPU copy of the target's current contents, for passes that read it while writing it.
+std::shared_ptr<RenderTexture> Snapshot(RenderTexture& rt) {
+    auto copy = RenderTexture::GetTemporary(rt.width(), rt.height(), 0);
+    const Gpu::Program* prog = Gpu::GetProgram("eng/copy", Gpu::kBlitVertex, BuiltinShaders::kCopyFragment, {});
+    if (prog) RunPass(*prog, &rt, *copy, nullptr, nullptr);
+    return copy;
+}
+
+}  // namespace
+
 void Graphics::Blit(const Texture* source, RenderTexture* dest, const Material* material, int pass) {
-    if (!dest) return;
-    auto copyScaled = [&](const Texture* src) {
-        if (!src) return;
-        if (src->width() == dest->width() && src->height() == dest->height()) {
-            dest->pixels() = src->pixels();
-        } else {
-            auto scaled = Texture2D::Scaled(*src, dest->width(), dest->height());
-            dest->pixels() = scaled->pixels();
-        }
-        dest->MarkChanged();
-    };
+    if (!dest || dest->width() == 0 || dest->height() == 0) return;
     if (!material || !material->shader || material->shader->passCount() == 0) {
-        copyScaled(source);
+        if (!source || source == dest) return;
+        const Gpu::Program* prog = Gpu::Ensure() ? Gpu::GetProgram("eng/copy", Gpu::kBlitVertex, BuiltinShaders::kCopyFragment, {}) : nullptr;
+        if (prog) RunPass(*prog, source, *dest, nullptr, nullptr);
         return;
     }
     const Shader& sh = *material->shader;
     auto runPass = [&](int p) {
-        const ShaderPass* fn = sh.GetPass(p);
-        if (!fn) return;
-        // Passes may read the target itself through a property; give them its
-        // previous contents so reads never see half-written pixels.
-        Texture previous(dest->width(), dest->height());
-        previous.pixels() = dest->pixels();
-        ShaderPassContext ctx{source, dest, material, &previous};
-        (*fn)(ctx);
-        dest->MarkChanged();
+        if (const ShaderPass* fn = sh.GetPass(p)) {
+            // A pass over the CPU copies: read back, run, send again.
+            Texture previous(dest->width(), dest->height());
+            previous.pixels() = dest->pixels();
+            ShaderPassContext ctx{source, dest, material, &previous};
+            (*fn)(ctx);
+            dest->MarkChanged();
+            return;
+        }
+        const std::string& glsl = sh.GetPassGlsl(p);
+        if (glsl.empty() || !Gpu::Ensure()) return;
+        const Gpu::Program* prog =
+            Gpu::GetProgram("pass|" + sh.name + "|" + std::to_string(p), Gpu::kBlitVertex, glsl, Gpu::KeywordsFor(material));
+        if (!prog) return;
+        std::shared_ptr<RenderTexture> from, previous;
+        // Reading the target while writing it is undefined on a GPU: read a copy.
+        if (source == dest) from = Snapshot(*dest);
+        bool wantsPrevious = false;
+        for (const Gpu::UniformSlot& u : prog->uniforms) wantsPrevious = wantsPrevious || u.name == "_PrevTex";
+        if (wantsPrevious) previous = from ? from : Snapshot(*dest);
+        RunPass(*prog, from ? from.get() : source, *dest, material, previous.get());
+        if (from) RenderTexture::ReleaseTemporary(from);
+        if (previous && previous != from) RenderTexture::ReleaseTemporary(previous);
     };
     if (pass >= 0) runPass(pass);
     else
@@ -123,7 +197,8 @@ std::shared_ptr<CustomRenderTexture> CustomRenderTexture::Clone() const {
     c->material = material;
     c->doubleBuffered = doubleBuffered;
     c->name = name + "(Clone)";
-    c->pixels() = pixels_;
+    c->pixels() = pixels();
+    c->MarkChanged();
     return c;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The frame: cameras, then screen-space canvases, into one RGBA picture the
-// front end shows. Also blits through CPU shader passes and screenshots.
+// The frame: cameras, then screen-space canvases, into the screen's render
+// target, which the window shows. Also blits through shader passes and screenshots.
 #include <memory>
 #include <string>
 
@@ -18,11 +18,20 @@ public:
     static RenderTexture& shownFrame();
     // Renders one frame now: cameras by depth, then overlay canvases.
     static void RenderFrame();
+    // Renders the frame unless it would come out as the last one did (the
+    // window's frames: an idle menu costs no drawing). True when it drew.
+    static bool RenderFrameIfChanged();
+    static bool lastFrameChanged();
+    // A hash of everything the frame would draw (cameras, meshes with their
+    // materials and pictures' versions, canvases' quads and glyphs).
+    static uint64_t FrameSignature();
     // Whether the frame's render stage draws (the window turns it on; headless
     // runs draw only when asked, e.g. for a screenshot).
     static void SetRenderEveryFrame(bool on);
     static bool renderEveryFrame();
     static int framesRendered();
+    // GL draw calls the last RenderFrame made.
+    static int drawCallsLastFrame();
 
     // Copies source into dest through the material's pass (all passes in
     // order for -1); without a material or pass, a scaled copy.

@@ -10,6 +10,7 @@ struct Globals {
     std::map<std::string, Vector4> vectors;
     std::map<std::string, std::shared_ptr<Texture>> textures;
     std::set<std::string> keywords;
+    uint64_t version = 0;
 };
 Globals& G() {
     static Globals g;
@@ -33,21 +34,47 @@ void Shader::RegisterPass(const std::string& shaderName, int pass, ShaderPass fn
     if (pass < 0) return;
     auto s = Find(shaderName);
     if (static_cast<int>(s->passes_.size()) <= pass) s->passes_.resize(pass + 1);
-    s->passes_[pass] = std::move(fn);
+    s->passes_[pass] = {std::move(fn), {}};
+}
+
+void Shader::RegisterPass(const std::string& shaderName, int pass, std::string glsl) {
+    if (pass < 0) return;
+    auto s = Find(shaderName);
+    if (static_cast<int>(s->passes_.size()) <= pass) s->passes_.resize(pass + 1);
+    s->passes_[pass] = {nullptr, std::move(glsl)};
+}
+
+void Shader::RegisterProgram(const std::string& shaderName, std::string vertex, std::string fragment) {
+    auto s = Find(shaderName);
+    s->vertex_ = std::move(vertex);
+    s->fragment_ = std::move(fragment);
 }
 
 const ShaderPass* Shader::GetPass(int pass) const {
-    if (pass < 0 || pass >= passCount() || !passes_[pass]) return nullptr;
-    return &passes_[pass];
+    if (pass < 0 || pass >= passCount() || !passes_[pass].cpu) return nullptr;
+    return &passes_[pass].cpu;
 }
+
+const std::string& Shader::GetPassGlsl(int pass) const {
+    static const std::string none;
+    if (pass < 0 || pass >= passCount()) return none;
+    return passes_[pass].glsl;
+}
+
+std::vector<std::string> Shader::globalKeywords() { return {G().keywords.begin(), G().keywords.end()}; }
 
 bool Shader::isUnlit() const { return Contains(name, "Unlit") || Contains(name, "UI/") || Contains(name, "Sprites/"); }
 bool Shader::isTransparent() const { return Contains(name, "Transparent") || Contains(name, "Sprites/"); }
 
-void Shader::SetGlobalFloat(const std::string& n, float v) { G().floats[n] = v; }
-void Shader::SetGlobalColor(const std::string& n, Color c) { G().colors[n] = c; }
-void Shader::SetGlobalVector(const std::string& n, Vector4 v) { G().vectors[n] = v; }
-void Shader::SetGlobalTexture(const std::string& n, std::shared_ptr<Texture> t) { G().textures[n] = std::move(t); }
+void Shader::SetGlobalFloat(const std::string& n, float v) { G().floats[n] = v, ++G().version; }
+void Shader::SetGlobalColor(const std::string& n, Color c) { G().colors[n] = c, ++G().version; }
+void Shader::SetGlobalVector(const std::string& n, Vector4 v) { G().vectors[n] = v, ++G().version; }
+void Shader::SetGlobalTexture(const std::string& n, std::shared_ptr<Texture> t) { G().textures[n] = std::move(t), ++G().version; }
+uint64_t Shader::globalsVersion() { return G().version; }
+uint64_t Shader::HashGlobalTextures(uint64_t h) {
+    for (auto& [n, t] : G().textures) h = (h ^ (t ? t->version() : 0)) * 1099511628211ull;
+    return h;
+}
 float Shader::GetGlobalFloat(const std::string& n) {
     auto it = G().floats.find(n);
     return it != G().floats.end() ? it->second : 0.0f;
@@ -64,10 +91,14 @@ std::shared_ptr<Texture> Shader::GetGlobalTexture(const std::string& n) {
     auto it = G().textures.find(n);
     return it != G().textures.end() ? it->second : nullptr;
 }
-void Shader::EnableKeyword(const std::string& k) { G().keywords.insert(k); }
-void Shader::DisableKeyword(const std::string& k) { G().keywords.erase(k); }
+void Shader::EnableKeyword(const std::string& k) { G().keywords.insert(k), ++G().version; }
+void Shader::DisableKeyword(const std::string& k) { G().keywords.erase(k), ++G().version; }
 bool Shader::IsKeywordEnabled(const std::string& k) { return G().keywords.count(k) > 0; }
-void Shader::ResetAll() { G() = Globals{}; }
+void Shader::ResetAll() {
+    uint64_t v = G().version;
+    G() = Globals{};
+    G().version = v + 1;
+}
 
 Material::Material(std::shared_ptr<Shader> s) : shader(s ? std::move(s) : Shader::Find("Standard")) {
     name = "New Material";
@@ -81,7 +112,8 @@ Material::Material(const Material& o)
       colors_(o.colors_),
       vectors_(o.vectors_),
       textures_(o.textures_),
-      keywords_(o.keywords_) {}
+      keywords_(o.keywords_),
+      version_(o.version_ + 1) {}
 
 bool Material::HasProperty(const std::string& n) const {
     return floats_.count(n) || colors_.count(n) || vectors_.count(n) || textures_.count(n);
@@ -109,12 +141,25 @@ std::vector<std::string> Material::GetTexturePropertyNames() const {
     return out;
 }
 
+Vector4 Material::PropertyVector(const Material* m, const std::string& n) {
+    auto fromColor = [](Color c) { return Vector4{c.r, c.g, c.b, c.a}; };
+    if (m) {
+        if (auto it = m->colors_.find(n); it != m->colors_.end()) return fromColor(it->second);
+        if (auto it = m->vectors_.find(n); it != m->vectors_.end()) return it->second;
+    }
+    if (auto it = G().colors.find(n); it != G().colors.end()) return fromColor(it->second);
+    if (auto it = G().vectors.find(n); it != G().vectors.end()) return it->second;
+    if (Contains(n, "Color")) return {1, 1, 1, 1};
+    return {};
+}
+
 void Material::CopyPropertiesFromMaterial(const Material& o) {
     floats_ = o.floats_;
     colors_ = o.colors_;
     vectors_ = o.vectors_;
     textures_ = o.textures_;
     keywords_ = o.keywords_;
+    ++version_;
 }
 
 }  // namespace Engine

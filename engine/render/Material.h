@@ -1,6 +1,10 @@
 #pragma once
-// Shaders by name (with CPU passes for render-texture effects) and materials
-// holding shader properties and keywords.
+// Shaders by name and materials holding shader properties and keywords.
+// A shader's passes (for blits and custom render textures) are GLSL
+// fragment stages run on the GPU; a pass may instead be a function over the
+// CPU copies of the pictures, for tests and tools (slow: it reads back).
+// Materials on meshes draw with the shader's own GLSL when it has some, else
+// with the built-in lit or unlit program that its name asks for.
 #include <functional>
 #include <map>
 #include <memory>
@@ -35,11 +39,25 @@ public:
     // mesh shading can follow the name ("Unlit/..." draws without light).
     static std::shared_ptr<Shader> Find(const std::string& name);
     static bool IsRegistered(const std::string& name);
-    // Named CPU passes; pass indices count from 0.
+    // Named passes; pass indices count from 0. A GLSL pass is the body of a
+    // fragment stage: it reads `in vec2 v_uv` (0..1 over the target, from
+    // the bottom left), the blit's source as `uniform sampler2D _MainTex`,
+    // the target's previous contents as `_PrevTex` when it declares it, any
+    // material property or global by its name (`<texture>_TexelSize` is
+    // (1/w, 1/h, w, h)), the keywords as #defines, and writes `out vec4 fragColor`.
     static void RegisterPass(const std::string& shaderName, int pass, ShaderPass fn);
+    static void RegisterPass(const std::string& shaderName, int pass, std::string glslFragment);
+    // Own GLSL for meshes drawn with this shader: vertex and fragment bodies
+    // (see BuiltinShaders.h for the inputs and engine uniforms they get).
+    static void RegisterProgram(const std::string& shaderName, std::string vertex, std::string fragment);
 
     int passCount() const { return static_cast<int>(passes_.size()); }
+    // The CPU function of a pass, null for a GLSL pass.
     const ShaderPass* GetPass(int pass) const;
+    // The GLSL of a pass, empty for a CPU pass.
+    const std::string& GetPassGlsl(int pass) const;
+    const std::string& vertexGlsl() const { return vertex_; }
+    const std::string& fragmentGlsl() const { return fragment_; }
     bool isUnlit() const;
     bool isTransparent() const;
 
@@ -55,11 +73,21 @@ public:
     static void EnableKeyword(const std::string& keyword);
     static void DisableKeyword(const std::string& keyword);
     static bool IsKeywordEnabled(const std::string& keyword);
+    static std::vector<std::string> globalKeywords();
+    // Raised by every change of a global property or keyword.
+    static uint64_t globalsVersion();
+    // Folds the versions of the global textures' pictures into a hash.
+    static uint64_t HashGlobalTextures(uint64_t hash);
 
     static void ResetAll();  // forgets passes registered by tests and globals
 
 private:
-    std::vector<ShaderPass> passes_;
+    struct Pass {
+        ShaderPass cpu;
+        std::string glsl;
+    };
+    std::vector<Pass> passes_;
+    std::string vertex_, fragment_;
 };
 
 class Material : public Asset {
@@ -74,11 +102,11 @@ public:
     int renderQueue = -1;
 
     bool HasProperty(const std::string& name) const;
-    void SetFloat(const std::string& name, float v) { floats_[name] = v; }
-    void SetInt(const std::string& name, int v) { floats_[name] = static_cast<float>(v); }
-    void SetColor(const std::string& name, Color c) { colors_[name] = c; }
-    void SetVector(const std::string& name, Vector4 v) { vectors_[name] = v; }
-    void SetTexture(const std::string& name, std::shared_ptr<Texture> t) { textures_[name] = std::move(t); }
+    void SetFloat(const std::string& name, float v) { floats_[name] = v, ++version_; }
+    void SetInt(const std::string& name, int v) { floats_[name] = static_cast<float>(v), ++version_; }
+    void SetColor(const std::string& name, Color c) { colors_[name] = c, ++version_; }
+    void SetVector(const std::string& name, Vector4 v) { vectors_[name] = v, ++version_; }
+    void SetTexture(const std::string& name, std::shared_ptr<Texture> t) { textures_[name] = std::move(t), ++version_; }
     // Missing properties read the shader globals, then zero (white for colours).
     float GetFloat(const std::string& name) const;
     int GetInt(const std::string& name) const { return static_cast<int>(GetFloat(name)); }
@@ -93,11 +121,21 @@ public:
     std::shared_ptr<Texture> mainTexture() const { return GetTexture("_MainTex"); }
     void set_mainTexture(std::shared_ptr<Texture> t) { SetTexture("_MainTex", std::move(t)); }
 
-    void EnableKeyword(const std::string& k) { keywords_.insert(k); }
-    void DisableKeyword(const std::string& k) { keywords_.erase(k); }
+    void EnableKeyword(const std::string& k) { keywords_.insert(k), ++version_; }
+    void DisableKeyword(const std::string& k) { keywords_.erase(k), ++version_; }
     bool IsKeywordEnabled(const std::string& k) const { return keywords_.count(k) > 0 || Shader::IsKeywordEnabled(k); }
     std::vector<std::string> shaderKeywords() const { return {keywords_.begin(), keywords_.end()}; }
     void CopyPropertiesFromMaterial(const Material& other);
+
+    // A vector property for the GPU: the material's colour or vector of that
+    // name, else the global one, else white for names with "Color" in them
+    // and zero for others. Without a material, globals only.
+    static Vector4 PropertyVector(const Material* m, const std::string& name);
+    // Raised by every change of a property or keyword; with the pictures'
+    // own versions it tells whether a frame would draw the same again.
+    uint64_t version() const { return version_; }
+    // The textures the material sets itself.
+    const std::map<std::string, std::shared_ptr<Texture>>& textures() const { return textures_; }
 
 private:
     std::map<std::string, float> floats_;
@@ -105,6 +143,7 @@ private:
     std::map<std::string, Vector4> vectors_;
     std::map<std::string, std::shared_ptr<Texture>> textures_;
     std::set<std::string> keywords_;
+    uint64_t version_ = 0;
 };
 
 }  // namespace Engine

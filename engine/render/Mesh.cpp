@@ -20,6 +20,7 @@ void Mesh::RecalculateBounds() {
         mx = {std::max(mx.x, v.x), std::max(mx.y, v.y), std::max(mx.z, v.z)};
     }
     bounds_.SetMinMax(mn, mx);
+    MarkChanged();
 }
 
 void Mesh::RecalculateNormals() {
@@ -33,6 +34,7 @@ void Mesh::RecalculateNormals() {
         normals[c] += n;
     }
     for (auto& n : normals) n = n.Normalized();
+    MarkChanged();
 }
 
 void Mesh::Clear() {
@@ -41,7 +43,35 @@ void Mesh::Clear() {
     uv.clear();
     colors.clear();
     triangles.clear();
+    boneWeights.clear();
+    bindposes.clear();
     bounds_ = Bounds();
+    MarkChanged();
+}
+
+bool Mesh::NormalizeBoneWeights() {
+    bool allUsable = true;
+    const size_t bones = bindposes.size();
+    for (BoneWeight& bw : boneWeights) {
+        float sum = 0;
+        for (int k = 0; k < kBonesPerVertex; ++k) {
+            if (bw.boneIndex[k] >= bones || !(bw.weight[k] > 0)) {
+                bw.boneIndex[k] = 0;
+                bw.weight[k] = 0;
+            }
+            sum += bw.weight[k];
+        }
+        if (sum <= 0) {
+            // Follows the first bone rather than collapsing to the origin.
+            bw.weight = {1, 0, 0, 0};
+            bw.boneIndex = {0, 0, 0, 0};
+            allUsable = false;
+            continue;
+        }
+        for (float& w : bw.weight) w /= sum;
+    }
+    MarkChanged();
+    return allUsable;
 }
 
 namespace {

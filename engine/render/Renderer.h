@@ -7,6 +7,7 @@
 #include "engine/Object.h"
 #include "engine/render/Geometry.h"
 #include "engine/render/Material.h"
+#include "engine/render/Matrix4x4.h"
 #include "engine/render/Mesh.h"
 
 namespace Engine {
@@ -28,6 +29,10 @@ public:
     virtual Bounds bounds() const { return {}; }
     // Camera code asks each renderer for its triangles.
     virtual const Mesh* meshForDrawing() const { return nullptr; }
+    // Skinned renderers: one matrix per bind pose, from bind-pose mesh space
+    // to this renderer's local space (bone's world matrix, then the world to
+    // local matrix of this renderer, times the bind pose). Null when rigid.
+    virtual const std::vector<Matrix4x4>* boneMatrices() const { return nullptr; }
 
     static std::vector<Renderer*> AllEnabled();
 

@@ -4,13 +4,14 @@
 
 #include "engine/GameObject.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Rasterizer.h"
+#include "engine/render/GpuInternal.h"
+#include "engine/render/UIBatch.h"
 
 namespace Engine {
 
 Bounds TextMesh::bounds() const { return Bounds(transform().position(), Vector3{emSize(), emSize(), 0}); }
 
-void TextMesh::Draw(const Camera& cam, RenderTexture& target, const PixelRect& view) const {
+void TextMesh::Draw(const Camera& cam, UIBatch& batch, const PixelRect& view) const {
     if (text.empty() || color.a <= 0) return;
     Font* f = font ? font.get() : Font::Default().get();
     if (!f) return;
@@ -23,18 +24,15 @@ void TextMesh::Draw(const Camera& cam, RenderTexture& target, const PixelRect& v
     float scale = std::fabs(transform().lossyScale().y);
     int px = static_cast<int>(std::lround(emSize() * ppu * scale));
     if (px < 2) return;
-    int th = target.height();
+    int th = batch.target()->height();
     float sx = sp.x, sy = static_cast<float>(th) - sp.y;  // pixels, y down
-    // Hidden behind what is nearer at the anchor.
-    if (target.hasDepth()) {
-        int ix = static_cast<int>(sx), iy = static_cast<int>(sy);
-        if (ix >= 0 && iy >= 0 && ix < target.width() && iy < th) {
-            Vector3 v = cam.worldToCameraMatrix().MultiplyPoint3x4(world);
-            Vector4 c = cam.projectionMatrix() * Vector4{v.x, v.y, v.z, 1};
-            float z = c.w != 0 ? c.z / c.w * 0.5f + 0.5f : 0;
-            if (z > target.depthBuffer()[static_cast<size_t>(iy) * target.width() + ix] + 1e-4f) return;
-        }
-    }
+    Vector3 v = cam.worldToCameraMatrix().MultiplyPoint3x4(world);
+    Vector4 c = cam.projectionMatrix() * Vector4{v.x, v.y, v.z, 1};
+    float z = c.w != 0 ? c.z / c.w * 0.5f + 0.5f : 0;
+    // Hidden whole when something nearer covers the anchor; else glyphs are
+    // still hidden where something nearer than the anchor covers them.
+    if (!batch.hashing() && z > Gpu::ReadDepth(*batch.target(), static_cast<int>(sx), static_cast<int>(sp.y)) + 1e-4f) return;
+    batch.SetDepthTest(true, std::max(0.0f, z - 1e-4f));
     TextLayoutSettings st;
     st.fontSize = px;
     st.lineSpacing = lineSpacing;
@@ -48,10 +46,7 @@ void TextMesh::Draw(const Camera& cam, RenderTexture& target, const PixelRect& v
     int a = static_cast<int>(anchor);
     float ox = sx - layout.width * ((a % 3) * 0.5f);
     float oy = sy - layout.height * ((a / 3) * 0.5f);
-    Color32 col = Raster::ToColor32(color);
-    for (const PlacedGlyph& g : layout.glyphs)
-        Raster::Mask(target, view, static_cast<int>(std::lround(ox + g.x)), static_cast<int>(std::lround(oy + g.y)),
-                     g.glyph->mask.data(), g.glyph->width, g.glyph->height, g.glyph->width, col);
+    batch.Text(layout, ox, oy, color, view);
 }
 
 }  // namespace Engine

@@ -9,7 +9,7 @@
 namespace Engine {
 
 class Camera;
-class RenderTexture;
+class UIBatch;
 struct PixelRect;
 
 enum class TextAlignment { Left, Center, Right };
@@ -29,8 +29,9 @@ public:
     float emSize() const { return characterSize * static_cast<float>(fontSize > 0 ? fontSize : 13) / 10.0f; }
     Bounds bounds() const override;
 
-    // Called by the camera: projects the anchor point and draws the glyphs upright.
-    void Draw(const Camera& camera, RenderTexture& target, const PixelRect& view) const;
+    // Called by the camera: projects the anchor point and draws the glyphs
+    // upright, hidden where something nearer than the anchor was drawn.
+    void Draw(const Camera& camera, UIBatch& batch, const PixelRect& view) const;
 };
 
 }  // namespace Engine

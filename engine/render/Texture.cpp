@@ -9,6 +9,7 @@
 #include <stb_image_write.h>
 
 #include "engine/Log.h"
+#include "engine/render/GpuInternal.h"
 #include "engine/render/Graphics.h"
 
 namespace Engine {
@@ -24,6 +25,30 @@ void WriteToVector(void* context, void* data, int size) {
     out->insert(out->end(), bytes, bytes + size);
 }
 }  // namespace
+
+Texture::Texture(const Texture& o) : Asset(o), filterMode(o.filterMode), width_(o.width_), height_(o.height_) {
+    pixels_ = o.pixels();
+    version_ = o.version_ + 1;
+}
+
+Texture& Texture::operator=(const Texture& o) {
+    if (this == &o) return *this;
+    Asset::operator=(o);
+    filterMode = o.filterMode;
+    width_ = o.width_;
+    height_ = o.height_;
+    pixels_ = o.pixels();
+    cpuStale_ = false;
+    ++version_;
+    return *this;
+}
+
+Texture::~Texture() { Gpu::Release(gpu_); }
+
+void Texture::FetchFromGpu() const {
+    cpuStale_ = false;
+    if (auto* rt = dynamic_cast<const RenderTexture*>(this)) Gpu::ReadBack(*rt, pixels_);
+}
 
 Color32 Texture::Sample32(float u, float v) const {
     if (width_ == 0 || height_ == 0) return {255, 255, 255, 255};
@@ -196,14 +221,19 @@ const std::shared_ptr<Texture2D>& Texture2D::blackTexture() {
 
 RenderTexture* RenderTexture::active = nullptr;
 
-RenderTexture::RenderTexture(int width, int height, int depthBits) : Texture(width, height), depthBits_(depthBits) {
-    if (depthBits_ > 0) depth_.assign(static_cast<size_t>(width_) * height_, 1.0f);
-}
+RenderTexture::RenderTexture(int width, int height, int depthBits)
+    : Texture(width, height), depthBits_(std::max(0, depthBits)) {}
 
 void RenderTexture::Clear(bool clearDepth, bool clearColor, Color background) {
-    if (clearColor) std::fill(pixels_.begin(), pixels_.end(), ToColor32(background));
-    if (clearDepth && !depth_.empty()) std::fill(depth_.begin(), depth_.end(), 1.0f);
-    MarkChanged();
+    if (!Gpu::HasContext() && clearColor) {
+        // Nothing drawn on the GPU yet: the CPU copy is the picture.
+        std::fill(pixels_.begin(), pixels_.end(), ToColor32(background));
+        MarkChanged();
+        return;
+    }
+    if (width_ == 0 || height_ == 0 || !Gpu::BindTarget(*this)) return;
+    Gpu::ClearBox(0, 0, width_, height_, clearColor, clearDepth && hasDepth(), background);
+    Gpu::MarkRendered(*this);
 }
 
 namespace {
@@ -238,15 +268,17 @@ void RenderTexture::ClearPool() { Pool().clear(); }
 void RenderTexture::ReadPixelsInto(Texture2D& dest, Rect region, int destX, int destY) const {
     int x0 = static_cast<int>(region.x), y0 = static_cast<int>(region.y);
     int w = static_cast<int>(region.width), h = static_cast<int>(region.height);
+    const std::vector<Color32>& src = pixels();
+    std::vector<Color32>& out = dest.pixels();
     for (int y = 0; y < h; ++y) {
         int sy = y0 + y, dy = destY + y;
         if (sy < 0 || sy >= height_ || dy < 0 || dy >= dest.height()) continue;
         for (int x = 0; x < w; ++x) {
             int sx = x0 + x, dx = destX + x;
             if (sx < 0 || sx >= width_ || dx < 0 || dx >= dest.width()) continue;
-            Color32 p = pixels_[static_cast<size_t>(height_ - 1 - sy) * width_ + sx];
+            Color32 p = src[static_cast<size_t>(height_ - 1 - sy) * width_ + sx];
             if (dest.format() == TextureFormat::RGB24) p.a = 255;
-            dest.pixels()[static_cast<size_t>(dest.height() - 1 - dy) * dest.width() + dx] = p;
+            out[static_cast<size_t>(dest.height() - 1 - dy) * dest.width() + dx] = p;
         }
     }
     dest.MarkChanged();

@@ -1,5 +1,8 @@
 #pragma once
-// Pictures on the CPU: the common texture base, decoded images and render targets.
+// Pictures: the common texture base, decoded images and render targets.
+// Each keeps a CPU copy of its pixels. Pictures are sent to the GPU on first
+// use and again whenever their pixels change; render targets are drawn on
+// the GPU and read back only when their pixels are asked for.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -7,6 +10,7 @@
 
 #include "engine/Math.h"
 #include "engine/Resources.h"
+#include "engine/render/Gpu.h"
 
 namespace Engine {
 
@@ -18,19 +22,30 @@ class Texture : public Asset {
 public:
     Texture() = default;
     Texture(int width, int height) { Allocate(width, height); }
-    ~Texture() override = default;
+    Texture(const Texture& other);
+    Texture& operator=(const Texture& other);
+    ~Texture() override;
 
     int width() const { return width_; }
     int height() const { return height_; }
     FilterMode filterMode = FilterMode::Bilinear;
 
-    Color32* data() { return pixels_.data(); }
-    const Color32* data() const { return pixels_.data(); }
-    std::vector<Color32>& pixels() { return pixels_; }
-    const std::vector<Color32>& pixels() const { return pixels_; }
+    // The CPU copy (read back first when the GPU drew since). Code that
+    // writes it calls MarkChanged so the GPU copy follows.
+    Color32* data() { return pixels().data(); }
+    const Color32* data() const { return pixels().data(); }
+    std::vector<Color32>& pixels() {
+        Sync();
+        return pixels_;
+    }
+    const std::vector<Color32>& pixels() const {
+        Sync();
+        return pixels_;
+    }
 
     // x from the left, y from the top; clamped to the edges.
     Color32 PixelAt(int x, int y) const {
+        Sync();
         x = Mathf::Clamp(x, 0, width_ - 1);
         y = Mathf::Clamp(y, 0, height_ - 1);
         return pixels_[static_cast<size_t>(y) * width_ + x];
@@ -48,11 +63,21 @@ protected:
         width_ = std::max(0, w);
         height_ = std::max(0, h);
         pixels_.assign(static_cast<size_t>(width_) * height_, Color32{0, 0, 0, 0});
+        cpuStale_ = false;
         ++version_;
     }
+    void Sync() const {
+        if (cpuStale_) FetchFromGpu();
+    }
     int width_ = 0, height_ = 0;
-    std::vector<Color32> pixels_;
+    mutable std::vector<Color32> pixels_;
     uint64_t version_ = 0;
+
+private:
+    friend struct GpuAccess;
+    void FetchFromGpu() const;
+    mutable GpuHandle gpu_;
+    mutable bool cpuStale_ = false;  // the GPU copy is newer
 };
 
 // A picture loaded from PNG/JPEG or made by code.
@@ -69,7 +94,7 @@ public:
     std::vector<Color32> GetPixels32() const;  // bottom row first
     void SetPixels32(const std::vector<Color32>& colors);  // bottom row first
     void Fill(Color c);
-    // Nothing to upload on a CPU renderer; kept so callers read as usual.
+    // Sends the changed pixels to the GPU on next use.
     void Apply() { MarkChanged(); }
     // Re-creates the picture at a new size; contents are cleared, not resampled.
     void Reinitialize(int width, int height);
@@ -95,14 +120,13 @@ private:
     TextureFormat format_ = TextureFormat::RGBA32;
 };
 
-// A render target: colour plus an optional depth buffer.
+// A render target: a framebuffer with colour and an optional depth buffer.
 class RenderTexture : public Texture {
 public:
     RenderTexture(int width, int height, int depthBits = 24);
 
     int depth() const { return depthBits_; }
-    float* depthBuffer() { return depth_.data(); }
-    bool hasDepth() const { return !depth_.empty(); }
+    bool hasDepth() const { return depthBits_ > 0; }
 
     void Clear(bool clearDepth, bool clearColor, Color background);
     // Contents become undefined; here they are simply cleared.
@@ -110,7 +134,7 @@ public:
     void Release() {}
     bool IsCreated() const { return width_ > 0 && height_ > 0; }
 
-    // The target reads of the CPU go to (ReadPixels).
+    // The target that reads into pictures come from (ReadPixels).
     static RenderTexture* active;
     // A pooled target of that size; hand it back with ReleaseTemporary.
     static std::shared_ptr<RenderTexture> GetTemporary(int width, int height, int depthBits = 0);
@@ -124,7 +148,6 @@ public:
 
 private:
     int depthBits_;
-    std::vector<float> depth_;
 };
 
 // A region of a texture with a pivot, as the UI draws it.

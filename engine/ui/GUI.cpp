@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/render/Font.h"
-#include "engine/render/Rasterizer.h"
+#include "engine/render/UIBatch.h"
 #include "engine/window/FrameModules.h"
 
 namespace Engine {
@@ -29,9 +29,11 @@ void GUI::Label(Rect rect, const std::string& text, Color color, int fontSize) {
 
 int GUI::pendingCount() { return static_cast<int>(Labels().size()); }
 
-void GUI::DrawPending(Texture& target) {
+void GUI::DrawPending(RenderTexture& target) {
     Font* f = Font::Default().get();
-    if (!f) return;
+    if (!f || Labels().empty()) return;
+    UIBatch& batch = UIBatch::Shared();
+    if (!batch.Begin(target)) return;
     for (const Pending& p : Labels()) {
         TextLayoutSettings st;
         st.fontSize = std::max(1, p.size);
@@ -40,12 +42,9 @@ void GUI::DrawPending(Texture& target) {
         TextLayout layout = f->Layout(p.text, st);
         PixelRect clip{static_cast<int>(p.rect.x), static_cast<int>(p.rect.y),
                        static_cast<int>(std::ceil(p.rect.x + p.rect.width)), static_cast<int>(std::ceil(p.rect.y + p.rect.height))};
-        Color32 c = Raster::ToColor32(p.color);
-        for (const PlacedGlyph& g : layout.glyphs)
-            Raster::Mask(target, clip, static_cast<int>(std::lround(p.rect.x + g.x)),
-                         static_cast<int>(std::lround(p.rect.y + g.y)), g.glyph->mask.data(), g.glyph->width,
-                         g.glyph->height, g.glyph->width, c);
+        batch.Text(layout, p.rect.x, p.rect.y, p.color, clip.Intersect(PixelRect::Of(target)));
     }
+    batch.End();
 }
 
 void GUI::EndFrame() { Labels().clear(); }

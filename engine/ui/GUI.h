@@ -7,7 +7,7 @@
 
 namespace Engine {
 
-class Texture;
+class RenderTexture;
 
 class GUI {
 public:
@@ -16,7 +16,7 @@ public:
     static int pendingCount();
 
     // The renderer draws the frame's labels; the end of the frame clears them.
-    static void DrawPending(Texture& target);
+    static void DrawPending(RenderTexture& target);
     static void EndFrame();
 };
 

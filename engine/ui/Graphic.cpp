@@ -66,12 +66,9 @@ void Image::DrawUI(const UIDrawContext& ctx) {
     }
     Vector2 o, eu, ev;
     Corners(ctx, r, o, eu, ev);
-    Color32 tint = Raster::ToColor32(c);
-    if (sprite && sprite->texture)
-        Raster::TexturedQuad(*ctx.target, ctx.clip, o, eu, ev, *sprite->texture, sprite->uvRect(), tint,
-                             type == Type::Filled ? &fill : nullptr);
-    else
-        Raster::FillQuad(*ctx.target, ctx.clip, o, eu, ev, tint, type == Type::Filled ? &fill : nullptr);
+    const QuadFill* f = type == Type::Filled ? &fill : nullptr;
+    if (sprite && sprite->texture) ctx.batch->Quad(o, eu, ev, sprite->texture.get(), sprite->uvRect(), c, ctx.clip, f);
+    else ctx.batch->Fill(o, eu, ev, c, ctx.clip, f);
 }
 
 Vector2 RawImage::preferredSize() const {
@@ -92,9 +89,8 @@ void RawImage::DrawUI(const UIDrawContext& ctx) {
     if (c.a <= 0) return;
     Vector2 o, eu, ev;
     Corners(ctx, ctx.rect, o, eu, ev);
-    Color32 tint = Raster::ToColor32(c);
-    if (texture) Raster::TexturedQuad(*ctx.target, ctx.clip, o, eu, ev, *texture, uvRect, tint);
-    else Raster::FillQuad(*ctx.target, ctx.clip, o, eu, ev, tint);
+    if (texture) ctx.batch->Quad(o, eu, ev, texture.get(), uvRect, c, ctx.clip);
+    else ctx.batch->Fill(o, eu, ev, c, ctx.clip);
 }
 
 Font* Text::resolvedFont() const {
@@ -137,12 +133,8 @@ void Text::DrawUI(const UIDrawContext& ctx) {
     Corners(ctx, ctx.rect, o, eu, ev);
     Vector2 box{ctx.rect.width * ctx.pixelScale, ctx.rect.height * ctx.pixelScale};
     TextLayout layout = LayoutAt(ctx.pixelScale, box);
-    Color32 col = Raster::ToColor32(c);
     // Texts draw upright from the rectangle's top-left corner.
-    int ox = static_cast<int>(std::lround(o.x)), oy = static_cast<int>(std::lround(o.y));
-    for (const PlacedGlyph& g : layout.glyphs)
-        Raster::Mask(*ctx.target, ctx.clip, ox + static_cast<int>(std::lround(g.x)), oy + static_cast<int>(std::lround(g.y)),
-                     g.glyph->mask.data(), g.glyph->width, g.glyph->height, g.glyph->width, col);
+    ctx.batch->Text(layout, o.x, o.y, c, ctx.clip);
 }
 
 }  // namespace Engine

@@ -8,7 +8,7 @@
 #include "engine/Math.h"
 #include "engine/render/Font.h"
 #include "engine/render/Matrix4x4.h"
-#include "engine/render/Rasterizer.h"
+#include "engine/render/UIBatch.h"
 #include "engine/render/Texture.h"
 
 namespace Engine {
@@ -16,9 +16,9 @@ namespace Engine {
 class RectTransform;
 class Canvas;
 
-// What a UI element draws with: target, clip, its matrix to target pixels.
+// What a UI element draws with: the frame's batch, clip, its matrix to target pixels.
 struct UIDrawContext {
-    Texture* target = nullptr;
+    UIBatch* batch = nullptr;
     PixelRect clip;
     Matrix4x4 toPixels;  // element space to target pixels (y down)
     Rect rect;           // element's local rectangle

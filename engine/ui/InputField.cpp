@@ -124,8 +124,7 @@ void InputField::DrawUI(const UIDrawContext& ctx) {
     Vector2 stop = caret_ < static_cast<int>(layout.caretStops.size()) ? layout.caretStops[caret_] : Vector2{};
     float h = f->LineHeight(size);
     Vector2 origin{tl.x + stop.x, tl.y + stop.y};
-    Raster::FillQuad(*ctx.target, ctx.clip, origin, {std::max(1.0f, ctx.pixelScale), 0}, {0, h},
-                     Raster::ToColor32(caretColor));
+    ctx.batch->Fill(origin, {std::max(1.0f, ctx.pixelScale), 0}, {0, h}, caretColor, ctx.clip);
 }
 
 }  // namespace Engine

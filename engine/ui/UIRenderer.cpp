@@ -23,8 +23,8 @@ struct WorldClip {
 };
 
 struct Walker {
-    // Drawing (target set) or hit testing (results set).
-    Texture* target = nullptr;
+    // Drawing (batch set) or hit testing (results set).
+    UIBatch* target = nullptr;
     float targetHeight = 0;
     PixelRect targetClip;
     std::vector<RaycastResult>* results = nullptr;
@@ -76,7 +76,7 @@ struct Walker {
         flip.m[1][1] = -1;
         flip.m[1][3] = targetHeight;
         UIDrawContext ctx;
-        ctx.target = target;
+        ctx.batch = target;
         ctx.toPixels = flip * world;
         ctx.rect = r;
         ctx.alpha = alpha;
@@ -114,30 +114,45 @@ struct Walker {
     }
 };
 
-void DrawInto(Canvas& canvas, Texture& target, const PixelRect& clip) {
+// Draws into the batch, which is drawing into target.
+void DrawInto(Canvas& canvas, UIBatch& batch, RenderTexture& target, const PixelRect& clip) {
     LayoutRebuilder::Rebuild(canvas.gameObject());
     Walker w;
-    w.target = &target;
+    w.target = &batch;
     w.targetHeight = static_cast<float>(target.height());
-    w.targetClip = clip.Intersect(Raster::Bounds(target));
+    w.targetClip = clip.Intersect(PixelRect::Of(target));
     w.Visit(canvas.gameObject(), nullptr, 1.0f, true, {});
+}
+
+// Every canvas that passes the filter, in canvas order, in one batch.
+template <class Filter>
+void DrawCanvases(RenderTexture& target, const PixelRect& clip, Filter&& wanted) {
+    UIBatch& batch = UIBatch::Shared();
+    bool begun = false;
+    for (Canvas* c : Canvas::RootCanvases()) {
+        if (!wanted(*c)) continue;
+        if (!begun && !(begun = batch.Begin(target))) return;
+        DrawInto(*c, batch, target, clip);
+    }
+    if (begun) batch.End();
 }
 
 }  // namespace
 
-void UIRenderer::DrawCanvas(Canvas& canvas, Texture& target) { DrawInto(canvas, target, Raster::Bounds(target)); }
+void UIRenderer::DrawCanvas(Canvas& canvas, RenderTexture& target) {
+    DrawCanvases(target, PixelRect::Of(target), [&](Canvas& c) { return &c == &canvas; });
+}
 
 void UIRenderer::DrawOverlayCanvases(RenderTexture& target) {
-    for (Canvas* c : Canvas::RootCanvases()) {
-        bool overlay = c->renderMode == RenderMode::ScreenSpaceOverlay ||
-                       (c->renderMode == RenderMode::ScreenSpaceCamera && !c->worldCamera);
-        if (overlay) DrawInto(*c, target, Raster::Bounds(target));
-    }
+    DrawCanvases(target, PixelRect::Of(target), [](Canvas& c) {
+        return c.renderMode == RenderMode::ScreenSpaceOverlay || (c.renderMode == RenderMode::ScreenSpaceCamera && !c.worldCamera);
+    });
 }
 
 void UIRenderer::DrawCanvasesForCamera(Camera* camera, RenderTexture& target, const PixelRect& view) {
-    for (Canvas* c : Canvas::RootCanvases())
-        if (c->renderMode == RenderMode::ScreenSpaceCamera && c->worldCamera.get() == camera) DrawInto(*c, target, view);
+    DrawCanvases(target, view, [&](Canvas& c) {
+        return c.renderMode == RenderMode::ScreenSpaceCamera && c.worldCamera.get() == camera;
+    });
 }
 
 std::vector<RaycastResult> UIRenderer::RaycastScreen(Vector2 p) {

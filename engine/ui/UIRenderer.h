@@ -3,7 +3,7 @@
 // against exactly what was drawn.
 #include <vector>
 
-#include "engine/render/Rasterizer.h"
+#include "engine/render/UIBatch.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/EventSystem.h"
 
@@ -16,7 +16,7 @@ class UIRenderer {
 public:
     static void DrawOverlayCanvases(RenderTexture& target);
     static void DrawCanvasesForCamera(Camera* camera, RenderTexture& target, const PixelRect& view);
-    static void DrawCanvas(Canvas& canvas, Texture& target);
+    static void DrawCanvas(Canvas& canvas, RenderTexture& target);
     // Hits on canvases that reach the screen, topmost first.
     static std::vector<RaycastResult> RaycastScreen(Vector2 screenPoint);
 };

@@ -29,7 +29,7 @@ void EnsureFrameModules() {
     });
     Runtime::AddStageHook(FrameStage::Tweens, [] { Tweens::Update(); });
     Runtime::AddStageHook(FrameStage::Render, [] {
-        if (Graphics::renderEveryFrame()) Graphics::RenderFrame();
+        if (Graphics::renderEveryFrame()) Graphics::RenderFrameIfChanged();
     });
     Runtime::AddStageHook(FrameStage::EndOfFrame, [] { GUI::EndFrame(); });
     Runtime::AddResetHook([] {

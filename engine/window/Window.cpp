@@ -7,6 +7,7 @@
 #include "engine/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "engine/render/GpuInternal.h"
 #include "engine/render/Graphics.h"
 #include "engine/window/FrameModules.h"
 
@@ -21,9 +22,9 @@ namespace {
 
 struct State {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    int texW = 0, texH = 0;
+    SDL_GLContext context = nullptr;
+    bool video = false;  // the window's own hold on SDL's video
+    bool exposed = true;  // the window needs the frame shown even if it did not change
     int presentHook = -1;
 };
 State& S() {
@@ -59,7 +60,7 @@ KeyCode MapKey(SDL_Keycode k) {
 
 void UpdateScreenSize() {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(S().renderer, &w, &h);
+    SDL_GL_GetDrawableSize(S().window, &w, &h);
     if (w > 0 && h > 0) Screen::SetResolution(w, h);
 }
 
@@ -78,6 +79,7 @@ void Pump() {
             case SDL_QUIT: Application::Quit(); break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) S().exposed = true;
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -129,6 +131,8 @@ void Pump() {
 bool Window::Open(const std::string& title, int width, int height) {
     EnsureFrameModules();
     if (S().window) return true;
+    // An off-screen context made before the window goes; the window's replaces it.
+    Gpu::Shutdown();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Warning(std::string("No display reachable (") + SDL_GetError() + "): running headless");
         Application::SetHeadless(true);
@@ -136,26 +140,45 @@ bool Window::Open(const std::string& title, int width, int height) {
     }
     // SDL falls back to drivers that draw nowhere; without an explicit choice
     // those mean there is no display to show the game on.
+    S().video = true;
     const char* driver = SDL_GetCurrentVideoDriver();
     std::string drv = driver ? driver : "";
     if (!std::getenv("SDL_VIDEODRIVER") && drv != "x11" && drv != "wayland" && drv != "cocoa" && drv != "windows") {
         Log::Warning("No display reachable (video driver \"" + drv + "\"): running headless");
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        S().video = false;
         Application::SetHeadless(true);
         return false;
     }
-    S().window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                  SDL_WINDOW_RESIZABLE);
-    if (S().window) {
-        S().renderer = SDL_CreateRenderer(S().window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!S().renderer) S().renderer = SDL_CreateRenderer(S().window, -1, SDL_RENDERER_SOFTWARE);
+    // OpenGL 3.3 core where the driver has it, else OpenGL ES 3.0.
+    for (bool es : {false, true}) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        S().window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (S().window) S().context = SDL_GL_CreateContext(S().window);
+        if (S().context) break;
+        if (S().window) SDL_DestroyWindow(S().window);
+        S().window = nullptr;
     }
-    if (!S().window || !S().renderer) {
-        Log::Warning(std::string("Could not open the window (") + SDL_GetError() + "): running headless");
+    if (S().context && SDL_GL_MakeCurrent(S().window, S().context) == 0) {
+        Gpu::AdoptWindowContext(S().window, S().context);
+        if (!Gpu::HasContext()) {
+            SDL_GL_DeleteContext(S().context);
+            S().context = nullptr;
+        }
+    }
+    if (!S().window || !S().context) {
+        Log::Warning(std::string("Could not open the window with OpenGL (") + SDL_GetError() + "): running headless");
         Close();
         Application::SetHeadless(true);
         return false;
     }
+    // Vsync where the driver offers it; the app loop's pacing caps the rate where it does not.
+    if (SDL_GL_SetSwapInterval(1) != 0) Log::Info("No vsync: frames are paced by the loop");
     Application::SetHeadless(false);
     UpdateScreenSize();
     float ddpi = 0;
@@ -174,33 +197,37 @@ bool Window::isOpen() { return S().window != nullptr; }
 
 void Window::Present() {
     State& s = S();
-    if (!s.renderer) return;
+    if (!s.context) return;
+    // An unchanged frame is still on the window.
+    if (!Graphics::lastFrameChanged() && !s.exposed) return;
+    s.exposed = false;
     RenderTexture& frame = Graphics::screen();
-    if (!s.texture || s.texW != frame.width() || s.texH != frame.height()) {
-        if (s.texture) SDL_DestroyTexture(s.texture);
-        s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame.width(),
-                                      frame.height());
-        s.texW = frame.width();
-        s.texH = frame.height();
-    }
-    if (!s.texture) return;
-    SDL_UpdateTexture(s.texture, nullptr, frame.data(), frame.width() * 4);
-    SDL_RenderClear(s.renderer);
-    SDL_RenderCopy(s.renderer, s.texture, nullptr, nullptr);
-    SDL_RenderPresent(s.renderer);
+    if (!Gpu::BindTarget(frame)) return;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(s.window, &w, &h);
+    // The frame is drawn into a target of its own (read-back and blurs need
+    // one); showing it is one copy into the window's back buffer.
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, frame.width(), frame.height(), 0, 0, w, h, GL_COLOR_BUFFER_BIT,
+                      frame.width() == w && frame.height() == h ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    SDL_GL_SwapWindow(s.window);
 }
 
 void Window::Close() {
     State& s = S();
     if (s.presentHook >= 0) Runtime::RemoveStageHook(s.presentHook);
     Input::SetEventPump(nullptr);
-    if (s.texture) SDL_DestroyTexture(s.texture);
-    if (s.renderer) SDL_DestroyRenderer(s.renderer);
+    if (s.context) {
+        Gpu::ForgetWindowContext();
+        SDL_GL_DeleteContext(s.context);
+    }
     if (s.window) SDL_DestroyWindow(s.window);
-    bool had = s.window != nullptr;
+    bool had = s.window != nullptr, video = s.video;
     s = State{};
     if (had) SDL_StopTextInput();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     Graphics::SetRenderEveryFrame(false);
 }
 

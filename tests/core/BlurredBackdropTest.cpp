@@ -2,6 +2,8 @@
 // backdrop behind a popup, checked in the drawn frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -83,6 +85,40 @@ TEST_F(BlurredBackdropTest, BlurSoftensAnEdgeAndKeepsFlatAreas) {
     EXPECT_LT(at(20, 20), 255);
     EXPECT_LT(at(17, 20), at(18, 20));  // a ramp, rising towards white
     EXPECT_EQ(at(20, 0), at(20, 39));   // vertical pass: the columns stay even
+}
+
+TEST_F(BlurredBackdropTest, TheGpuPassesWeighAsTheBoxBlurDoes) {
+    // A picture of noise through pass 0 (across) with a fractional radius,
+    // against the box arithmetic worked out here, edges repeating.
+    RTManager::RegisterBlurShader();
+    const int w = 16, h = 6;
+    auto rt = std::make_shared<Engine::RenderTexture>(w, h, 0);
+    uint32_t seed = 7;
+    for (auto& p : rt->pixels()) {
+        seed = seed * 1664525u + 1013904223u;
+        p = Color32{static_cast<uint8_t>(seed >> 24), static_cast<uint8_t>(seed >> 16), static_cast<uint8_t>(seed >> 8), 255};
+    }
+    rt->MarkChanged();
+    const std::vector<Color32> before = rt->pixels();
+    auto out = std::make_shared<Engine::RenderTexture>(w, h, 0);
+    for (float radius : {1.0f, 2.5f}) {
+        Engine::Material m(RTManager::BlurShaderName);
+        m.SetFloat("_Radius", radius);
+        Engine::Graphics::Blit(rt.get(), out.get(), &m, 0);
+        const int whole = static_cast<int>(radius), reach = radius > whole ? whole + 1 : whole;
+        int worst = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                float sum = 0, total = 0;
+                for (int k = -reach; k <= reach; ++k) {
+                    float weight = std::abs(k) <= whole ? 1.0f : radius - whole;
+                    sum += weight * before[y * w + std::clamp(x + k, 0, w - 1)].r;
+                    total += weight;
+                }
+                worst = std::max(worst, std::abs(out->PixelAt(x, y).r - static_cast<int>(std::lround(sum / total))));
+            }
+        EXPECT_LE(worst, 2) << "radius " << radius;
+    }
 }
 
 TEST_F(BlurredBackdropTest, ResizeImageFitsAndResamples) {

@@ -89,6 +89,8 @@ TEST_F(RenderTest, SceneMatchesTheGoldenPicture) {
         if (d > 24) ++off;
     }
     EXPECT_LE(off, static_cast<int>(frame->pixels().size() / 100)) << off << " pixels differ";
+    if (off > static_cast<int>(frame->pixels().size() / 100))
+        frame->SavePNG(std::string(LUMORA_BINARY_DIR) + "/render_scene_actual.png");  // for a look
 
     // A few pixels that say what the picture is, independent of the file.
     Color32 bg = frame->PixelAt(2, 2);
@@ -174,7 +176,9 @@ TEST_F(RenderTest, NamedShaderPassesDriveBlitsAndCustomTextures) {
             for (int x = 0; x < c.dest->width(); ++x) {
                 Color s = c.source ? c.source->Sample((x + 0.5f) / c.dest->width(), (y + 0.5f) / c.dest->height())
                                    : Color::White();
-                c.dest->pixels()[y * c.dest->width() + x] = Raster::ToColor32(s * tint);
+                Color t = s * tint;
+                auto b = [](float v) { return static_cast<uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); };
+                c.dest->pixels()[y * c.dest->width() + x] = {b(t.r), b(t.g), b(t.b), b(t.a)};
             }
     });
     Shader::RegisterPass("Test/Tint", 1, [](const ShaderPassContext& c) {
@@ -331,6 +335,37 @@ TEST_F(RenderTest, DebugLabelsLastOneFrame) {
     EXPECT_EQ(GUI::pendingCount(), 0);
     Graphics::RenderFrame();
     EXPECT_EQ(BrightPixels(Graphics::screen()), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MeshSkinTest, BoneWeightsNormaliseAndDropBonesPastTheBindPoses) {
+    Mesh m;
+    m.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    m.bindposes.resize(2);
+    EXPECT_FALSE(m.isSkinned());
+    m.boneWeights.resize(3);
+    m.boneWeights[0].boneIndex = {0, 1, 0, 0};
+    m.boneWeights[0].weight = {3, 1, 0, 0};
+    m.boneWeights[1].boneIndex = {1, 7, 0, 0};  // bone 7 does not exist
+    m.boneWeights[1].weight = {0.5f, 0.5f, 0, 0};
+    m.boneWeights[2].weight = {0, 0, 0, 0};      // nothing moves it
+    ASSERT_TRUE(m.isSkinned());
+    uint64_t before = m.version();
+    EXPECT_FALSE(m.NormalizeBoneWeights());
+    EXPECT_GT(m.version(), before);
+    EXPECT_FLOAT_EQ(m.boneWeights[0].weight[0], 0.75f);
+    EXPECT_FLOAT_EQ(m.boneWeights[0].weight[1], 0.25f);
+    EXPECT_FLOAT_EQ(m.boneWeights[1].weight[0], 1.0f);
+    EXPECT_FLOAT_EQ(m.boneWeights[1].weight[1], 0.0f);
+    EXPECT_EQ(m.boneWeights[1].boneIndex[1], 0);
+    EXPECT_FLOAT_EQ(m.boneWeights[2].weight[0], 1.0f);  // follows the first bone
+    // A copy (an object's own mesh) keeps the skin.
+    Mesh copy(m);
+    EXPECT_TRUE(copy.isSkinned());
+    EXPECT_EQ(copy.bindposes.size(), 2u);
 }
 
 }  // namespace

@@ -1,0 +1,98 @@
+#pragma once
+// The GLSL the renderer brings: the mesh program (lit, or unlit with UNLIT,
+// skinned with SKINNED) and the copy used by blits without a material.
+// Sources are bodies: the version line and the keywords' #defines go first.
+//
+// What a mesh program gets (a shader's own program may use any of it):
+//   inputs   a_position, a_normal, a_uv, a_color, a_boneIndices, a_boneWeights
+//            at the locations of VertexAttribute
+//   engine   mat4 eng_Model, eng_ViewProj, eng_Normal (inverse transpose of
+//            eng_Model); vec4 eng_Ambient; int eng_LightCount (also the
+//            macro ENG_LIGHTS in the built-in program); vec4
+//            eng_LightDir[4], eng_LightColor[4] (directions the light
+//            travels, world space; colour times intensity); float eng_Opaque;
+//            with SKINNED mat4 eng_Bones[kMaxSkinBones] (bind-pose mesh space
+//            to the renderer's local space, per bone)
+//   material any uniform by property name: float, int, vec2-4 (colours and
+//            vectors), sampler2D (white when unset)
+
+namespace Engine::BuiltinShaders {
+
+inline const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+layout(location = 4) in uvec4 a_boneIndices;
+layout(location = 5) in vec4 a_boneWeights;
+uniform mat4 eng_Model;
+uniform mat4 eng_ViewProj;
+uniform mat4 eng_Normal;
+#ifdef SKINNED
+uniform mat4 eng_Bones[64];
+#endif
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    vec4 p = vec4(a_position, 1.0);
+    vec3 n = a_normal;
+#ifdef SKINNED
+    mat4 skin = eng_Bones[a_boneIndices.x] * a_boneWeights.x + eng_Bones[a_boneIndices.y] * a_boneWeights.y +
+                eng_Bones[a_boneIndices.z] * a_boneWeights.z + eng_Bones[a_boneIndices.w] * a_boneWeights.w;
+    p = skin * p;
+    n = mat3(skin) * n;
+#endif
+    v_normal = mat3(eng_Normal) * n;
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = eng_ViewProj * (eng_Model * p);
+}
+)";
+
+inline const char* const kMeshFragment = R"(
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform vec4 eng_Ambient;
+uniform int eng_LightCount;
+uniform vec4 eng_LightDir[4];
+uniform vec4 eng_LightColor[4];
+uniform float eng_Opaque;
+out vec4 fragColor;
+void main() {
+#ifdef ENG_NO_TEXTURE
+    vec4 c = _Color * v_color;
+#else
+    vec4 c = _Color * v_color * texture(_MainTex, v_uv);
+#endif
+#ifndef UNLIT
+    // Meshes without normals draw unlit.
+    if (dot(v_normal, v_normal) > 1e-12) {
+        vec3 n = normalize(v_normal);
+        vec3 light = eng_Ambient.rgb;
+        // ENG_LIGHTS (0..4) is fixed per variant, so the loop unrolls.
+        for (int i = 0; i < ENG_LIGHTS; ++i) light += eng_LightColor[i].rgb * max(0.0, -dot(n, eng_LightDir[i].xyz));
+        c.rgb *= light;
+    }
+#endif
+    if (eng_Opaque > 0.5) c.a = 1.0;
+    fragColor = c;
+}
+)";
+
+// Copies _MainTex over the target: texel for texel at the same size, bilinear otherwise.
+inline const char* const kCopyFragment = R"(
+in vec2 v_uv;
+uniform sampler2D _MainTex;
+uniform int eng_Exact;
+out vec4 fragColor;
+void main() {
+    if (eng_Exact == 1) fragColor = texelFetch(_MainTex, ivec2(gl_FragCoord.xy), 0);
+    else fragColor = texture(_MainTex, v_uv);
+}
+)";
+
+}  // namespace Engine::BuiltinShaders

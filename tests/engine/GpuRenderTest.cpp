@@ -1,0 +1,318 @@
+// The renderer on the GPU (llvmpipe here): colours read back from targets,
+// keyword variants, per-object materials, batching, re-uploads, and the game
+// refusing to start without any OpenGL context.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <sys/wait.h>
+
+#include "UiTestSupport.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Renderer.h"
+
+using namespace Engine;
+using namespace UiTest;
+
+namespace {
+
+// Drivers round differently: colours match within a few steps.
+::testing::AssertionResult Near(Color32 got, Color32 want, int tolerance = 3) {
+    int d = std::max({std::abs(got.r - want.r), std::abs(got.g - want.g), std::abs(got.b - want.b), std::abs(got.a - want.a)});
+    if (d <= tolerance) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b) << ","
+                                         << int(got.a) << ") want (" << int(want.r) << "," << int(want.g) << ","
+                                         << int(want.b) << "," << int(want.a) << ")";
+}
+
+class GpuRenderTest : public UiFixture {
+protected:
+    Camera* MakeCamera(int size) {
+        auto* go = GameObject::Create("Camera");
+        auto* cam = go->AddComponent<Camera>();
+        cam->clearFlags = CameraClearFlags::SolidColor;
+        cam->backgroundColor = Color(0, 0, 1, 1);
+        cam->targetTexture = std::make_shared<RenderTexture>(size, size, 24);
+        go->transform().set_position({0, 0, -3});
+        return cam;
+    }
+    static GameObject* Unlit(PrimitiveType type, Color c, Vector3 pos, Vector3 scale = {1, 1, 1}) {
+        auto* go = CreatePrimitive(type);
+        go->transform().set_position(pos);
+        go->transform().set_localScale(scale);
+        auto m = go->GetComponent<MeshRenderer>()->material();
+        m->shader = Shader::Find("Unlit/Color");
+        m->set_color(c);
+        return go;
+    }
+};
+
+TEST_F(GpuRenderTest, CameraIntoATargetGivesTheExpectedColoursAtChosenPixels) {
+    Camera* cam = MakeCamera(64);
+    // Left a red cube, right a green one behind a half-transparent white quad.
+    Unlit(PrimitiveType::Cube, {1, 0, 0, 1}, {-0.9f, 0, 0}, {0.8f, 0.8f, 0.8f});
+    Unlit(PrimitiveType::Cube, {0, 1, 0, 1}, {0.9f, 0, 0}, {0.8f, 0.8f, 0.8f});
+    auto* veil = Unlit(PrimitiveType::Quad, {1, 1, 1, 0.5f}, {0.9f, 0, -1}, {0.6f, 0.6f, 1});
+    veil->GetComponent<MeshRenderer>()->material()->shader = Shader::Find("Unlit/Transparent");
+    // A quad with vertex colours: red at its bottom, blue at its top.
+    auto* painted = Unlit(PrimitiveType::Quad, Color::White(), {0, 1.0f, 0}, {0.5f, 0.5f, 1});
+    auto mesh = painted->GetComponent<MeshFilter>()->mesh();
+    for (const Vector3& v : mesh->vertices) mesh->colors.push_back(v.y < 0 ? Color(1, 0, 0) : Color(0, 0, 1));
+    mesh->MarkChanged();
+    cam->Render();
+    auto pic = cam->targetTexture->ToTexture2D();
+    auto at = [&](int x, int y) {  // y from the bottom
+        Color c = pic->GetPixel(x, y);
+        auto b = [](float v) { return static_cast<uint8_t>(v * 255.0f + 0.5f); };
+        return Color32{b(c.r), b(c.g), b(c.b), b(c.a)};
+    };
+    EXPECT_TRUE(Near(at(2, 2), {0, 0, 255, 255}));                // the clear colour
+    EXPECT_TRUE(Near(at(32 - 17, 32), {255, 0, 0, 255}));         // the red cube
+    EXPECT_TRUE(Near(at(32 + 13, 32), {0, 255, 0, 255}));         // the green cube left of the veil
+    EXPECT_TRUE(Near(at(32 + 19, 32), {128, 255, 128, 255}, 4));  // through the veil: half white
+    Color32 low = at(32, 32 + 15), high = at(32, 32 + 22);
+    EXPECT_GT(low.r, low.b);   // vertex colours follow the vertices
+    EXPECT_GT(high.b, high.r);
+}
+
+TEST_F(GpuRenderTest, LightingIsPerPixelAndFollowsTheLightsDirection) {
+    Camera* cam = MakeCamera(64);
+    auto* light = GameObject::Create("Sun")->AddComponent<Light>();
+    light->transform().set_localEulerAngles({0, 90, 0});  // shining towards +x: the sphere's left side is lit
+    auto* ball = CreatePrimitive(PrimitiveType::Sphere);
+    ball->transform().set_localScale({2, 2, 2});
+    cam->Render();
+    auto pic = cam->targetTexture->ToTexture2D();
+    float lit = pic->GetPixel(14, 32).r, dark = pic->GetPixel(50, 32).r, mid = pic->GetPixel(24, 32).r;
+    EXPECT_GT(lit, 0.8f);
+    EXPECT_NEAR(dark, RenderSettings::ambientLight.r, 0.05f);  // ambient only
+    EXPECT_GT(lit, mid);
+    EXPECT_GT(mid, dark + 0.1f);  // shading varies across a face, not per vertex only
+    // Lights reach only the layers in their culling mask.
+    light->cullingMask = ~(1 << 5);
+    ball->layer = 5;
+    auto* other = GameObject::Create("Other")->AddComponent<Light>();
+    other->transform().set_localEulerAngles({0, -90, 0});  // towards -x: lights the right side
+    other->cullingMask = 1 << 5;
+    cam->Render();
+    pic = cam->targetTexture->ToTexture2D();
+    EXPECT_NEAR(pic->GetPixel(14, 32).r, RenderSettings::ambientLight.r, 0.05f);
+    EXPECT_GT(pic->GetPixel(50, 32).r, 0.8f);
+}
+
+TEST_F(GpuRenderTest, KeywordVariantsChangeWhatAPassAndAMeshDraw) {
+    Shader::RegisterPass("Test/Keyword", 0, std::string(R"(
+        in vec2 v_uv;
+        uniform vec4 _Tint;
+        out vec4 fragColor;
+        void main() {
+        #ifdef MAKE_RED
+            fragColor = vec4(1.0, 0.0, 0.0, 1.0);
+        #else
+            fragColor = _Tint;
+        #endif
+        }
+    )"));
+    auto dest = std::make_shared<RenderTexture>(8, 8, 0);
+    Material m("Test/Keyword");
+    m.SetColor("_Tint", {0, 0, 1, 1});
+    Graphics::Blit(nullptr, dest.get(), &m, 0);
+    EXPECT_TRUE(Near(dest->PixelAt(4, 4), {0, 0, 255, 255}));
+    m.EnableKeyword("MAKE_RED");
+    Graphics::Blit(nullptr, dest.get(), &m, 0);
+    EXPECT_TRUE(Near(dest->PixelAt(4, 4), {255, 0, 0, 255}));
+    m.DisableKeyword("MAKE_RED");
+    Shader::EnableKeyword("MAKE_RED");  // a global keyword reaches every material
+    Graphics::Blit(nullptr, dest.get(), &m, 0);
+    EXPECT_TRUE(Near(dest->PixelAt(4, 4), {255, 0, 0, 255}));
+    Shader::DisableKeyword("MAKE_RED");
+
+    // A mesh shader of its own with a variant; globals fill what the material lacks.
+    Shader::RegisterProgram("Test/Glow", "", R"(
+        uniform vec4 _GlowColor;
+        uniform float _Strength;
+        out vec4 fragColor;
+        void main() {
+        #ifdef _GLOW
+            fragColor = vec4(_GlowColor.rgb * _Strength, 1.0);
+        #else
+            fragColor = vec4(0.0, 0.0, 0.0, 1.0);
+        #endif
+        }
+    )");
+    Shader::SetGlobalFloat("_Strength", 1.0f);
+    Camera* cam = MakeCamera(16);
+    auto* cube = CreatePrimitive(PrimitiveType::Cube);
+    auto mat = cube->GetComponent<MeshRenderer>()->material();
+    mat->shader = Shader::Find("Test/Glow");
+    mat->SetColor("_GlowColor", {0, 1, 0, 1});
+    cam->Render();
+    EXPECT_TRUE(Near(cam->targetTexture->PixelAt(8, 8), {0, 0, 0, 255}));
+    mat->EnableKeyword("_GLOW");
+    cam->Render();
+    EXPECT_TRUE(Near(cam->targetTexture->PixelAt(8, 8), {0, 255, 0, 255}));
+}
+
+TEST_F(GpuRenderTest, ChangingOneObjectsMaterialNeverChangesAnothers) {
+    Camera* cam = MakeCamera(64);
+    auto* a = Unlit(PrimitiveType::Cube, Color::White(), {-0.9f, 0, 0}, {0.8f, 0.8f, 0.8f});
+    auto* b = CreatePrimitive(PrimitiveType::Cube);
+    b->transform().set_position({0.9f, 0, 0});
+    b->transform().set_localScale({0.8f, 0.8f, 0.8f});
+    // Both share one material to begin with.
+    auto shared = std::make_shared<Material>("Unlit/Color");
+    a->GetComponent<MeshRenderer>()->set_sharedMaterial(shared);
+    b->GetComponent<MeshRenderer>()->set_sharedMaterial(shared);
+    cam->Render();
+    Color32 before = cam->targetTexture->PixelAt(32 + 17, 32);
+    EXPECT_TRUE(Near(before, {255, 255, 255, 255}));
+    a->GetComponent<MeshRenderer>()->material()->set_color({1, 0, 0, 1});
+    a->GetComponent<MeshRenderer>()->material()->EnableKeyword("_ANY");
+    cam->Render();
+    EXPECT_TRUE(Near(cam->targetTexture->PixelAt(32 - 17, 32), {255, 0, 0, 255}));
+    EXPECT_EQ(cam->targetTexture->PixelAt(32 + 17, 32), before);
+}
+
+TEST_F(GpuRenderTest, ImagesAndTextsDrawInAFewBatchesAndChangedPicturesAreSentAgain) {
+    Screen::SetResolution(320, 200);
+    auto* canvas = MakeCanvas();
+    auto picture = std::make_shared<Texture2D>(4, 4);
+    picture->Fill(Color(1, 0, 0, 1));
+    auto sprite = Sprite::Create(picture);
+    for (int i = 0; i < 60; ++i) {
+        auto* img = MakeImage("Cell", canvas, {-150.0f + (i % 10) * 30, -90.0f + (i / 10) * 30}, {20, 20});
+        img->sprite = sprite;
+        auto* label = MakeElement("Label", img->gameObject(), {0, 0}, {30, 14})->AddComponent<Text>();
+        label->text = std::to_string(i);
+        label->fontSize = 10;
+    }
+    Graphics::RenderFrame();
+    // One picture, one glyph page, white for plain fills: one draw for the canvas.
+    EXPECT_LE(Graphics::drawCallsLastFrame(), 2);
+    Vector2 cell = At(-150, -90);
+    Color32 shown = Graphics::screen().PixelAt(static_cast<int>(cell.x) - 8, 200 - static_cast<int>(cell.y));
+    EXPECT_TRUE(Near(shown, {255, 0, 0, 255}));
+    picture->Fill(Color(0, 1, 0, 1));
+    Graphics::RenderFrame();
+    shown = Graphics::screen().PixelAt(static_cast<int>(cell.x) - 8, 200 - static_cast<int>(cell.y));
+    EXPECT_TRUE(Near(shown, {0, 255, 0, 255}));
+}
+
+TEST_F(GpuRenderTest, CpuEditsOfATargetReachTheGpuAndGpuDrawsReachTheCpu) {
+    auto rt = std::make_shared<RenderTexture>(4, 4, 0);
+    rt->Clear(false, true, Color(0, 0, 1, 1));
+    EXPECT_TRUE(Near(rt->PixelAt(1, 1), {0, 0, 255, 255}));
+    rt->pixels()[0] = Color32{255, 255, 0, 255};  // top-left
+    rt->MarkChanged();
+    auto copy = std::make_shared<RenderTexture>(4, 4, 0);
+    Graphics::Blit(rt.get(), copy.get());
+    EXPECT_TRUE(Near(copy->PixelAt(0, 0), {255, 255, 0, 255}));
+    EXPECT_TRUE(Near(copy->PixelAt(3, 3), {0, 0, 255, 255}));
+    // A copy to another size is bilinear: half way between the two halves.
+    auto halves = std::make_shared<Texture2D>(2, 1);
+    halves->SetPixel(0, 0, Color::Black());
+    auto wide = std::make_shared<RenderTexture>(4, 1, 0);
+    Graphics::Blit(halves.get(), wide.get());
+    EXPECT_NEAR(wide->PixelAt(1, 0).r, 64, 3);
+    EXPECT_NEAR(wide->PixelAt(2, 0).r, 191, 3);
+}
+
+// A renderer that moves its mesh by bones, as a skinned renderer will.
+class BonedRenderer : public MeshRenderer {
+public:
+    std::vector<Matrix4x4> bones;
+    const std::vector<Matrix4x4>* boneMatrices() const override { return &bones; }
+};
+
+TEST_F(GpuRenderTest, SkinnedMeshesMoveByTheirBonesInTheVertexStage) {
+    Camera* cam = MakeCamera(64);
+    cam->orthographic = true;
+    cam->orthographicSize = 2;  // 16 pixels per unit
+    auto mesh = Mesh::CreatePrimitive(PrimitiveType::Quad);  // 1 x 1, centred
+    mesh->bindposes = {Matrix4x4::Identity(), Matrix4x4::Identity()};
+    mesh->boneWeights.resize(mesh->vertices.size());
+    for (size_t i = 0; i < mesh->vertices.size(); ++i) {
+        // The left edge follows bone 0, the right edge bone 1.
+        BoneWeight& bw = mesh->boneWeights[i];
+        bw.boneIndex = {static_cast<uint16_t>(mesh->vertices[i].x < 0 ? 0 : 1), 0, 0, 0};
+        bw.weight = {1, 0, 0, 0};
+    }
+    ASSERT_TRUE(mesh->NormalizeBoneWeights());
+    auto* go = GameObject::Create("Skinned");
+    go->AddComponent<MeshFilter>()->sharedMesh = mesh;
+    auto* r = go->AddComponent<BonedRenderer>();
+    r->material()->shader = Shader::Find("Unlit/Color");
+    r->material()->set_color({1, 0, 0, 1});
+    r->bones = {Matrix4x4::Identity(), Matrix4x4::Identity()};
+    cam->Render();
+    auto red = [&](int x) { return cam->targetTexture->PixelAt(x, 32).r > 200; };
+    EXPECT_TRUE(red(32 + 6));
+    EXPECT_FALSE(red(32 + 12));
+    // Bone 1 moves one unit right: the quad stretches to 1.5 units right of the centre.
+    r->bones[1] = Matrix4x4::Translate({1, 0, 0});
+    cam->Render();
+    EXPECT_TRUE(red(32 - 6));
+    EXPECT_TRUE(red(32 + 20));
+    EXPECT_FALSE(red(32 + 28));
+}
+
+TEST_F(GpuRenderTest, AnUnchangedFrameIsNotDrawnAgainAndEveryKindOfChangeIsSeen) {
+    Screen::SetResolution(64, 48);
+    auto* camGo = GameObject::Create("Main Camera");
+    camGo->AddComponent<Camera>()->clearFlags = CameraClearFlags::SolidColor;
+    camGo->transform().set_position({0, 0, -3});
+    auto* cube = CreatePrimitive(PrimitiveType::Cube);
+    auto* canvas = MakeCanvas();
+    auto picture = std::make_shared<Texture2D>(2, 2);
+    auto* img = MakeImage("Picture", canvas, {-20, 0}, {10, 10});
+    img->sprite = Sprite::Create(picture);
+    auto* label = MakeElement("Label", canvas, {10, 10}, {40, 20})->AddComponent<Text>();
+    label->text = "Hi";
+    ASSERT_TRUE(Graphics::RenderFrameIfChanged());
+    EXPECT_FALSE(Graphics::RenderFrameIfChanged());
+    const int drawn = Graphics::framesRendered();
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    } changes[] = {
+        {"image colour", [&] { img->color = Color(1, 0, 0, 1); }},
+        {"picture pixels", [&] { picture->Fill(Color(0, 1, 0, 1)); }},
+        {"text", [&] { label->text = "Ho"; }},
+        {"element moved", [&] { label->rectTransform()->anchoredPosition = {12, 10}; }},
+        {"material colour", [&] { cube->GetComponent<MeshRenderer>()->material()->set_color({0, 0, 1, 1}); }},
+        {"object turned", [&] { cube->transform().set_localEulerAngles({0, 20, 0}); }},
+        {"camera moved", [&] { camGo->transform().set_position({0, 0.5f, -3}); }},
+        {"a global", [&] { Shader::SetGlobalFloat("_Wind", 1); }},
+        {"a light", [&] { GameObject::Create("Sun")->AddComponent<Light>(); }},
+        {"hidden", [&] { img->gameObject()->SetActive(false); }},
+    };
+    for (const Change& c : changes) {
+        c.apply();
+        EXPECT_TRUE(Graphics::RenderFrameIfChanged()) << c.what;
+        EXPECT_FALSE(Graphics::RenderFrameIfChanged()) << c.what;
+    }
+    EXPECT_EQ(Graphics::framesRendered(), drawn + static_cast<int>(std::size(changes)));
+}
+
+TEST(GpuContextTest, TheGameSaysSoAndStopsWhenNoContextCanBeMade) {
+#ifdef LUMORA_APP_EXE
+    TestSupport::TempDir dir;
+    std::string err = dir.path() + "/err.txt";
+    std::string cmd = "SDL_VIDEODRIVER=no-such-driver '" + std::string(LUMORA_APP_EXE) + "' --headless --frames 1 --data-dir '" +
+                      dir.path() + "' >/dev/null 2>'" + err + "'";
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    std::ifstream in(err);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("cannot draw"), std::string::npos) << text.str();
+#else
+    GTEST_SKIP() << "built without the game";
+#endif
+}
+
+}  // namespace
