@@ -85,9 +85,14 @@ int AppData::GetCurrencyHard(GameEventType eventType) const {
     if (!PrefsData::IsAlive()) return 0;
     auto& all = PrefsData::Instance()->Tasks();
     auto it = all.find(eventType);
-    if (it == all.end() || it->second->CurrentTaskId == -1) return 0;
-    // The goals' rewards are summed by the task state once tasks carry their goals.
-    return 0;
+    if (it == all.end()) return 0;
+    auto task = it->second->CurrentTask();
+    // An applied task has been paid for: its currency is spent.
+    if (!task || task->IsUnlockContent) return 0;
+    int sum = 0;
+    for (auto& goal : task->Goals)
+        if (goal->IsGetReward) sum += goal->Reward;
+    return sum;
 }
 
 int AppData::CurrencyHard() const { return GetCurrencyHard(GameEventType::ColorRestoration); }

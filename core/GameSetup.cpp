@@ -21,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "online/ContestStateManager.h"
+#include "world/PopupTaskView.h"
 #include "world/RestoreObjectsByEvent.h"
 
 namespace Project::App {
@@ -112,6 +113,7 @@ void RegisterTemplates() {
     Engine::Resources::RegisterPrefab("RestoreObjectsVeiewPositionsForEvents",
                                       DisabledComponentTemplate<RestoreObjectsByEvent>);
     RegisterPopupTemplates();
+    RegisterTaskPopupTemplates();
     RegisterMenuTemplates();
 }
 

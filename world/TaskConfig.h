@@ -1,5 +1,6 @@
 #pragma once
 // The task set-up of one world event ("Presets/Tasks/Configs").
+#include <algorithm>
 #include <vector>
 
 #include "core/AssetRef.h"
@@ -21,6 +22,13 @@ public:
     int Reward = 0;                     // soft currency of the event-end popup
     std::vector<RewardData> BonusStartRewards;
     int CurrencySoftStartReward = 0;
+
+    // Goals of task n; indexes outside the list take its nearest end. A
+    // configuration without the list gives one goal per task.
+    int GetMaxGoalsForTask(int n) const {
+        if (MaxGoalsForTask.empty()) return 1;
+        return MaxGoalsForTask[static_cast<size_t>(std::clamp(n, 0, static_cast<int>(MaxGoalsForTask.size()) - 1))];
+    }
 
     template <class V>
     static void JsonMembers(V& v) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "character/FeyType.h"
 #include "core/presets/PresetAsset.h"
@@ -63,7 +64,24 @@ public:
         return h;
     }
     virtual int TypeHashCode() const { return static_cast<int>(Type); }
-    bool Equals(const TaskGoalPreset& other) const { return ID() == other.ID(); }
+    // "task_goal_<kind>", with "_count_<n>" unless one game is enough.
+    virtual std::string BaseDeskKey() const;
+    // The text of DeskKey in the current language; empty while there is no localization.
+    virtual std::string LocalizedDesk() const;
+    virtual bool Equals(const TaskGoalPreset& other) const { return ID() == other.ID(); }
+
+    // Every goal kind, in order.
+    static const std::vector<TaskGoalType>& GoalsTypes();
+    std::string DeskKey() const { return OverrideDeskKey.empty() ? BaseDeskKey() : OverrideDeskKey; }
+    // The kind's name cut before its first "_" (Match3_1 is Match3).
+    std::string TypeStr() const;
+    // The goal's slot in a cycle of its event; -1 when it never takes one.
+    int GetCycleId() const;
+
+    // Sets Type (and for match-3 goals PresetNumber and OrderIdForTaskCycle)
+    // from the asset name, "<Kind>Goal <number>": saved copies of goals made
+    // under retired kinds come back as today's.
+    void RederiveKindFromName();
 
     template <class V>
     static void JsonMembers(V& v) {
@@ -74,6 +92,13 @@ public:
         v.Member("Type", &P::Type);
         v.Member("EventType", &P::EventType);
         v.Member("Count", &P::Count);
+        // A saved copy keeps its asset name: the kind is read back from it.
+        v.Member("name", &Engine::Asset::name);
+        v.Getter("ID", &P::ID);
+        v.Getter("DeskKey", &P::DeskKey);
+        v.Getter("LocalizedDesk", &P::LocalizedDesk);
+        v.Getter("TypeStr", &P::TypeStr);
+        v.Getter("GetCycleId", &P::GetCycleId);
     }
 };
 
@@ -96,6 +121,10 @@ public:
         h = detail::HashStep(h, LevelId);
         return h;
     }
+    // Adds the difficulty and the rules: "_hard", "_win", "_no_hint", "_no_overtime", "_no_moves", "_lvl".
+    std::string BaseDeskKey() const override;
+    // The text with the 1-based level as "{0}".
+    std::string LocalizedDesk() const override;
 
     template <class V>
     static void JsonMembers(V& v) {
@@ -119,6 +148,7 @@ public:
     int ID() const override {
         return detail::HashStep(TaskGoalMiniGameBasePreset::ID(), static_cast<int32_t>(ToweSize));
     }
+    std::string BaseDeskKey() const override;
 
     template <class V>
     static void JsonMembers(V& v) {
@@ -133,6 +163,7 @@ public:
     FeyType FairyType = FeyType::ANY;
 
     int ID() const override { return detail::HashStep(TaskGoalPreset::ID(), static_cast<int32_t>(FairyType)); }
+    std::string BaseDeskKey() const override;
 
     template <class V>
     static void JsonMembers(V& v) {

@@ -68,8 +68,10 @@ TEST_F(PrefsTest, FirstLoadWithAnEmptyStore) {
     EXPECT_EQ(prefs->Tasks(GameEventType::YselleHouse).CurrentTaskId, -1);
     EXPECT_EQ(prefs->Settings().Volume, 40);
     EXPECT_EQ(prefs->Settings().SensitivityPainting, 50);
-    for (const char* key : {"Settings", "Tutorial", "Bonuses", " FindDifferences", "Tasks_ColorRestoration"})
+    for (const char* key : {"Settings", "Tutorial", "Bonuses", " FindDifferences"})
         EXPECT_FALSE(SettingsStore::HasKey(key)) << key;
+    // The tasks record once that their cache ids need no renumbering.
+    EXPECT_EQ(Stored("Tasks_ColorRestoration")["isReworkCacheId"], true);
 }
 
 TEST_F(PrefsTest, LoadOrderAndKeys) {

@@ -213,7 +213,7 @@ TEST_F(SceneLoaderTest, LookAndFindQuickPlayOfLevelOneOpensHazellesHouseWithTheL
     }
     ASSERT_TRUE(levelOne) << "the packed goals include a look-and-find goal of level 1";
     auto goal = std::make_shared<TaskGoalState>();
-    goal->ID = levelOne->ID();
+    goal->presetRef.ID = levelOne->ID();
     loader->TaskGoalQuickPlay(goal);
     EXPECT_EQ(AppData::Instance()->RoomMode, RoomModeType::LookAndFind);
     std::string hazelle, lookAndFind;
