@@ -28,6 +28,7 @@ const DefaultSettingsPreset* Defaults() {
 }  // namespace
 
 void AppData::OnCreate() {
+    StartTime = DateTime::UtcNow();
     remoteSubscription_ = Engine::RemoteSettings::OnSettingsReceived().Add([this] { OnRemoteSettings(); });
     Engine::RemoteSettings::Fetch();
     // Warms up the server time; the answer is used by the downloads, not here.

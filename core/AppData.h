@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/DateTime.h"
 #include "core/Singletons.h"
 #include "engine/Event.h"
 
@@ -37,6 +38,9 @@ public:
     RoomModeType RoomMode = RoomModeType::Default;
     float LastActionTime = 0;
     float LastTapToInteractObjectsTime = 0;
+    // When this run started (UTC), taken once; the daily rewards compare it
+    // with their saved times. The zero date until AppData is created.
+    Utils::DateTime StartTime;
 
     Engine::Event<> OnCurrencySoftChange, OnCurrencyHardChange, OnEnergyChange, OnLikesChange,
         OnLikesForLookChange, OnCurrencyHeartsChange, OnDeliveredLikesReload, OnTutorComplete, OnCutSceneStart,

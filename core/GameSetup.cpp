@@ -23,6 +23,8 @@
 #include "online/ContestStateManager.h"
 #include "world/PopupTaskView.h"
 #include "world/RestoreObjectsByEvent.h"
+#include "world/RoomHud.h"
+#include "world/WorldTemplates.h"
 
 namespace Project::App {
 
@@ -115,6 +117,7 @@ void RegisterTemplates() {
     RegisterPopupTemplates();
     RegisterTaskPopupTemplates();
     RegisterMenuTemplates();
+    RegisterWorldTemplates();
 }
 
 }  // namespace
@@ -123,7 +126,8 @@ void RegisterGame() {
     Engine::SceneManager::ClearRegistry();
     Engine::SceneManager::RegisterScene("Init", BuildFirstScene);
     Engine::SceneManager::RegisterScene("Start", BuildMenuScene);
-    for (const char* name : kPlaceholderScenes) Engine::SceneManager::RegisterScene(name, BuildPlaceholderScene);
+    for (const char* name : kPlaceholderScenes)
+        Engine::SceneManager::RegisterScene(name, IsRoomSceneName(name) ? BuildRoomScene : BuildPlaceholderScene);
     Engine::SceneManager::RegisterScene("Lumora1Menu", BuildLumora1MenuScene);
     RegisterTemplates();
     RequestPopups::InstallDownloadHooks();

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -198,6 +202,31 @@ void Localization::Unregister(LocalizedComponent* component) {
                list.end());
 }
 
+namespace {
+// "D2" pads a whole number with zeros to two digits, "F2" writes two decimals;
+// parameters that are not numbers, and other formats, stay as they are.
+std::string ApplyNumberFormat(const std::string& value, const std::string& format) {
+    if (format.size() < 2 || format.size() > 3 || (format[0] != 'D' && format[0] != 'F')) return value;
+    if (!std::all_of(format.begin() + 1, format.end(), [](char d) { return d >= '0' && d <= '9'; })) return value;
+    const int digits = std::stoi(format.substr(1));
+    char buffer[64];
+    if (format[0] == 'D') {
+        char* end = nullptr;
+        errno = 0;
+        long long number = std::strtoll(value.c_str(), &end, 10);
+        if (value.empty() || *end != '\0' || errno != 0) return value;
+        unsigned long long magnitude = number < 0 ? 0ull - static_cast<unsigned long long>(number) : number;
+        std::snprintf(buffer, sizeof buffer, "%s%0*llu", number < 0 ? "-" : "", digits, magnitude);
+    } else {
+        char* end = nullptr;
+        double number = std::strtod(value.c_str(), &end);
+        if (value.empty() || *end != '\0' || !std::isfinite(number)) return value;
+        std::snprintf(buffer, sizeof buffer, "%.*f", digits, number);
+    }
+    return buffer;
+}
+}  // namespace
+
 std::string Localization::Format(const std::string& text, const std::vector<std::string>& parameters) {
     std::string out;
     out.reserve(text.size());
@@ -217,7 +246,9 @@ std::string Localization::Format(const std::string& text, const std::vector<std:
                     std::all_of(digits.begin(), digits.end(), [](char d) { return d >= '0' && d <= '9'; })) {
                     size_t index = std::stoul(digits);
                     if (index < parameters.size()) {
-                        out += parameters[index];
+                        out += ApplyNumberFormat(parameters[index], inside.find(':') == std::string::npos
+                                                                         ? std::string()
+                                                                         : inside.substr(inside.find(':') + 1));
                         i = close;
                         continue;
                     }

@@ -73,7 +73,11 @@ TEST_F(LocalizationTest, LooksUpKeysWithDefaultsAndFormatsPlaceholders) {
     } cases[] = {
         {"{0} of {1}", {"3", "5"}, "3 of 5"},
         {"{1}{0}{1}", {"a", "b"}, "bab"},
-        {"level {0:D2}", {"7"}, "level 7"},
+        {"level {0:D2}", {"7"}, "level 07"},
+        {"{0:D2}:{1:D2}:{2:D2}", {"25", "0", "9"}, "25:00:09"},
+        {"{0:D1} : {1:D2}", {"-3", "123"}, "-3 : 123"},
+        {"{0:F2}", {"2.5"}, "2.50"},
+        {"{0:D2} {1:X4} {2:D2}", {"x", "7", "1.5"}, "x 7 1.5"},  // not numbers, other formats: as given
         {"{0} and {1}", {"only"}, "only and {1}"},
         {"{{0}} = {0}", {"x"}, "{0} = x"},
         {"{name} {", {"x"}, "{name} {"},
