@@ -206,6 +206,10 @@ TextLayout Text::LayoutAt(float pixelScale, Vector2 box) const {
     st.alignment = alignment;
     st.wrap = horizontalOverflow == Overflow::Wrap;
     st.box = box;
+    if (bestFit && box.x > 0) {
+        const int least = std::max(1, static_cast<int>(std::lround(std::min(bestFitMinSize, fontSize) * pixelScale)));
+        while (st.fontSize > least && f->PreferredSize(text, st.fontSize, lineSpacing).x > box.x) --st.fontSize;
+    }
     return f->Layout(text, st);
 }
 

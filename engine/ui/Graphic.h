@@ -105,6 +105,10 @@ public:
     float lineSpacing = 1.0f;
     TextAnchor alignment = TextAnchor::UpperLeft;
     Overflow horizontalOverflow = Overflow::Wrap;
+    // Shrinks the size (down to bestFitMinSize) until the text fits its box
+    // on one line; below that it wraps.
+    bool bestFit = false;
+    int bestFitMinSize = 10;
 
     Font* resolvedFont() const;
     Vector2 preferredSize() const override;
