@@ -17,7 +17,7 @@ BUTTONS = {
     "Lilac": ((0.9, 0.84, 1.0), (0.8, 0.7, 1.0), (0.62, 0.5, 0.9)),
     "White": ((1.0, 1.0, 1.0), (0.95, 0.95, 0.98), (0.8, 0.78, 0.88)),
     # the one strong button: white text on it
-    "Purple": ((0.58, 0.36, 0.82), (0.47, 0.25, 0.72), (0.36, 0.17, 0.58)),
+    "Purple": ((0.5, 0.3, 0.76), (0.4, 0.2, 0.64), (0.3, 0.13, 0.5)),
 }
 TEXT_DARK = (0.24, 0.12, 0.31)   # deep plum, 4.5:1 or better on every pastel here
 TEXT_LIGHT = (1.0, 1.0, 1.0)
@@ -74,7 +74,9 @@ def button(name, pressed=False, size=160, radius=56):
     _gradient_fill(c, face, (cx - hx, cy - hy, cx + hx, cy + hy), top, bottom, cy - hy, cy + hy)
     # a glossy band near the top
     gloss = _rrect_sdf(cx, cy - hy * 0.55, hx - 14, hy * 0.28, radius * 0.5)
-    c.shape(gloss, (1, 1, 1, 0.35 if not pressed else 0.18), (cx - hx, cy - hy, cx + hx, cy), 3.0)
+    # (fainter on the strong button, whose white text crosses it)
+    shine = 0.16 if name == "Purple" else 0.35
+    c.shape(gloss, (1, 1, 1, shine if not pressed else shine / 2), (cx - hx, cy - hy, cx + hx, cy), 3.0)
     return c, (64, 64, 64, 64)
 
 
