@@ -293,6 +293,45 @@ protected:
             EXPECT_GE(ratio, 4.5) << name << ": \"" << t.text << "\" (" << t.path << ") at " << ratio << ":1";
         }
         EXPECT_GT(measured, 0) << name;
+        ExpectLikeGolden(*picture, name);
+    }
+    // A small copy of the screen (8 x 8 pixels averaged into one) against the
+    // kept one: a few changed pixels pass, a changed look does not.
+    static void ExpectLikeGolden(const Texture2D& picture, const std::string& name) {
+        const int w = picture.width() / 8, h = picture.height() / 8;
+        auto small = std::make_shared<Texture2D>(w, h, TextureFormat::RGB24);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                int sum[3] = {0, 0, 0};
+                for (int dy = 0; dy < 8; ++dy)
+                    for (int dx = 0; dx < 8; ++dx) {
+                        Color32 c = picture.PixelAt(x * 8 + dx, y * 8 + dy);
+                        sum[0] += c.r;
+                        sum[1] += c.g;
+                        sum[2] += c.b;
+                    }
+                // SetPixel counts rows from the bottom.
+                small->SetPixel(x, h - 1 - y, Color(sum[0] / 64 / 255.0f, sum[1] / 64 / 255.0f, sum[2] / 64 / 255.0f, 1));
+            }
+        std::string file = name;
+        if (size_t clone = file.find("(Clone)"); clone != std::string::npos) file.erase(clone);
+        const std::string golden = std::string(LUMORA_TEST_DATA_DIR) + "/golden/menu-" + file + ".png";
+        if (std::getenv("LUMORA_UPDATE_GOLDEN")) {
+            EXPECT_TRUE(small->SavePNG(golden));
+            return;
+        }
+        auto kept = Texture2D::LoadFile(golden);
+        ASSERT_TRUE(kept) << "missing " << golden;
+        ASSERT_EQ(kept->width(), w);
+        ASSERT_EQ(kept->height(), h);
+        int off = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                Color32 a = small->PixelAt(x, y), b = kept->PixelAt(x, y);
+                if (std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 24) ++off;
+            }
+        EXPECT_LE(off, w * h / 33) << name << ": " << off << " of " << w * h << " pixels differ from " << golden;
+        if (off > w * h / 33) small->SavePNG(std::string(LUMORA_BINARY_DIR) + "/menu-" + file + "-actual.png");
     }
     bool Resize(int w, int h) {
         SDL_SetWindowSize(window_, w, h);
