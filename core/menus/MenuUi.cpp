@@ -68,6 +68,16 @@ bool SkinCloseButton(Engine::Button* button) {
     return true;
 }
 
+Engine::Image* ShowIcon(Engine::Image* image, const std::string& icon) {
+    auto sprite = Engine::Resources::Load<Engine::Sprite>("Sprites/Icons/" + icon);
+    if (!image || !sprite) return image;
+    image->sprite = sprite;
+    image->type = Engine::Image::Type::Simple;
+    image->preserveAspect = true;
+    image->color = Engine::Color::White();
+    return image;
+}
+
 Engine::Image* MakeBackdrop(GameObject* parent) {
     auto* img = FullNode("Backdrop", parent)->AddComponent<Engine::Image>();
     if (!ApplySkin(img, "Backdrop")) img->color = kBackdrop;

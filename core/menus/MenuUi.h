@@ -36,6 +36,9 @@ Engine::Color ButtonInk(const std::string& skin);
 void SkinButton(Engine::Button* button, const std::string& skin);
 // The round close picture with its X; false without it (the caller then labels the button).
 bool SkinCloseButton(Engine::Button* button);
+// Shows the named icon (resources/Sprites/Icons) in the image, kept in
+// shape; the image is unchanged without it. Returns the image.
+Engine::Image* ShowIcon(Engine::Image* image, const std::string& icon);
 // The gradient backdrop with sparkles, stretched over its parent.
 Engine::Image* MakeBackdrop(Engine::GameObject* parent);
 
