@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "core/AppData.h"
+#include "core/Localization.h"
 #include "core/MenuFixture.h"
 #include "character/SelectController.h"
 #include "core/popups/PopupManager.h"
@@ -417,6 +418,17 @@ TEST_F(MenuWindowTest, EveryScreenOneAtATimeAnswersTheBackKeyAndFitsTheWindow) {
     Shot("no-backend");
     BackKey();
     EXPECT_EQ(CurrentScreen(), "UILobby");
+
+    // The same screens read as well in Russian, whose words run longer.
+    Localization::Instance()->ChangeLanguage(Localization::RussianLocale);
+    Step(2);
+    ExpectReadableTexts("ru-UILobby");
+    ASSERT_TRUE(TapButton("UILobby/BtnSettings"));
+    ExpectReadableTexts("ru-UISettings");
+    BackKey();
+    BackKey();
+    StepUntil([&] { return CurrentScreen() == "UISelect"; }, 3);
+    ExpectReadableTexts("ru-fairies");
     EXPECT_TRUE(problems_.empty()) << ::testing::PrintToString(problems_);
 }
 

@@ -75,7 +75,7 @@ def button(name, pressed=False, size=160, radius=56):
     # a glossy band near the top
     gloss = _rrect_sdf(cx, cy - hy * 0.55, hx - 14, hy * 0.28, radius * 0.5)
     # (fainter on the strong button, whose white text crosses it)
-    shine = 0.16 if name == "Purple" else 0.35
+    shine = 0.1 if name == "Purple" else 0.35
     c.shape(gloss, (1, 1, 1, shine if not pressed else shine / 2), (cx - hx, cy - hy, cx + hx, cy), 3.0)
     return c, (64, 64, 64, 64)
 
