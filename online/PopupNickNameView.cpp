@@ -93,7 +93,9 @@ void PopupNickNameView::BuildTemplate(Engine::GameObject& root) {
     auto* rt = Engine::EnsureRectTransform(field);
     rt->anchoredPosition = {0, 30};
     rt->sizeDelta = {480, 70};
-    field->AddComponent<Engine::Image>()->color = Engine::Color::White();
+    auto* fieldImage = field->AddComponent<Engine::Image>();
+    fieldImage->color = Engine::Color::White();
+    MenuUi::ApplySkin(fieldImage, "Card");
     Engine::Text* text = PopupParts::MakeText("Text", field, {0, 0}, {460, 60}, "", 30);
     auto* input = field->AddComponent<Engine::InputField>();
     input->textComponent = text;

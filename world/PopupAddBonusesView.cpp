@@ -75,7 +75,7 @@ void PopupAddBonusesView::BuildTemplate(Engine::GameObject& root) {
     auto* view = root.AddComponent<PopupAddBonusesView>();
     LocalizedLabel("Title", panel, {0, 290}, {600, 60}, "popup_bonuses_title", 40);
     Engine::GameObject* wallet = Node("Wallet", panel, {0, 220}, {300, 64});
-    Box("CoinIcon", wallet, {-60, 0}, {48, 48}, kAccent);
+    ShowIcon(Box("CoinIcon", wallet, {-60, 0}, {48, 48}, kAccent), "Coin");
     view->CurrencySoft = Label("CurrencySoft", wallet, {20, 0}, {120, 60}, "0", 34);
     Engine::Button* more = MakeButton("BtnAddCurrency", wallet, {120, 0}, {56, 56}, kGreen, "");
     Label("Plus", more->gameObject(), {0, 0}, {56, 56}, "+", 36, Engine::Color::White());

@@ -76,7 +76,7 @@ void PopupAddCurrencyView::BuildTemplate(Engine::GameObject& root) {
     auto* view = root.AddComponent<PopupAddCurrencyView>();
     LocalizedLabel("Title", panel, {0, 150}, {540, 60}, "popup_add_currency_title", 38);
     LocalizedLabel("Description", panel, {0, 70}, {540, 90}, "popup_add_currency_desc", 26);
-    Box("CoinIcon", panel, {-60, -20}, {56, 56}, kAccent);
+    ShowIcon(Box("CoinIcon", panel, {-60, -20}, {56, 56}, kAccent), "Coin");
     view->CurrencySoft = Label("CurrencySoft", panel, {100, -20}, {160, 60}, "0", 40);
     view->CurrencySoft->alignment = Engine::TextAnchor::MiddleLeft;
     WorldUi::OnTap(MakeButton("BtnClose", panel, {0, -140}, {240, 80}, kButton, "popup_btn_ok"), view,

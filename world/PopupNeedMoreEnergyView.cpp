@@ -72,7 +72,7 @@ void PopupNeedMoreEnergyView::BuildTemplate(Engine::GameObject& root) {
     view->timer = Label("Timer", panel, {0, 20}, {400, 80}, "00:00:00", 54);
     Engine::Button* buy = MakeButton("BtnBuy", panel, {0, -100}, {340, 90}, kGreen, "");
     LocalizedLabel("Label", buy->gameObject(), {-40, 0}, {240, 80}, "popup_energy_refill", 28, Engine::Color::White());
-    Box("CoinIcon", buy->gameObject(), {100, 0}, {44, 44}, kAccent)->raycastTarget = false;
+    ShowIcon(Box("CoinIcon", buy->gameObject(), {100, 0}, {44, 44}, kAccent), "Coin")->raycastTarget = false;
     Label("Price", buy->gameObject(), {140, 0}, {60, 80}, std::to_string(price), 30, Engine::Color::White());
     WorldUi::OnTap(buy, view, &PopupNeedMoreEnergyView::Buy);
     WorldUi::MakeCloseButton<LumoraPopupView>(panel, {265, 195}, view, &LumoraPopupView::Close);

@@ -159,7 +159,7 @@ void PopupTaskView::BuildTemplate(GameObject& root) {
                                        [self] {
                                            if (auto* v = self.get()) v->Close();
                                        });
-    Label("X", close->gameObject(), {0, 0}, {64, 64}, "\u2716", 30, Color::White());
+    if (!SkinCloseButton(close)) Label("X", close->gameObject(), {0, 0}, {64, 64}, "\u2716", 30, Color::White());
     root.SetActive(false);
 }
 

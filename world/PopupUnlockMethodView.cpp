@@ -59,7 +59,7 @@ void PopupUnlockMethodView::BuildTemplate(Engine::GameObject& root) {
     view->previewImg = Box("Preview", panel, {0, 60}, {200, 200}, Engine::Color::White());
     Engine::Button* buy = MakeButton("BuyRoot", panel, {0, -120}, {300, 90}, kGreen, "");
     view->buyRoot = buy->gameObject();
-    Box("CoinIcon", buy->gameObject(), {-60, 0}, {48, 48}, kAccent)->raycastTarget = false;
+    ShowIcon(Box("CoinIcon", buy->gameObject(), {-60, 0}, {48, 48}, kAccent), "Coin")->raycastTarget = false;
     view->priceText = Label("Price", buy->gameObject(), {30, 0}, {140, 70}, "0", 38, Engine::Color::White());
     WorldUi::OnTap(buy, view, &PopupUnlockMethodView::OnBtnBuy);
     Engine::Button* ads = MakeButton("AdsRoot", panel, {0, -215}, {300, 70}, kButton, "popup_btn_watch");

@@ -111,7 +111,7 @@ void ShopUIBonusItem::BuildTemplate(Engine::GameObject& root) {
     row->HintRoot = hint->gameObject();
     WorldUi::OnTap(hint, row, &ShopUIBonusItem::Hint);
     Engine::Button* buy = MakeButton("BtnBuy", &root, {200, 0}, {130, 70}, kGreen, "");
-    Box("CoinIcon", buy->gameObject(), {-36, 0}, {36, 36}, kAccent)->raycastTarget = false;
+    ShowIcon(Box("CoinIcon", buy->gameObject(), {-36, 0}, {36, 36}, kAccent), "Coin")->raycastTarget = false;
     row->Price = Label("Price", buy->gameObject(), {18, 0}, {76, 60}, "0", 28, Engine::Color::White());
     WorldUi::OnTap(buy, row, &ShopUIBonusItem::Buy);
 }

@@ -129,10 +129,14 @@ void Wallet::OnLikesForLookChange() {
 namespace {
 
 // A rounded-looking counter: a pale pill, a coloured icon and its number.
-Engine::Text* Counter(const char* name, Engine::GameObject* bar, float x, float width, Engine::Color icon) {
+Engine::Text* Counter(const char* name, Engine::GameObject* bar, float x, float width, Engine::Color icon,
+                      const char* picture = nullptr) {
     using namespace MenuUi;
     Engine::Image* pill = Box(name, bar, {x, 0}, {width, 56}, Engine::Color(1.0f, 1.0f, 1.0f, 0.85f));
-    Box("Icon", pill->gameObject(), {-width / 2 + 30, 0}, {44, 44}, icon)->raycastTarget = false;
+    if (ApplySkin(pill, "Button White")) pill->color = {1, 1, 1, 0.92f};
+    Engine::Image* mark = Box("Icon", pill->gameObject(), {-width / 2 + 30, 0}, {44, 44}, icon);
+    mark->raycastTarget = false;
+    if (picture) ShowIcon(mark, picture);
     Engine::Text* text = Label("Text", pill->gameObject(), {24, 0}, {width - 64, 52}, "0", 26);
     return text;
 }
@@ -149,11 +153,11 @@ void Wallet::BuildTemplate(Engine::GameObject& root) {
     rt->anchoredPosition = {0, -8};
     auto* wallet = root.AddComponent<Wallet>();
     Engine::GameObject* bar = Node("Bar", &root, {0, 0}, {1240, 64});
-    wallet->CurrencyLikes = Counter("CurrencyLikes", bar, -520, 170, Engine::Color(0.95f, 0.45f, 0.6f, 1.0f));
-    wallet->CurrencyHearts = Counter("CurrencyHearts", bar, -335, 170, Engine::Color(0.9f, 0.2f, 0.35f, 1.0f));
+    wallet->CurrencyLikes = Counter("CurrencyLikes", bar, -520, 170, Engine::Color(0.95f, 0.45f, 0.6f, 1.0f), "Like");
+    wallet->CurrencyHearts = Counter("CurrencyHearts", bar, -335, 170, Engine::Color(0.9f, 0.2f, 0.35f, 1.0f), "Heart");
     wallet->CurrencyHard = Counter("CurrencyHard", bar, -165, 140, Engine::Color(0.45f, 0.8f, 1.0f, 1.0f));
     wallet->CurrencyHard2 = Counter("CurrencyHard2", bar, -15, 140, Engine::Color(0.95f, 0.5f, 0.75f, 1.0f));
-    wallet->CurrencySoft = Counter("CurrencySoft", bar, 160, 180, kAccent);
+    wallet->CurrencySoft = Counter("CurrencySoft", bar, 160, 180, kAccent, "Coin");
     Engine::GameObject* coins = wallet->CurrencySoft->gameObject()->parent();
     Engine::Image* fx = Box("CurrencyAddFx", coins, {-60, 0}, {56, 56}, Engine::Color(1.0f, 0.95f, 0.6f, 0.0f));
     fx->raycastTarget = false;

@@ -29,7 +29,8 @@ inline std::string Text(const std::string& key, const std::string& fallback) {
 template <class T>
 Engine::Button* MakeCloseButton(Engine::GameObject* panel, Engine::Vector2 pos, T* popup, void (T::*handler)()) {
     Engine::Button* close = MenuUi::MakeButton("BtnClose", panel, pos, {64, 64}, Engine::Color(0.85f, 0.35f, 0.4f, 1.0f), "");
-    MenuUi::Label("X", close->gameObject(), {0, 0}, {64, 64}, "X", 34, Engine::Color::White());
+    // The skin's round close picture carries its own X.
+    if (!MenuUi::SkinCloseButton(close)) MenuUi::Label("X", close->gameObject(), {0, 0}, {64, 64}, "X", 34, Engine::Color::White());
     OnTap(close, popup, handler);
     return close;
 }

@@ -55,7 +55,7 @@ GameObject* FairyFigure(GameObject* parent, Engine::Vector2 pos, float scale, co
     Box("Wings", root, {0, 30 * scale}, {160 * scale, 90 * scale}, {1, 1, 1, 0.55f})->raycastTarget = false;
     Box("Dress", root, {0, -10 * scale}, {90 * scale, 130 * scale}, color)->raycastTarget = false;
     Box("Head", root, {0, 85 * scale}, {60 * scale, 60 * scale}, {1.0f, 0.86f, 0.74f, 1})->raycastTarget = false;
-    LocalizedLabel("Name", root, {0, -105 * scale}, {220, 40}, preset.Name, 24, Engine::Color::White());
+    LocalizedLabel("Name", root, {0, -105 * scale}, {220, 40}, preset.Name, 24, kSkinInk);
     return root;
 }
 
@@ -65,10 +65,10 @@ void BackButton(GameObject* panel, Engine::Vector2 pos, std::function<void()> on
 
 LoadingView* BuildLoading(GameObject* canvas, MainMenuController* menu) {
     GameObject* root = FullNode("UILoading", canvas);
-    root->AddComponent<Engine::Image>()->color = kBackdrop;
+    if (!ApplySkin(root->AddComponent<Engine::Image>(), "Backdrop")) root->GetComponent<Engine::Image>()->color = kBackdrop;
     auto* view = root->AddComponent<LoadingView>();
-    Label("Logo", root, {0, 120}, {800, 120}, "Lumora", 96, Engine::Color::White());
-    LocalizedLabel("Subtitle", root, {0, 30}, {800, 50}, "menu_loading", 30, Engine::Color(1, 0.92f, 1, 1));
+    Label("Logo", root, {0, 120}, {800, 120}, "Lumora", 96, kSkinInk);
+    LocalizedLabel("Subtitle", root, {0, 30}, {800, 50}, "menu_loading", 30, kSkinInk);
 
     GameObject* progress = Node("LoadingProgressRoot", root, {0, -200}, {640, 36});
     Box("BarBack", progress, {0, 0}, {640, 36}, Engine::Color(0.2f, 0.12f, 0.32f, 1));
@@ -77,7 +77,7 @@ LoadingView* BuildLoading(GameObject* canvas, MainMenuController* menu) {
     bar->fillMethod = Engine::Image::FillMethod::Horizontal;
     view->LoadingProgressRoot = progress;
     view->LoadingProgressBar = bar;
-    view->LoadingProgressText = Label("Text", progress, {0, 48}, {640, 44}, "", 30, Engine::Color::White());
+    view->LoadingProgressText = Label("Text", progress, {0, 48}, {640, 44}, "", 30, kSkinInk);
 
     Engine::Ref<MainMenuController> self(menu);
     Engine::Button* update = MakeButton("WrongVer", root, {0, -200}, {320, 80}, kAccent, "menu_update", [self] {
@@ -86,7 +86,7 @@ LoadingView* BuildLoading(GameObject* canvas, MainMenuController* menu) {
     update->gameObject()->SetActive(false);
     view->WrongVer = update;
     GameObject* updateText =
-        LocalizedLabel("WrongVerText", root, {0, -90}, {1000, 90}, "menu_update_text", 28, Engine::Color::White())
+        LocalizedLabel("WrongVerText", root, {0, -90}, {1000, 90}, "menu_update_text", 28, kSkinInk)
             ->gameObject();
     updateText->SetActive(false);
     view->WrongVerText = updateText;
@@ -113,7 +113,7 @@ LobbyController* BuildLobby(GameObject* canvas, MainMenuController* menu) {
     auto* lobby = root->AddComponent<LobbyController>();
     lobby->_view = view;
     view->UIMainMenuController = menu;
-    Label("Logo", root, {0, 230}, {800, 110}, "Lumora", 84, Engine::Color::White());
+    Label("Logo", root, {0, 230}, {800, 110}, "Lumora", 84, kSkinInk);
     Engine::Ref<MainMenuController> m(menu);
     Engine::Ref<LobbyController> self(lobby);
     const Engine::Vector2 size{300, 76};
@@ -147,7 +147,7 @@ SelectController* BuildSelect(GameObject* canvas, MainMenuController* menu, Lumo
     auto* select = root->AddComponent<SelectController>();
     select->_view = view;
     view->UIMainMenuController = menu;
-    LocalizedLabel("Title", root, {0, 290}, {900, 70}, "menu_choose_fairy", 44, Engine::Color::White());
+    LocalizedLabel("Title", root, {0, 290}, {900, 70}, "menu_choose_fairy", 44, kSkinInk);
 
     GameObject* ring = Node("Characters", root, {0, 20}, {1200, 360});
     carousel = ring->AddComponent<LumoraSelectCharacterController>();
@@ -166,13 +166,14 @@ SelectController* BuildSelect(GameObject* canvas, MainMenuController* menu, Lumo
         GameObject* fairy = FairyFigure(ring, {x, 20 - 30 * d}, scale, *preset);
         auto* hit = fairy->AddComponent<Engine::Image>();
         hit->color = {1, 1, 1, 0.12f};
+        if (ApplySkin(hit, "Card")) hit->color = {1, 1, 1, 0.85f};
         fairy->AddComponent<Engine::Button>()->onClick.Add([self, preset] {
             if (auto* c = self.get()) c->OnCharacterSelected(preset);
         });
         fairy->AddComponent<SoundButton>();
         carousel->Models.push_back({preset, fairy});
     }
-    carousel->textName = Label("FairyName", root, {0, -200}, {600, 50}, "", 34, kAccent);
+    carousel->textName = Label("FairyName", root, {0, -200}, {600, 50}, "", 36, Engine::Color(0.62f, 0.16f, 0.45f, 1));
     Engine::Ref<SelectController> panel(select);
     MakeButton("BtnTest", root, {-170, -290}, {300, 76}, kButton, "menu_quiz", [panel] {
         if (auto* s = panel.get()) s->OnBtnTest();
@@ -293,7 +294,7 @@ void BuildMenuScene(Engine::Scene&) {
 void BuildLumora1MenuScene(Engine::Scene&) {
     GameObject* canvas = MakeCanvas("Lumora1MenuCanvas", 0);
     Box("Backdrop", canvas, {0, 0}, {0, 0}, kBackdrop)->GetComponent<Engine::RectTransform>()->StretchToParent();
-    Label("Title", canvas, {0, 315}, {800, 60}, "Lumora", 44, Engine::Color::White());
+    Label("Title", canvas, {0, 315}, {800, 60}, "Lumora", 44, kSkinInk);
 
     GameObject* content = Node("ContentRoot", canvas, {0, -10}, {1200, 560});
     auto* grid = content->AddComponent<Engine::GridLayoutGroup>();

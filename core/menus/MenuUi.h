@@ -2,6 +2,7 @@
 // Building blocks of the menu scenes: panels, localized labels, buttons,
 // sliders and toggles, placed by their centre in canvas units.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/LocalizationText.h"
@@ -19,6 +20,27 @@ inline const Engine::Color kInk{0.25f, 0.14f, 0.36f, 1.0f};
 inline const Engine::Color kButton{0.56f, 0.36f, 0.82f, 1.0f};
 inline const Engine::Color kAccent{1.0f, 0.72f, 0.3f, 1.0f};
 inline const Engine::Color kGreen{0.3f, 0.72f, 0.42f, 1.0f};
+
+// The generated skin (resources/Sprites/UI): its pictures are drawn at twice
+// their 1280 x 720 size.
+inline const Engine::Color kSkinInk{0.24f, 0.12f, 0.31f, 1.0f};
+std::shared_ptr<Engine::Sprite> SkinSprite(const std::string& name);
+// Draws the image with the named skin picture ("Panel", "Button Pink"),
+// sliced where the picture has edges; false (and unchanged) without it.
+bool ApplySkin(Engine::Image* image, const std::string& name);
+// The skin's button colour nearest to a palette colour ("Pink", "Purple", ...).
+std::string ButtonSkinFor(Engine::Color color);
+// The text colour readable on that button.
+Engine::Color ButtonInk(const std::string& skin);
+// Gives a button its rounded look and darker pressed picture, with its label's colour.
+void SkinButton(Engine::Button* button, const std::string& skin);
+// The round close picture with its X; false without it (the caller then labels the button).
+bool SkinCloseButton(Engine::Button* button);
+// Shows the named icon (resources/Sprites/Icons) in the image, kept in
+// shape; the image is unchanged without it. Returns the image.
+Engine::Image* ShowIcon(Engine::Image* image, const std::string& icon);
+// The gradient backdrop with sparkles, stretched over its parent.
+Engine::Image* MakeBackdrop(Engine::GameObject* parent);
 
 // A screen canvas scaled from 1280 x 720.
 Engine::GameObject* MakeCanvas(const char* name, int sortingOrder);

@@ -1,6 +1,7 @@
 #include "core/popups/PopupTemplateParts.h"
 
 #include "core/SoundButton.h"
+#include "core/menus/MenuUi.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Project::App::PopupParts {
@@ -16,7 +17,10 @@ GameObject* MakePanel(GameObject* parent, Engine::Vector2 size, Engine::Color co
     GameObject* panel = GameObject::Create("Panel", parent);
     auto* rt = Engine::EnsureRectTransform(panel);
     rt->sizeDelta = size;
-    panel->AddComponent<Engine::Image>()->color = color;
+    auto* image = panel->AddComponent<Engine::Image>();
+    image->color = color;
+    // The skin's rounded frame; the colour asked for stays where the skin is missing.
+    MenuUi::ApplySkin(image, "Popup Frame");
     return panel;
 }
 
@@ -46,8 +50,12 @@ Engine::Button* MakeButton(const char* name, GameObject* parent, Engine::Vector2
     auto* button = go->AddComponent<Engine::Button>();
     button->targetGraphic = img;
     go->AddComponent<SoundButton>();
-    Engine::Text* t = MakeText("Label", go, {0, 0}, size, label, 28);
+    if (label == "X" && MenuUi::SkinCloseButton(button)) return button;
+    Engine::Text* t = MakeText("Label", go, {0, 0}, {size.x - 28, size.y}, label, 28);
     t->color = Engine::Color::White();
+    t->bestFit = true;
+    t->bestFitMinSize = 20;
+    MenuUi::SkinButton(button, MenuUi::ButtonSkinFor(color));
     return button;
 }
 

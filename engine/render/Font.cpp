@@ -39,14 +39,18 @@ std::shared_ptr<Font> Font::LoadFile(const std::string& file) {
 std::shared_ptr<Font> Font::Default() {
     // Kept for the whole run: every text without a font of its own uses it.
     static std::shared_ptr<Font> font = [] {
-        std::shared_ptr<Font> f = LoadFile(Application::resourcesPath() + "/Fonts/DejaVuSans.ttf");
-        if (!f) f = LoadFile(std::string(LUMORA_RESOURCES_DIR) + "/Fonts/DejaVuSans.ttf");
-        if (!f) Log::Error("The default font Fonts/DejaVuSans is missing; texts will not show");
-        else {
-            f->name = "DejaVuSans";
-            f->path = "Fonts/DejaVuSans";
+        // The rounded one first; the plain one where a game ships without it.
+        for (const char* name : {"Comfortaa-Bold", "DejaVuSans"}) {
+            const std::string file = std::string("/Fonts/") + name + ".ttf";
+            std::shared_ptr<Font> f = LoadFile(Application::resourcesPath() + file);
+            if (!f) f = LoadFile(std::string(LUMORA_RESOURCES_DIR) + file);
+            if (!f) continue;
+            f->name = name;
+            f->path = std::string("Fonts/") + name;
+            return f;
         }
-        return f;
+        Log::Error("The default font Fonts/Comfortaa-Bold is missing; texts will not show");
+        return std::shared_ptr<Font>();
     }();
     return font;
 }

@@ -56,7 +56,7 @@ public:
     ~Font() override;
     static std::shared_ptr<Font> FromBytes(std::vector<uint8_t> data);
     static std::shared_ptr<Font> LoadFile(const std::string& file);
-    // The font packed with the game (Fonts/DejaVuSans).
+    // The font packed with the game (Fonts/Comfortaa-Bold, else Fonts/DejaVuSans).
     static std::shared_ptr<Font> Default();
 
     const Glyph& GetGlyph(uint32_t codepoint, int pixelSize);

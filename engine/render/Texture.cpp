@@ -4,6 +4,9 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <mutex>
+
+#include <nlohmann/json.hpp>
 
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -311,6 +314,51 @@ Rect Sprite::uvRect() const {
     return Rect(rect.x / w, rect.y / h, rect.width / w, rect.height / h);
 }
 
+namespace {
+// File name without folder and extension.
+std::string Stem(const std::string& path) {
+    size_t slash = path.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    size_t dot = name.find_last_of('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+// The borders file of one folder, by sprite name.
+std::map<std::string, Vector4> ReadBorders(const std::string& file) {
+    std::map<std::string, Vector4> out;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return out;
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (!j.is_object()) {
+        Log::Warning("Ignoring the unreadable sprite borders " + file);
+        return out;
+    }
+    for (auto& [key, value] : j.items()) {
+        if (!value.is_array() || value.size() != 4) continue;
+        float e[4];
+        bool ok = true;
+        for (int i = 0; i < 4; ++i) {
+            ok = ok && value[i].is_number() && value[i].get<double>() >= 0 && value[i].get<double>() < 1e5;
+            if (ok) e[i] = value[i].get<float>();
+        }
+        if (ok) out[Stem(key)] = Vector4(e[0], e[1], e[2], e[3]);
+    }
+    return out;
+}
+}  // namespace
+
+Vector4 SpriteBorderFor(const std::string& pictureFile) {
+    size_t slash = pictureFile.find_last_of("/\\");
+    std::string folder = slash == std::string::npos ? std::string() : pictureFile.substr(0, slash + 1);
+    static std::mutex mutex;
+    static std::map<std::string, std::map<std::string, Vector4>> folders;
+    std::lock_guard<std::mutex> lock(mutex);
+    auto it = folders.find(folder);
+    if (it == folders.end()) it = folders.emplace(folder, ReadBorders(folder + "SpriteBorders.json")).first;
+    auto b = it->second.find(Stem(pictureFile));
+    return b == it->second.end() ? Vector4() : b->second;
+}
+
 void RegisterTextureLoaders() {
     static const std::vector<std::string> kExtensions{".png", ".jpg", ".jpeg"};
     Resources::RegisterLoader<Texture2D>(kExtensions, [](const std::string& file) -> std::shared_ptr<Asset> {
@@ -321,7 +369,9 @@ void RegisterTextureLoaders() {
     Resources::RegisterLoader<Sprite>(kExtensions, [](const std::string& file) -> std::shared_ptr<Asset> {
         auto tex = Texture2D::LoadFile(file);
         if (!tex) return nullptr;
-        return Sprite::Create(tex);
+        auto sprite = Sprite::Create(tex);
+        sprite->border = SpriteBorderFor(file);
+        return sprite;
     });
 }
 

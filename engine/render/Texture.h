@@ -157,12 +157,20 @@ public:
     Rect rect;              // pixels, y from the bottom
     Vector2 pivot{0.5f, 0.5f};
     float pixelsPerUnit = 100.0f;
+    // Nine-slice edges in pixels: left, bottom, right, top (x, y, z, w).
+    Vector4 border;
 
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, Rect rect = {},
                                           Vector2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100.0f);
     // Texture coordinates of the region (0..1, v from the bottom).
     Rect uvRect() const;
 };
+
+// Nine-slice edges for the sprites of a folder, from the SpriteBorders.json
+// beside them ({"Sprites/UI/Panel": [left, bottom, right, top], ...}; a key
+// names the sprite by its resource path, so its file name picks it). Zero
+// edges when the file or the entry is missing or malformed.
+Vector4 SpriteBorderFor(const std::string& pictureFile);
 
 // Registers the .png/.jpg loaders for Texture2D and Sprite with Resources.
 void RegisterTextureLoaders();

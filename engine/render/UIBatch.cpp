@@ -170,26 +170,56 @@ std::vector<Vector2> FillPolygon(const QuadFill* fill) {
         }
         default: break;
     }
-    // Radial: the angle counts from the origin side in the fill direction,
-    // measured with t running up (as the pictures drawn so far have it).
-    const float start = fill->origin == 0 ? -kPi / 2 : fill->origin == 1 ? 0.0f : fill->origin == 2 ? kPi / 2 : kPi;
-    const float sign = fill->clockwise ? -1.0f : 1.0f, sweep = a * 2 * kPi;
+    // Radial: a wedge about a pivot (the centre, an edge's middle or a
+    // corner), measured with t running up; the angle counts from the origin
+    // side in the fill direction.
+    Vector2 pivot{0.5f, 0.5f};
+    float start = 0, range = 2 * kPi;
+    const int o = ((fill->origin % 4) + 4) % 4;
+    if (fill->method == QuadFill::Method::Radial360) {
+        start = o == 0 ? -kPi / 2 : o == 1 ? 0.0f : o == 2 ? kPi / 2 : kPi;
+    } else if (fill->method == QuadFill::Method::Radial180) {
+        // The half plane over the pivot edge spans [base, base + pi].
+        static const Vector2 kEdge[4] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}};
+        static const float kBase[4] = {0, -kPi / 2, kPi, kPi / 2};
+        pivot = kEdge[o];
+        range = kPi;
+        start = fill->clockwise ? kBase[o] + kPi : kBase[o];
+    } else {
+        static const Vector2 kCorner[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        static const float kBase[4] = {0, -kPi / 2, kPi, kPi / 2};
+        pivot = kCorner[o];
+        range = kPi / 2;
+        start = fill->clockwise ? kBase[o] + kPi / 2 : kBase[o];
+    }
+    const float sign = fill->clockwise ? -1.0f : 1.0f, sweep = a * range;
     auto wrap = [](float x) {
         x = std::fmod(x, 2 * kPi);
         return x < 0 ? x + 2 * kPi : x;
     };
     std::vector<float> angles{0, sweep};
-    for (Vector2 c : {Vector2{0.5f, 0.5f}, Vector2{-0.5f, 0.5f}, Vector2{-0.5f, -0.5f}, Vector2{0.5f, -0.5f}}) {
-        float th = wrap(sign * (std::atan2(c.y, c.x) - start));
-        if (th > 0 && th < sweep) angles.push_back(th);
+    for (Vector2 c : {Vector2{1, 1}, Vector2{0, 1}, Vector2{0, 0}, Vector2{1, 0}}) {
+        Vector2 d{c.x - pivot.x, c.y - pivot.y};
+        if (std::fabs(d.x) + std::fabs(d.y) < 1e-6f) continue;
+        float th = wrap(sign * (std::atan2(d.y, d.x) - start));
+        if (th > 1e-6f && th < sweep - 1e-6f) angles.push_back(th);
     }
     std::sort(angles.begin(), angles.end());
-    std::vector<Vector2> poly{{0.5f, 0.5f}};
+    // Where a ray from the pivot leaves the unit square.
+    auto exit = [&](float dx, float dy) {
+        float k = 1e9f;
+        if (dx > 1e-7f) k = std::min(k, (1 - pivot.x) / dx);
+        if (dx < -1e-7f) k = std::min(k, -pivot.x / dx);
+        if (dy > 1e-7f) k = std::min(k, (1 - pivot.y) / dy);
+        if (dy < -1e-7f) k = std::min(k, -pivot.y / dy);
+        return k;
+    };
+    std::vector<Vector2> poly{{pivot.x, 1 - pivot.y}};
     for (float th : angles) {
         float phi = start + sign * th;
         float dx = std::cos(phi), dy = std::sin(phi);
-        float k = 0.5f / std::max(std::fabs(dx), std::fabs(dy));
-        poly.push_back({0.5f + dx * k, 0.5f - dy * k});
+        float k = exit(dx, dy);
+        poly.push_back({Mathf::Clamp01(pivot.x + dx * k), Mathf::Clamp01(1 - (pivot.y + dy * k))});
     }
     return poly;
 }

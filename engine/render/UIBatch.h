@@ -24,9 +24,13 @@ struct PixelRect {
 
 // Which part of a quad is drawn, for filled images.
 struct QuadFill {
-    enum class Method { None, Horizontal, Vertical, Radial360 } method = Method::None;
+    enum class Method { None, Horizontal, Vertical, Radial90, Radial180, Radial360 } method = Method::None;
     float amount = 1.0f;
-    int origin = 0;  // radial: 0 bottom, 1 right, 2 top, 3 left; linear: 0 start at left/bottom
+    // Radial360: the side the sweep starts at, 0 bottom, 1 right, 2 top, 3 left.
+    // Radial180: the side it turns about, 0 bottom, 1 left, 2 top, 3 right.
+    // Radial90: the corner it turns about, 0 bottom-left, 1 top-left, 2 top-right, 3 bottom-right.
+    // Linear: 0 starts at the left/bottom.
+    int origin = 0;
     bool clockwise = true;
 };
 

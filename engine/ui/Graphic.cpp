@@ -1,5 +1,6 @@
 #include "engine/ui/Graphic.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/GameObject.h"
@@ -48,11 +49,107 @@ void Image::SetNativeSize() {
     rt->sizeDelta = {sprite->rect.width, sprite->rect.height};
 }
 
+Vector4 Image::border() const {
+    if (!sprite) return {};
+    const float k = pixelsPerUnitMultiplier > 0 ? 1.0f / pixelsPerUnitMultiplier : 1.0f;
+    const Vector4& b = sprite->border;
+    return {b.x * k, b.y * k, b.z * k, b.w * k};
+}
+
+bool Image::hasBorder() const {
+    if (!sprite) return false;
+    const Vector4& b = sprite->border;
+    return b.x > 0 || b.y > 0 || b.z > 0 || b.w > 0;
+}
+
+void Image::Piece(const UIDrawContext& ctx, Rect r, Rect uv, Color c) const {
+    if (r.width <= 0 || r.height <= 0) return;
+    Vector2 o, eu, ev;
+    Corners(ctx, r, o, eu, ev);
+    ctx.batch->Quad(o, eu, ev, sprite->texture.get(), uv, c, ctx.clip);
+}
+
+namespace {
+// The three spans of one axis (start edge, middle, end edge) in element
+// units and in texture coordinates. Edges wider than the rectangle shrink
+// together so that they meet in the middle.
+struct Spans {
+    float pos[4];
+    float uv[4];
+};
+Spans SliceAxis(float at, float size, float edge0, float edge1, float uv0, float uvSize, float pixels,
+                float pixel0, float pixel1) {
+    float scale = edge0 + edge1 > size && edge0 + edge1 > 0 ? size / (edge0 + edge1) : 1.0f;
+    Spans s;
+    s.pos[0] = at;
+    s.pos[1] = at + edge0 * scale;
+    s.pos[2] = at + size - edge1 * scale;
+    s.pos[3] = at + size;
+    const float per = pixels > 0 ? uvSize / pixels : 0;
+    s.uv[0] = uv0;
+    s.uv[1] = uv0 + pixel0 * per;
+    s.uv[2] = uv0 + uvSize - pixel1 * per;
+    s.uv[3] = uv0 + uvSize;
+    return s;
+}
+}  // namespace
+
+void Image::DrawSliced(const UIDrawContext& ctx, Rect r, Color c) const {
+    const Vector4 b = border();
+    const Vector4& px = sprite->border;
+    const Rect uv = sprite->uvRect();
+    Spans xs = SliceAxis(r.x, r.width, b.x, b.z, uv.x, uv.width, sprite->rect.width, px.x, px.z);
+    // y and v both run up: bottom edge first.
+    Spans ys = SliceAxis(r.y, r.height, b.y, b.w, uv.y, uv.height, sprite->rect.height, px.y, px.w);
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (i == 1 && j == 1 && !fillCenter) continue;
+            Piece(ctx, {xs.pos[i], ys.pos[j], xs.pos[i + 1] - xs.pos[i], ys.pos[j + 1] - ys.pos[j]},
+                  {xs.uv[i], ys.uv[j], xs.uv[i + 1] - xs.uv[i], ys.uv[j + 1] - ys.uv[j]}, c);
+        }
+}
+
+void Image::DrawTiled(const UIDrawContext& ctx, Rect r, Color c) const {
+    const Vector4 b = border();
+    const Vector4& px = sprite->border;
+    const Rect uv = sprite->uvRect();
+    Spans xs = SliceAxis(r.x, r.width, b.x, b.z, uv.x, uv.width, sprite->rect.width, px.x, px.z);
+    Spans ys = SliceAxis(r.y, r.height, b.y, b.w, uv.y, uv.height, sprite->rect.height, px.y, px.w);
+    const float k = pixelsPerUnitMultiplier > 0 ? 1.0f / pixelsPerUnitMultiplier : 1.0f;
+    // One tile of the middle, in element units.
+    const float tileW = std::max(1.0f, (sprite->rect.width - px.x - px.z) * k);
+    const float tileH = std::max(1.0f, (sprite->rect.height - px.y - px.w) * k);
+    // Repeats the middle of one axis (or stretches an edge's span when the
+    // index is an edge), cutting the last tile short.
+    auto each = [](const Spans& s, int i, float tile, auto&& draw) {
+        if (i != 1) {
+            draw(s.pos[i], s.pos[i + 1] - s.pos[i], s.uv[i], s.uv[i + 1] - s.uv[i]);
+            return;
+        }
+        const float span = s.pos[2] - s.pos[1];
+        const int count = static_cast<int>(std::ceil(span / tile - 1e-4f));
+        for (int n = 0; n < count && n < 4096; ++n) {
+            float at = s.pos[1] + n * tile, len = std::min(tile, s.pos[2] - at);
+            draw(at, len, s.uv[1], (s.uv[2] - s.uv[1]) * (len / tile));
+        }
+    };
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (i == 1 && j == 1 && !fillCenter) continue;
+            each(xs, i, tileW, [&](float x, float w, float u, float uw) {
+                each(ys, j, tileH, [&](float y, float h, float v, float vh) { Piece(ctx, {x, y, w, h}, {u, v, uw, vh}, c); });
+            });
+        }
+}
+
 void Image::DrawUI(const UIDrawContext& ctx) {
     Color c = color;
     c.a *= ctx.alpha;
     if (c.a <= 0) return;
     Rect r = ctx.rect;
+    const bool textured = sprite && sprite->texture;
+    if (textured && type == Type::Sliced && hasBorder()) return DrawSliced(ctx, r, c);
+    if (textured && type == Type::Tiled) return DrawTiled(ctx, r, c);
     if (preserveAspect && sprite && sprite->rect.height > 0) r = FitAspect(r, sprite->rect.width / sprite->rect.height);
     QuadFill fill;
     if (type == Type::Filled) {
@@ -61,7 +158,9 @@ void Image::DrawUI(const UIDrawContext& ctx) {
         fill.clockwise = fillClockwise;
         fill.method = fillMethod == FillMethod::Horizontal ? QuadFill::Method::Horizontal
                       : fillMethod == FillMethod::Vertical ? QuadFill::Method::Vertical
-                                                           : QuadFill::Method::Radial360;
+                      : fillMethod == FillMethod::Radial90 ? QuadFill::Method::Radial90
+                      : fillMethod == FillMethod::Radial180 ? QuadFill::Method::Radial180
+                                                            : QuadFill::Method::Radial360;
         if (fill.amount <= 0) return;
     }
     Vector2 o, eu, ev;
@@ -107,6 +206,10 @@ TextLayout Text::LayoutAt(float pixelScale, Vector2 box) const {
     st.alignment = alignment;
     st.wrap = horizontalOverflow == Overflow::Wrap;
     st.box = box;
+    if (bestFit && box.x > 0) {
+        const int least = std::max(1, static_cast<int>(std::lround(std::min(bestFitMinSize, fontSize) * pixelScale)));
+        while (st.fontSize > least && f->PreferredSize(text, st.fontSize, lineSpacing).x > box.x) --st.fontSize;
+    }
     return f->Layout(text, st);
 }
 

@@ -65,10 +65,25 @@ public:
     int fillOrigin = 0;
     bool fillClockwise = true;
     bool preserveAspect = false;
+    // Sliced and tiled: whether the middle is drawn, and how many sprite
+    // pixels make one canvas unit at the edges and tiles (2 for pictures
+    // drawn at twice their size).
+    bool fillCenter = true;
+    float pixelsPerUnitMultiplier = 1.0f;
+
+    // The sprite's edges in canvas units (left, bottom, right, top).
+    Vector4 border() const;
+    bool hasBorder() const;
 
     void SetNativeSize();
     Vector2 preferredSize() const override;
     void DrawUI(const UIDrawContext& ctx) override;
+
+private:
+    void DrawSliced(const UIDrawContext& ctx, Rect r, Color c) const;
+    void DrawTiled(const UIDrawContext& ctx, Rect r, Color c) const;
+    // One piece: the rect in element space showing the uv region of the sprite.
+    void Piece(const UIDrawContext& ctx, Rect r, Rect uv, Color c) const;
 };
 
 class RawImage : public Graphic {
@@ -90,6 +105,10 @@ public:
     float lineSpacing = 1.0f;
     TextAnchor alignment = TextAnchor::UpperLeft;
     Overflow horizontalOverflow = Overflow::Wrap;
+    // Shrinks the size (down to bestFitMinSize) until the text fits its box
+    // on one line; below that it wraps.
+    bool bestFit = false;
+    int bestFitMinSize = 10;
 
     Font* resolvedFont() const;
     Vector2 preferredSize() const override;

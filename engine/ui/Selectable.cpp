@@ -17,6 +17,15 @@ bool Selectable::IsInteractable() const {
 void Selectable::SetPressed(bool pressed) {
     if (pressed == pressed_) return;
     pressed_ = pressed;
+    if (auto* image = dynamic_cast<Image*>(targetGraphic.get()); image && pressedSprite) {
+        if (pressed) {
+            idleSprite_ = image->sprite;
+            image->sprite = pressedSprite;
+        } else if (image->sprite == pressedSprite) {
+            image->sprite = idleSprite_;
+        }
+        if (!pressed) idleSprite_.reset();
+    }
     if (pressed) {
         tinted_.clear();
         std::vector<Graphic*> graphics = gameObject()->GetComponentsInChildren<Graphic>();

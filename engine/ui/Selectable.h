@@ -1,5 +1,6 @@
 #pragma once
 // Interactive widgets: buttons, toggles with groups, sliders.
+#include <memory>
 #include <vector>
 
 #include "engine/Component.h"
@@ -21,6 +22,8 @@ public:
     // Multiplies the colours of the widget's graphics (its own and those
     // under it) while a pointer holds it down.
     Color pressedTint{0.72f, 0.72f, 0.72f, 1.0f};
+    // Shown by the target image instead of its own sprite while held down.
+    std::shared_ptr<Sprite> pressedSprite;
     // Interactable and not switched off by a canvas group above.
     bool IsInteractable() const;
     bool isPressed() const { return pressed_; }
@@ -38,6 +41,7 @@ private:
     };
     bool pressed_ = false;
     std::vector<Tinted> tinted_;
+    std::shared_ptr<Sprite> idleSprite_;
 };
 
 // A button or toggle: darkens while held down.

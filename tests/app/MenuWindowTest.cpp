@@ -12,7 +12,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "core/AppData.h"
+#include "core/Localization.h"
 #include "core/MenuFixture.h"
 #include "character/SelectController.h"
 #include "core/popups/PopupManager.h"
@@ -253,6 +256,84 @@ protected:
         const std::string file = shots_ + "/" + std::to_string(++shot_) + "-" + name + ".png";
         EXPECT_TRUE(Window::SaveScreenshot(file)) << file;
     }
+    // Every text shown (on the popup canvas only, while a popup is up) stands
+    // out from what it is drawn on by at least 4.5:1. Measured on the picture:
+    // the background is the middle brightness of the text's glyph rectangle,
+    // the ink the far end of it (a few percent in, past the soft glyph edges).
+    void ExpectReadableTexts(const std::string& name) {
+        const std::string file = shots_ + "/contrast-" + name + ".png";
+        ASSERT_TRUE(Window::SaveScreenshot(file));
+        auto picture = Texture2D::LoadFile(file);
+        ASSERT_TRUE(picture);
+        const bool popup = CurrentScreen().find("Popup") == 0;
+        auto luminance = [](Color32 c) {
+            auto lin = [](int v) {
+                const double x = v / 255.0;
+                return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+        };
+        int measured = 0;
+        for (const auto& t : last_.texts) {
+            if (t.text.empty() || t.drawn.width < 4 || t.drawn.height < 4) continue;
+            if (popup && t.path.rfind("PopupCanvas", 0) != 0) continue;
+            std::vector<double> l;
+            const int x0 = std::max(0, static_cast<int>(t.drawn.x));
+            const int x1 = std::min(picture->width(), static_cast<int>(t.drawn.x + t.drawn.width));
+            const int top = last_.screenHeight - static_cast<int>(t.drawn.y + t.drawn.height);
+            const int y0 = std::max(0, top), y1 = std::min(picture->height(), top + static_cast<int>(t.drawn.height));
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) l.push_back(luminance(picture->PixelAt(x, y)));
+            if (l.size() < 16) continue;
+            std::sort(l.begin(), l.end());
+            const double back = l[l.size() / 2];
+            const double dark = l[l.size() * 3 / 100], light = l[l.size() - 1 - l.size() * 3 / 100];
+            const double ink = back - dark > light - back ? dark : light;
+            const double ratio = (std::max(ink, back) + 0.05) / (std::min(ink, back) + 0.05);
+            ++measured;
+            EXPECT_GE(ratio, 4.5) << name << ": \"" << t.text << "\" (" << t.path << ") at " << ratio << ":1";
+        }
+        EXPECT_GT(measured, 0) << name;
+        ExpectLikeGolden(*picture, name);
+    }
+    // A small copy of the screen (8 x 8 pixels averaged into one) against the
+    // kept one: a few changed pixels pass, a changed look does not.
+    static void ExpectLikeGolden(const Texture2D& picture, const std::string& name) {
+        const int w = picture.width() / 8, h = picture.height() / 8;
+        auto small = std::make_shared<Texture2D>(w, h, TextureFormat::RGB24);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                int sum[3] = {0, 0, 0};
+                for (int dy = 0; dy < 8; ++dy)
+                    for (int dx = 0; dx < 8; ++dx) {
+                        Color32 c = picture.PixelAt(x * 8 + dx, y * 8 + dy);
+                        sum[0] += c.r;
+                        sum[1] += c.g;
+                        sum[2] += c.b;
+                    }
+                // SetPixel counts rows from the bottom.
+                small->SetPixel(x, h - 1 - y, Color(sum[0] / 64 / 255.0f, sum[1] / 64 / 255.0f, sum[2] / 64 / 255.0f, 1));
+            }
+        std::string file = name;
+        if (size_t clone = file.find("(Clone)"); clone != std::string::npos) file.erase(clone);
+        const std::string golden = std::string(LUMORA_TEST_DATA_DIR) + "/golden/menu-" + file + ".png";
+        if (std::getenv("LUMORA_UPDATE_GOLDEN")) {
+            EXPECT_TRUE(small->SavePNG(golden));
+            return;
+        }
+        auto kept = Texture2D::LoadFile(golden);
+        ASSERT_TRUE(kept) << "missing " << golden;
+        ASSERT_EQ(kept->width(), w);
+        ASSERT_EQ(kept->height(), h);
+        int off = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                Color32 a = small->PixelAt(x, y), b = kept->PixelAt(x, y);
+                if (std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 24) ++off;
+            }
+        EXPECT_LE(off, w * h / 33) << name << ": " << off << " of " << w * h << " pixels differ from " << golden;
+        if (off > w * h / 33) small->SavePNG(std::string(LUMORA_BINARY_DIR) + "/menu-" + file + "-actual.png");
+    }
     bool Resize(int w, int h) {
         SDL_SetWindowSize(window_, w, h);
         for (int i = 0; i < 200; ++i) {
@@ -300,6 +381,7 @@ TEST_F(MenuWindowTest, EveryScreenOneAtATimeAnswersTheBackKeyAndFitsTheWindow) {
         SCOPED_TRACE(size);
         ASSERT_TRUE(Resize(w, h));
         Shot(size + "-fairies");
+        if (w == 1280 && h == 720) ExpectReadableTexts("fairies");
         for (const auto& v : visits) {
             SCOPED_TRACE(v.screen);
             if (std::string(v.screen) != "UILobby" && CurrentScreen() != "UILobby") {
@@ -314,6 +396,7 @@ TEST_F(MenuWindowTest, EveryScreenOneAtATimeAnswersTheBackKeyAndFitsTheWindow) {
                             b.rect.y + b.rect.height <= h + 1)
                     << b.path;
             Shot(size + "-" + v.screen);
+            if (w == 1280 && h == 720) ExpectReadableTexts(v.screen);
             BackKey();
             const std::string back = v.back ? v.back : before;
             StepUntil([&] { return CurrentScreen() == back; }, 5);
@@ -335,6 +418,17 @@ TEST_F(MenuWindowTest, EveryScreenOneAtATimeAnswersTheBackKeyAndFitsTheWindow) {
     Shot("no-backend");
     BackKey();
     EXPECT_EQ(CurrentScreen(), "UILobby");
+
+    // The same screens read as well in Russian, whose words run longer.
+    Localization::Instance()->ChangeLanguage(Localization::RussianLocale);
+    Step(2);
+    ExpectReadableTexts("ru-UILobby");
+    ASSERT_TRUE(TapButton("UILobby/BtnSettings"));
+    ExpectReadableTexts("ru-UISettings");
+    BackKey();
+    BackKey();
+    StepUntil([&] { return CurrentScreen() == "UISelect"; }, 3);
+    ExpectReadableTexts("ru-fairies");
     EXPECT_TRUE(problems_.empty()) << ::testing::PrintToString(problems_);
 }
 

@@ -8,7 +8,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from contentkit import fairy_files, presets  # noqa: E402
+from contentkit import fairy_files, presets, ui_skin  # noqa: E402
 
 
 def main():
@@ -20,6 +20,8 @@ def main():
     log = (lambda s: None) if args.quiet else print
     resources = os.path.join(here, "..", "..", "resources")
     written = fairy_files.write_all(os.path.abspath(args.out), log)
+    written += ui_skin.write_all(os.path.abspath(args.out))
+    log("ui skin")
     assets = sorted(os.path.splitext(p)[0] for p in written if p.startswith(("Prefabs/", "Textures/", "Sprites/", "Models/")))
     presets.update(os.path.abspath(resources), assets, os.path.abspath(args.out))
     log("%d files" % len(written))
