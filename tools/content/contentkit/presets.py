@@ -30,7 +30,12 @@ def update(resources, generated_assets, presets_out=None):
     table_path = os.path.join(src, "ResourcesPathPreset.json")
     table = _load(table_path)
     rows = table["All"]
-    by_path = {r["Path"]: r for r in rows}
+    by_path = {}
+    for r in list(rows):  # one row per path, the first one wins
+        if r["Path"] in by_path:
+            rows.remove(r)
+        else:
+            by_path[r["Path"]] = r
 
     def ref(path):
         if path not in by_path:
@@ -42,7 +47,9 @@ def update(resources, generated_assets, presets_out=None):
     # the networked models are files named "<Fairy>_m": their copies carry "_m" in their names
     for name in fairy.FAIRIES:
         old = by_path.pop("Prefabs/Multiplayer/" + name, None)
-        if old:
+        if old and ("Prefabs/Multiplayer/%s_m" % name) in by_path:
+            rows.remove(old)  # renamed already: the old row is a leftover
+        elif old:
             old["Path"] = "Prefabs/Multiplayer/%s_m" % name
             by_path[old["Path"]] = old
     for p in generated_assets:
