@@ -48,13 +48,34 @@ Engine::Color FairyColor(FeyType type) {
     }
 }
 
-// A fairy as the menu draws her: a coloured figure with her name under it.
+const char* FairyFolder(FeyType type) {
+    switch (type) {
+        case FeyType::QUILLA: return "Quilla";
+        case FeyType::LINNET: return "Linnet";
+        case FeyType::HAZELLE: return "Hazelle";
+        case FeyType::MARVIE: return "Marvie";
+        case FeyType::YSELLE: return "Yselle";
+        default: return "";
+    }
+}
+
+// A fairy as the menu shows her: her picture (rendered from her model) with her
+// name under it; a coloured figure stands in when the picture is missing.
 GameObject* FairyFigure(GameObject* parent, Engine::Vector2 pos, float scale, const ModelPreset& preset) {
     GameObject* root = Node("Fairy", parent, pos, {170 * scale, 250 * scale});
-    const Engine::Color color = FairyColor(preset.Type);
-    Box("Wings", root, {0, 30 * scale}, {160 * scale, 90 * scale}, {1, 1, 1, 0.55f})->raycastTarget = false;
-    Box("Dress", root, {0, -10 * scale}, {90 * scale, 130 * scale}, color)->raycastTarget = false;
-    Box("Head", root, {0, 85 * scale}, {60 * scale, 60 * scale}, {1.0f, 0.86f, 0.74f, 1})->raycastTarget = false;
+    auto picture = Engine::Resources::Load<Engine::Sprite>(std::string("Sprites/Fairies/") + FairyFolder(preset.Type) +
+                                                           "/Choice");
+    if (picture) {
+        Engine::Image* img = Box("Picture", root, {0, 15 * scale}, {230 * scale, 230 * scale}, Engine::Color::White());
+        img->sprite = picture;
+        img->preserveAspect = true;
+        img->raycastTarget = false;
+    } else {
+        const Engine::Color color = FairyColor(preset.Type);
+        Box("Wings", root, {0, 30 * scale}, {160 * scale, 90 * scale}, {1, 1, 1, 0.55f})->raycastTarget = false;
+        Box("Dress", root, {0, -10 * scale}, {90 * scale, 130 * scale}, color)->raycastTarget = false;
+        Box("Head", root, {0, 85 * scale}, {60 * scale, 60 * scale}, {1.0f, 0.86f, 0.74f, 1})->raycastTarget = false;
+    }
     LocalizedLabel("Name", root, {0, -105 * scale}, {220, 40}, preset.Name, 24, kSkinInk);
     return root;
 }
