@@ -2,47 +2,12 @@
 
 #include <string>
 
+#include "engine/render/BuiltinShaders.h"
 #include "engine/render/Material.h"
 
 namespace Engine {
 
 namespace {
-
-// The built-in mesh vertex stage plus the world position, for effects placed in the room.
-const char* const kWorldVertex = R"(
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec3 a_normal;
-layout(location = 2) in vec2 a_uv;
-layout(location = 3) in vec4 a_color;
-layout(location = 4) in uvec4 a_boneIndices;
-layout(location = 5) in vec4 a_boneWeights;
-uniform mat4 eng_Model;
-uniform mat4 eng_ViewProj;
-uniform mat4 eng_Normal;
-#ifdef SKINNED
-uniform mat4 eng_Bones[64];
-#endif
-out vec3 v_normal;
-out vec2 v_uv;
-out vec4 v_color;
-out vec3 v_world;
-void main() {
-    vec4 p = vec4(a_position, 1.0);
-    vec3 n = a_normal;
-#ifdef SKINNED
-    mat4 skin = eng_Bones[a_boneIndices.x] * a_boneWeights.x + eng_Bones[a_boneIndices.y] * a_boneWeights.y +
-                eng_Bones[a_boneIndices.z] * a_boneWeights.z + eng_Bones[a_boneIndices.w] * a_boneWeights.w;
-    p = skin * p;
-    n = mat3(skin) * n;
-#endif
-    v_normal = mat3(eng_Normal) * n;
-    v_uv = a_uv;
-    v_color = a_color;
-    vec4 w = eng_Model * p;
-    v_world = w.xyz;
-    gl_Position = eng_ViewProj * w;
-}
-)";
 
 // Lighting shared by the mesh programs: ambient plus up to four suns.
 const char* const kLighting = R"(
@@ -234,9 +199,9 @@ void main() {
 }  // namespace
 
 void RegisterContentShaders() {
-    Shader::RegisterProgram("Lumora/Fairy", kWorldVertex, FairyFragment());
-    Shader::RegisterProgram("Lumora/Room", kWorldVertex, RoomFragment());
-    Shader::RegisterProgram("Lumora/Hue", kWorldVertex, HueFragment());
+    Shader::RegisterProgram("Lumora/Fairy", BuiltinShaders::kMeshVertex, FairyFragment());
+    Shader::RegisterProgram("Lumora/Room", BuiltinShaders::kMeshVertex, RoomFragment());
+    Shader::RegisterProgram("Lumora/Hue", BuiltinShaders::kMeshVertex, HueFragment());
     Shader::RegisterPass("CustomRenderTexture/Blend2Textures", 0, Blend2Pass());
     Shader::RegisterPass("CustomRenderTexture/BlendTextures", 0, std::string(kBlendPass));
 }

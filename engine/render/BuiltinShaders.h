@@ -34,6 +34,7 @@ uniform mat4 eng_Bones[64];
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
+out vec3 v_world;  // for effects placed in the world (zone glow)
 void main() {
     vec4 p = vec4(a_position, 1.0);
     vec3 n = a_normal;
@@ -46,7 +47,9 @@ void main() {
     v_normal = mat3(eng_Normal) * n;
     v_uv = a_uv;
     v_color = a_color;
-    gl_Position = eng_ViewProj * (eng_Model * p);
+    vec4 w = eng_Model * p;
+    v_world = w.xyz;
+    gl_Position = eng_ViewProj * w;
 }
 )";
 

@@ -61,23 +61,7 @@ def _star(c, cx, cy, r, color):
         a = -math.pi / 2 + k * math.pi / 5
         rr = r if k % 2 == 0 else r * 0.45
         pts.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
-
-    def sdf(x, y):
-        inside = False
-        j = len(pts) - 1
-        best = 1e9
-        for i in range(len(pts)):
-            xi, yi = pts[i]
-            xj, yj = pts[j]
-            if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi + 1e-12) + xi:
-                inside = not inside
-            ex, ey = xj - xi, yj - yi
-            t = max(0, min(1, ((x - xi) * ex + (y - yi) * ey) / (ex * ex + ey * ey + 1e-12)))
-            best = min(best, math.hypot(x - xi - ex * t, y - yi - ey * t))
-            j = i
-        return -best if inside else best
-
-    c.shape(sdf, color, (cx - r, cy - r, cx + r, cy + r))
+    c.polygon(pts, color, soft=1.0)
 
 
 def eye_layer(variant):

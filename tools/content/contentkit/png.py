@@ -103,6 +103,26 @@ class Canvas:
 
         self.shape(sdf, color, (cx - r - thickness, cy - r - thickness, cx + r + thickness, cy + r + thickness), soft)
 
+    def polygon(self, pts, color, soft=1.2):
+        """Fills a closed polygon (any winding) with an anti-aliased edge."""
+        def sdf(x, y):
+            inside = False
+            best = 1e9
+            j = len(pts) - 1
+            for i in range(len(pts)):
+                xi, yi = pts[i]
+                xj, yj = pts[j]
+                if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi + 1e-12) + xi:
+                    inside = not inside
+                ex, ey = xj - xi, yj - yi
+                t = max(0, min(1, ((x - xi) * ex + (y - yi) * ey) / (ex * ex + ey * ey + 1e-12)))
+                best = min(best, math.hypot(x - xi - ex * t, y - yi - ey * t))
+                j = i
+            return -best if inside else best
+        xs = [p[0] for p in pts]
+        ys = [p[1] for p in pts]
+        self.shape(sdf, color, (min(xs), min(ys), max(xs), max(ys)), soft)
+
     def fill(self, color):
         for p in self.px:
             p[:] = list(color)

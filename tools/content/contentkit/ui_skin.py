@@ -209,23 +209,7 @@ def _star_pts(cx, cy, r, inner=0.45, n=5, rot=-math.pi / 2):
 
 
 def _poly(c, pts, col, soft=1.2):
-    def sdf(x, y):
-        inside = False
-        best = 1e9
-        j = len(pts) - 1
-        for i in range(len(pts)):
-            xi, yi = pts[i]
-            xj, yj = pts[j]
-            if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi + 1e-12) + xi:
-                inside = not inside
-            ex, ey = xj - xi, yj - yi
-            t = max(0, min(1, ((x - xi) * ex + (y - yi) * ey) / (ex * ex + ey * ey + 1e-12)))
-            best = min(best, math.hypot(x - xi - ex * t, y - yi - ey * t))
-            j = i
-        return -best if inside else best
-    xs = [p[0] for p in pts]
-    ys = [p[1] for p in pts]
-    c.shape(sdf, col, (min(xs), min(ys), max(xs), max(ys)), soft)
+    c.polygon(pts, col, soft)
 
 
 def _heart(c, cx, cy, r, col):
