@@ -48,23 +48,12 @@ Engine::Color FairyColor(FeyType type) {
     }
 }
 
-const char* FairyFolder(FeyType type) {
-    switch (type) {
-        case FeyType::QUILLA: return "Quilla";
-        case FeyType::LINNET: return "Linnet";
-        case FeyType::HAZELLE: return "Hazelle";
-        case FeyType::MARVIE: return "Marvie";
-        case FeyType::YSELLE: return "Yselle";
-        default: return "";
-    }
-}
-
 // A fairy as the menu shows her: her picture (rendered from her model) with her
 // name under it; a coloured figure stands in when the picture is missing.
 GameObject* FairyFigure(GameObject* parent, Engine::Vector2 pos, float scale, const ModelPreset& preset) {
     GameObject* root = Node("Fairy", parent, pos, {170 * scale, 250 * scale});
-    auto picture = Engine::Resources::Load<Engine::Sprite>(std::string("Sprites/Fairies/") + FairyFolder(preset.Type) +
-                                                           "/Choice");
+    SpriteRef sprite = preset.Sprite;
+    auto picture = sprite.GetAsset();
     if (picture) {
         Engine::Image* img = Box("Picture", root, {0, 15 * scale}, {230 * scale, 230 * scale}, Engine::Color::White());
         img->sprite = picture;

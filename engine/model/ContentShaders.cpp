@@ -136,26 +136,6 @@ void main() {
 )";
 }
 
-std::string HueFragment() {
-    return std::string(kLighting) + kHue + R"(
-in vec3 v_normal;
-in vec2 v_uv;
-in vec4 v_color;
-uniform vec4 _Color;
-uniform sampler2D _MainTex;
-out vec4 fragColor;
-void main() {
-    vec4 c = _Color * v_color * texture(_MainTex, v_uv);
-#ifdef _USEHUE_USE
-    c.rgb = ApplyHue(c.rgb);
-#endif
-    c.rgb = Lit(c.rgb, v_normal);
-    if (eng_Opaque > 0.5) c.a = 1.0;
-    fragColor = c;
-}
-)";
-}
-
 std::string Blend2Pass() {
     std::string s = "in vec2 v_uv;\nout vec4 fragColor;\n";
     for (int i = 0; i < 8; ++i) {
@@ -201,7 +181,8 @@ void main() {
 void RegisterContentShaders() {
     Shader::RegisterProgram("Lumora/Fairy", BuiltinShaders::kMeshVertex, FairyFragment());
     Shader::RegisterProgram("Lumora/Room", BuiltinShaders::kMeshVertex, RoomFragment());
-    Shader::RegisterProgram("Lumora/Hue", BuiltinShaders::kMeshVertex, HueFragment());
+    // The faded look alone: the room program, whose glow stays off without _USEGLOW_USE.
+    Shader::RegisterProgram("Lumora/Hue", BuiltinShaders::kMeshVertex, RoomFragment());
     Shader::RegisterPass("CustomRenderTexture/Blend2Textures", 0, Blend2Pass());
     Shader::RegisterPass("CustomRenderTexture/BlendTextures", 0, std::string(kBlendPass));
 }

@@ -257,6 +257,13 @@ class RoomWriter:
     def point(self, name, pos, yaw=0.0):
         return self.g.node(name, translation=pos, rotation=quat_axis((0, 1, 0), yaw), parent=self.points)
 
+    def finish(self, spawn, camera, pitch_down):
+        """Where the fairy stands and the camera starts, and the room's sun."""
+        self.g.node("SpawnPoint", translation=spawn, parent=self.root)
+        self.g.node("CameraStart", translation=camera, rotation=look_back(pitch_down), parent=self.root)
+        self.light()
+        return self
+
     def light(self):
         self.g.node("Directional Light", rotation=quat_mul(quat_axis((0, 1, 0), 160), quat_axis((1, 0, 0), 50)), parent=self.root,
                     extras={"components": [{"type": "Light", "fields": {"type": "Directional", "color": [1, 0.97, 0.92, 1], "intensity": 1.0}}]})
@@ -299,10 +306,7 @@ def base_room():
     for k in range(8):
         a = k / 8 * 2 * math.pi
         w.point("Point %d" % (k + 1), (math.sin(a) * 2.6, 0, math.cos(a) * 2.6), math.degrees(a) + 180)
-    w.g.node("SpawnPoint", translation=(0, 0, 2.0), parent=w.root)
-    w.g.node("CameraStart", translation=(0, 2.4, 6.5), rotation=look_back(12), parent=w.root)
-    w.light()
-    return w
+    return w.finish(spawn=(0, 0, 2.0), camera=(0, 2.4, 6.5), pitch_down=12)
 
 
 def house(fairy):
@@ -333,10 +337,7 @@ def house(fairy):
     for k in range(5):
         a = k / 5 * 2 * math.pi
         w.point("Point %d" % (k + 1), (math.sin(a) * 1.8, 0, math.cos(a) * 1.8), math.degrees(a) + 180)
-    w.g.node("SpawnPoint", translation=(0, 0, 1.6), parent=w.root)
-    w.g.node("CameraStart", translation=(0, 2.0, 4.6), rotation=look_back(12), parent=w.root)
-    w.light()
-    return w
+    return w.finish(spawn=(0, 0, 1.6), camera=(0, 2.0, 4.6), pitch_down=12)
 
 
 def salon():
@@ -362,10 +363,7 @@ def salon():
     w.prop("Chair", chair(t["accent"]), (0, 0, -2.0))
     w.prop("Plant 1", plant(t["accent"]), (-3.8, 0, -1.5))
     w.prop("Plant 2", plant(t["accent"]), (3.8, 0, -1.5))
-    w.g.node("SpawnPoint", translation=(-0.026, 0, -0.007), parent=w.root)
-    w.g.node("CameraStart", translation=(0, 1.1, 2.6), rotation=look_back(6), parent=w.root)
-    w.light()
-    return w
+    return w.finish(spawn=(-0.026, 0, -0.007), camera=(0, 1.1, 2.6), pitch_down=6)
 
 
 def wardrobe():
@@ -383,10 +381,7 @@ def wardrobe():
         w.prop("Closet %d" % (k + 1), parts, (x, 0, -2.6), quat_axis((0, 1, 0), -x * 8))
     w.prop("Mirror", [ellipsoid((0, 1.4, 0), (0.6, 1.0, 0.05), 24, 8).colored((0.95, 0.85, 0.55, 1)),
                       ellipsoid((0, 1.4, 0.04), (0.52, 0.92, 0.02), 24, 8).colored(_c(GLASS))], (0, 0, -3.8))
-    w.g.node("SpawnPoint", translation=(0, 0.17, 0), parent=w.root)
-    w.g.node("CameraStart", translation=(0, 1.1, 3.0), rotation=look_back(5), parent=w.root)
-    w.light()
-    return w
+    return w.finish(spawn=(0, 0.17, 0), camera=(0, 1.1, 3.0), pitch_down=5)
 
 
 def all_rooms():
