@@ -28,6 +28,7 @@
 #include "character/SelectController.h"
 #include "core/popups/PopupManager.h"
 #include "engine/input/Screen.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/FrameRecord.h"
 #include "engine/window/Window.h"
 
