@@ -1,5 +1,7 @@
 #include "core/menus/MenuScene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "character/CharacterModel.h"
@@ -23,6 +25,7 @@
 #include "core/settings/SettingsLayout.h"
 #include "core/widgets/LoadingView.h"
 #include "engine/Resources.h"
+#include "engine/input/Screen.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -127,6 +130,24 @@ LobbyController* BuildLobby(GameObject* canvas, MainMenuController* menu) {
 // The menu's 3D stage behind the panels: the backdrop drawn first by a camera
 // of its own, then the fairy carousel seen by the main camera.
 constexpr float kCarouselRadius = 1.4f;
+constexpr float kCarouselFov = 30;
+
+// Keeps the 3D framed as the 1280 x 720 layout is: in a window narrower than
+// 16:9 the layout shrinks to the width, and so must the fairies.
+class FitToLayout : public Engine::Component {
+public:
+    Engine::Ref<Engine::Camera> camera;
+
+protected:
+    void LateUpdate() override {
+        Engine::Camera* cam = camera.get();
+        const float w = static_cast<float>(Engine::Screen::width()), h = static_cast<float>(Engine::Screen::height());
+        if (!cam || w <= 0 || h <= 0) return;
+        const float layoutHeight = 720 * std::min(w / 1280, h / 720);
+        const float half = std::atan(std::tan(kCarouselFov * 0.5f * Engine::Deg2Rad) * h / layoutHeight);
+        cam->fieldOfView = 2 * half * Engine::Rad2Deg;
+    }
+};
 
 void BuildBackdrop() {
     GameObject* cameraObject = GameObject::Create("BackdropCamera");
@@ -146,9 +167,10 @@ LibraryCharactersController* BuildCarousel() {
     GameObject* cameraObject = GameObject::Create("Main Camera");
     cameraObject->tag = "MainCamera";
     auto* camera = cameraObject->AddComponent<Engine::Camera>();
-    camera->fieldOfView = 30;
+    camera->fieldOfView = kCarouselFov;
     camera->clearFlags = Engine::CameraClearFlags::Depth;
-    cameraObject->transform().set_position({0, 0.8f, -kCarouselRadius - 4.3f});
+    cameraObject->AddComponent<FitToLayout>()->camera = camera;
+    cameraObject->transform().set_position({0, 0.88f, -kCarouselRadius - 4.3f});
     cameraObject->transform().set_rotation(Engine::Quaternion::Euler(4, 0, 0));
 
     Engine::RenderSettings::ambientLight = {0.5f, 0.47f, 0.55f, 1};
