@@ -6,6 +6,7 @@
 #include "character/LibraryCharactersController.h"
 #include "character/ManagerMT.h"
 #include "core/Localization.h"
+#include "core/LocalizationText.h"
 #include "core/PrefsData.h"
 #include "core/PresetsData.h"
 #include "core/SceneLoader.h"
@@ -160,9 +161,9 @@ void LumoraSelectCharacterController::PlaceWorldHand(const CharacterModel& model
     if (!hand) return;
     auto* rt = hand->GetComponent<Engine::RectTransform>();
     if (rt && cam) {
-        // Over her middle, in the hint's canvas.
+        // Just above her head, in the hint's canvas.
         const float height = model.Preset ? model.Preset->Height : 1.25f;
-        const Engine::Vector3 p = cam->WorldToScreenPoint(model.transform().position() + Engine::Vector3{0, height * 0.5f, 0});
+        const Engine::Vector3 p = cam->WorldToScreenPoint(model.transform().position() + Engine::Vector3{0, height + 0.12f, 0});
         Engine::Canvas* canvas = hand->GetComponentInParent<Engine::Canvas>();
         const float scale = canvas ? canvas->rootCanvas()->scaleFactor() : 1.0f;
         const Engine::Vector2 centre{Engine::Screen::width() * 0.5f, Engine::Screen::height() * 0.5f};
@@ -175,7 +176,11 @@ void LumoraSelectCharacterController::PlaceWorldHand(const CharacterModel& model
 
 void LumoraSelectCharacterController::ShowName(const CharacterModel* model) {
     if (!textName || !model || !model->Preset) return;
-    textName->text = Localization::GetValue(model->Preset->Name, model->Preset->Name);
+    // A localized label follows later language changes too.
+    if (auto* localized = textName->GetComponent<LocalizationText>())
+        localized->SetLocalizationKey(model->Preset->Name);
+    else
+        textName->text = Localization::GetValue(model->Preset->Name, model->Preset->Name);
 }
 
 void LumoraSelectCharacterController::OnCharacterSelected(CharacterModel* model) {

@@ -212,8 +212,10 @@ Engine::Text* CardLabel(const char* name, GameObject* parent, Engine::Vector2 po
     Engine::Image* card = Box(name, parent, pos, size, Engine::Color(1, 1, 1, 0.92f));
     ApplySkin(card, "Card");
     card->raycastTarget = false;
-    if (key.empty()) return Label("Text", card->gameObject(), {0, 0}, size, "", fontSize, kSkinInk);
-    return LocalizedLabel("Text", card->gameObject(), {0, 0}, size, key, fontSize, kSkinInk)->Text();
+    Engine::Text* text = LocalizedLabel("Text", card->gameObject(), {0, 0}, {size.x - 24, size.y}, key, fontSize, kSkinInk)->Text();
+    text->bestFit = true;
+    text->bestFitMinSize = 18;
+    return text;
 }
 
 SelectController* BuildSelect(GameObject* canvas, MainMenuController* menu, LibraryCharactersController* characters,

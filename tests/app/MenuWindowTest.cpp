@@ -22,12 +22,15 @@
 #include <thread>
 #include <vector>
 
+#include "character/CharacterModel.h"
 #include "core/AppData.h"
+#include "core/PresetsData.h"
 #include "core/Localization.h"
 #include "core/MenuFixture.h"
 #include "character/SelectController.h"
 #include "core/popups/PopupManager.h"
 #include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/FrameRecord.h"
 #include "engine/window/Window.h"
@@ -197,7 +200,8 @@ protected:
     static void Push(SDL_Event e) { SDL_PushEvent(&e); }
     // Screen pixels (y up) to window points (y down).
     Vector2 ToWindow(Vector2 p) const { return {p.x, static_cast<float>(Engine::Screen::height()) - p.y}; }
-    void Tap(Vector2 screen) {
+    // The left button held down at a point, moved, and let go.
+    void Press(Vector2 screen) {
         const Vector2 w = ToWindow(screen);
         SDL_Event e{};
         e.type = SDL_MOUSEMOTION;
@@ -215,9 +219,31 @@ protected:
         e.button.y = static_cast<int>(w.y);
         Push(e);
         Step();
-        e.type = SDL_MOUSEBUTTONUP;
-        e.button.state = SDL_RELEASED;
+    }
+    void MoveHeld(Vector2 screen) {
+        const Vector2 w = ToWindow(screen);
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = SDL_GetWindowID(window_);
+        e.motion.state = SDL_BUTTON_LMASK;
+        e.motion.x = static_cast<int>(w.x);
+        e.motion.y = static_cast<int>(w.y);
         Push(e);
+    }
+    void Release(Vector2 screen) {
+        const Vector2 w = ToWindow(screen);
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONUP;
+        e.button.windowID = SDL_GetWindowID(window_);
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = SDL_RELEASED;
+        e.button.x = static_cast<int>(w.x);
+        e.button.y = static_cast<int>(w.y);
+        Push(e);
+    }
+    void Tap(Vector2 screen) {
+        Press(screen);
+        Release(screen);
         Step(2);
     }
     void BackKey() {
@@ -430,6 +456,67 @@ TEST_F(MenuWindowTest, EveryScreenOneAtATimeAnswersTheBackKeyAndFitsTheWindow) {
     BackKey();
     StepUntil([&] { return CurrentScreen() == "UISelect"; }, 3);
     ExpectReadableTexts("ru-fairies");
+    EXPECT_TRUE(problems_.empty()) << ::testing::PrintToString(problems_);
+}
+
+TEST_F(MenuWindowTest, ASwipeTurnsTheFairiesAndATapOnTheFacingOneChoosesHer) {
+    MainMenuController* menu = Boot();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return Shown(menu->View()->UISelectController.get()); }, 5));
+    Step(2);
+    auto* carousel = menu->View()->SelectCharacter.get();
+    ASSERT_NE(carousel, nullptr);
+    CharacterModel* first = carousel->CurrentModel();
+    ASSERT_NE(first, nullptr);
+    Shot("swipe-0-start");
+
+    // A quick swipe to the left, let go while still moving.
+    Press({900, 400});
+    for (float x = 860; x >= 580; x -= 40) {
+        MoveHeld({x, 400});
+        if (x <= 580) Release({x, 400});
+        Step();
+    }
+    ASSERT_TRUE(carousel->IsCameraRotates());
+    for (int shot = 1; carousel->IsCameraRotates() && shot < 12; ++shot) {
+        Step(12);
+        Shot("swipe-" + std::to_string(shot));
+    }
+    ASSERT_TRUE(StepUntil([&] { return !carousel->IsCameraRotates(); }, 5));
+    Step(2);
+    CharacterModel* facing = carousel->CurrentModel();
+    ASSERT_NE(facing, nullptr);
+    EXPECT_NE(facing, first);
+    Shot("swipe-rest");
+    // The fairy's name and the hand that shows her are on the screen.
+    bool named = false;
+    for (const auto& t : last_.texts) named |= t.text == Localization::GetValue(facing->Preset->Name, "");
+    EXPECT_TRUE(named);
+
+    const Vector3 p = Camera::main()->WorldToScreenPoint(facing->transform().position() + Vector3{0, 0.6f, 0});
+    Tap({p.x, p.y});
+    Shot("selected");
+    EXPECT_EQ(PresetsData::Instance()->CurrentPreset(), facing->Preset);
+    EXPECT_TRUE(StepUntil([] { return ActiveScene() == "RoomBase"; }, 5));
+    EXPECT_TRUE(problems_.empty()) << ::testing::PrintToString(problems_);
+}
+
+TEST_F(MenuWindowTest, TheQuizAsksItsQuestionsAndShowsTheFairyItFound) {
+    MainMenuController* menu = Boot();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return Shown(menu->View()->UISelectController.get()); }, 5));
+    Step(2);
+    // From the fairy choice the quiz starts at its first question.
+    ASSERT_TRUE(TapButton("UISelect/BtnTest"));
+    EXPECT_EQ(CurrentScreen(), "UITest");
+    Shot("quiz-question");
+    ExpectReadableTexts("quiz-question");
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(TapButton("InfoTest/Answer" + std::to_string(i % 2 + 1)));
+    Shot("quiz-result");
+    ExpectReadableTexts("quiz-result");
+    ASSERT_TRUE(PresetsData::Instance()->CurrentPreset());
+    ASSERT_TRUE(TapButton("InfoResult/BtnPlay"));
+    EXPECT_TRUE(StepUntil([] { return ActiveScene() == "RoomBase"; }, 5));
     EXPECT_TRUE(problems_.empty()) << ::testing::PrintToString(problems_);
 }
 
