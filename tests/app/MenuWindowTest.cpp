@@ -511,7 +511,18 @@ TEST_F(MenuWindowTest, TheQuizAsksItsQuestionsAndShowsTheFairyItFound) {
     EXPECT_EQ(CurrentScreen(), "UITest");
     Shot("quiz-question");
     ExpectReadableTexts("quiz-question");
-    for (int i = 0; i < 5; ++i) ASSERT_TRUE(TapButton("InfoTest/Answer" + std::to_string(i % 2 + 1)));
+    // The answers come in a new order each time: Hazelle's are found by their words.
+    for (int i = 1; i <= 5; ++i) {
+        const std::string label = Localization::GetValue("tst_answer_hazelle_" + std::to_string(i), "");
+        bool tapped = false;
+        for (const auto& b : last_.buttons)
+            if (!tapped && b.label == label) {
+                Tap({b.rect.x + b.rect.width / 2, b.rect.y + b.rect.height / 2});
+                tapped = true;
+            }
+        ASSERT_TRUE(tapped) << label;
+    }
+    EXPECT_EQ(PresetsData::Instance()->CurrentPreset()->Type, FeyType::HAZELLE);
     Shot("quiz-result");
     ExpectReadableTexts("quiz-result");
     ASSERT_TRUE(PresetsData::Instance()->CurrentPreset());
