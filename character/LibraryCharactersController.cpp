@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "character/CharacterModel.h"
+#include "core/AssetRef.h"
 #include "engine/GameObject.h"
 #include "engine/anim/Animator.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 
 namespace Project::App {
@@ -27,6 +29,28 @@ void LibraryCharactersController::Layout() {
         // The fairies' own front is +Z: turning her by 180 - i x step makes her look along d_i.
         t.set_localEulerAngles({0, static_cast<float>(180 - i * (360 / n)), 0});
     }
+}
+
+void LibraryCharactersController::EnsureModels() {
+    if (made_) return;
+    made_ = true;
+    for (const auto& preset : Presets) {
+        if (!preset) continue;
+        PrefabRef prefab = preset->Prefab;
+        Engine::GameObject* fairy = InstantiateTemplate(prefab.GetAsset(), gameObject());
+        if (!fairy) continue;
+        for (int layer : TapLayers) {
+            Engine::GameObject* hit = Engine::GameObject::Create("TapCollider", fairy);
+            hit->layer = layer;
+            auto* capsule = hit->AddComponent<Engine::CapsuleCollider>();
+            capsule->center = preset->MainColliderPosition;
+            capsule->radius = preset->Radius;
+            capsule->height = preset->Height;
+        }
+    }
+    Layout();
+    for (auto& m : Models)
+        if (m) PoseForCarousel(*m);
 }
 
 void LibraryCharactersController::PoseForCarousel(CharacterModel& model) {

@@ -1,6 +1,7 @@
 #pragma once
 // The fairy carousel's root: the fairy models stand on a circle around it and
 // the whole circle turns about its vertical axis.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,11 +12,20 @@
 namespace Project::App {
 
 class CharacterModel;
+class ModelPreset;
 
 class LibraryCharactersController : public Engine::Component {
 public:
     std::vector<Engine::Ref<CharacterModel>> Models;
     float radius = 1;
+    // The fairies to stand on the circle, made the first time a screen shows
+    // the carousel (a player sent straight to her room never waits for them),
+    // each with a tap collider on every one of these layers.
+    std::vector<std::shared_ptr<ModelPreset>> Presets;
+    std::vector<int> TapLayers;
+
+    // Makes the fairy models of Presets once, and lays them out.
+    void EnsureModels();
 
     // Takes the fairy models under the root in hierarchy order and puts model i
     // at d_i x radius, looking along d_i: world -Z turned by -i x (360 / n)
@@ -30,6 +40,9 @@ public:
 
 protected:
     void Awake() override;
+
+private:
+    bool made_ = false;
 };
 
 }  // namespace Project::App

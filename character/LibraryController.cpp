@@ -44,7 +44,10 @@ void LibraryController::OnStart() {
 }
 
 void LibraryController::_OnEnable() {
-    if (Characters) Characters->gameObject()->SetActive(true);
+    if (Characters) {
+        Characters->EnsureModels();
+        Characters->gameObject()->SetActive(true);
+    }
     if (!started_) return;
     Bind();
     // The choice screen may have turned the shared circle meanwhile.

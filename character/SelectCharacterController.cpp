@@ -43,6 +43,7 @@ void SelectCharacterController::Start() { SetUp(); }
 
 void SelectCharacterController::SetUp() {
     if (!_camera) _camera = Engine::Camera::main();
+    if (Characters) Characters->EnsureModels();
     if (auto* root = charactersRoot.get()) root->SetActive(true);
     spin_.Characters = Characters;
     spin_.camera = _camera;
@@ -147,8 +148,10 @@ void LumoraSelectCharacterController::Update() {
 void LumoraSelectCharacterController::OnCurrentModelChanged(CharacterModel* newModel) {
     auto& tutorial = PrefsData::Instance()->Tutorial();
     if (!tutorial.IsMenuSwipeEnded) {
-        // Stored with the other flags at their next save (at the latest when the menu ends).
+        // Stored at once: a player whose menu tutorial already ended (she chose
+        // through the quiz) would otherwise see the hint again next time.
         tutorial.IsMenuSwipeEnded = true;
+        tutorial.Save();
         if (auto* hint = swipeTutorialHand.get()) hint->SetActive(false);
     }
     if (!tutorial.IsMenuEnded && newModel) PlaceWorldHand(*newModel);

@@ -56,6 +56,8 @@ void TestController::_OnEnable() {
     auto& testes = PresetsData::Instance()->Testes;
     preset = testes.empty() ? nullptr : testes.front();
     ScoreAnswers.assign(preset ? preset->Questions.size() : 0, std::nullopt);
+    // Opened again after a result, it starts over on its start page.
+    OnShowTest();
 }
 
 void TestController::ShowWinCard(bool on) {
@@ -85,6 +87,10 @@ void TestController::OnStartTest() {
 }
 
 void TestController::StartTest() {
+    if (!HasQuestions()) {
+        Engine::Log::Warning("The quiz has no questions");
+        return;
+    }
     curQuestionId = 0;
     ShowWinCard(false);
     if (auto* v = View()) {

@@ -26,7 +26,6 @@
 #include "core/widgets/LoadingView.h"
 #include "engine/Resources.h"
 #include "engine/input/Screen.h"
-#include "engine/physics/CapsuleCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
@@ -179,30 +178,13 @@ LibraryCharactersController* BuildCarousel() {
     sun->transform().set_rotation(Engine::Quaternion::Euler(35, 20, 0));
 
     GameObject* root = GameObject::Create("Characters");
-    const int selectLayer = LibraryCharactersController::NamedLayer(SelectCharacterController::TapLayer);
-    const int libraryLayer = LibraryCharactersController::NamedLayer(LibraryController::TapLayer);
-    for (const auto& preset : PresetsData::Instance()->Models) {
-        if (!preset) continue;
-        PrefabRef prefab = preset->Prefab;
-        GameObject* fairy = InstantiateTemplate(prefab.GetAsset(), root);
-        if (!fairy) continue;
-        // One tap collider per screen that chooses by tapping her.
-        for (auto [name, layer] : {std::pair{"SelectCollider", selectLayer}, std::pair{"LibraryCollider", libraryLayer}}) {
-            GameObject* hit = GameObject::Create(name, fairy);
-            hit->layer = layer;
-            auto* capsule = hit->AddComponent<Engine::CapsuleCollider>();
-            capsule->center = preset->MainColliderPosition;
-            capsule->radius = preset->Radius;
-            capsule->height = preset->Height;
-        }
-    }
+    // Shown, and filled with the fairies, by the screens that show the carousel.
+    root->SetActive(false);
     auto* carousel = root->AddComponent<LibraryCharactersController>();
     carousel->radius = kCarouselRadius;
-    carousel->Layout();
-    for (auto& m : carousel->Models)
-        if (m) LibraryCharactersController::PoseForCarousel(*m);
-    // Shown by the screens that show the carousel.
-    root->SetActive(false);
+    carousel->Presets = PresetsData::Instance()->Models;
+    carousel->TapLayers = {LibraryCharactersController::NamedLayer(SelectCharacterController::TapLayer),
+                           LibraryCharactersController::NamedLayer(LibraryController::TapLayer)};
     return carousel;
 }
 

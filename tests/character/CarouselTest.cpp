@@ -213,6 +213,8 @@ TEST_F(CarouselTest, FingerDragsFromThePressPointAndASwipeEndsTheSwipeHint) {
     ASSERT_NE(after, nullptr);
     ASSERT_NE(after, before);
     EXPECT_TRUE(tutorial.IsMenuSwipeEnded);
+    EXPECT_NE(SettingsStore::GetString("Tutorial").find("\"IsMenuSwipeEnded\":true"), std::string::npos)
+        << "kept at once, for a player whose menu tutorial has already ended";
     EXPECT_FALSE(carousel->swipeTutorialHand->activeSelf());
     EXPECT_TRUE(carousel->worldTutorialHand->activeSelf()) << "the hand shows the fairy to tap";
     EXPECT_TRUE(carousel->name->activeSelf());

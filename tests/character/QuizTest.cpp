@@ -122,6 +122,13 @@ TEST_F(QuizTest, QuestionsShowProgressAndShuffledAnswersAndTheWinnerBecomesTheFa
     EXPECT_FALSE(View().InfoResult->activeSelf());
     EXPECT_FALSE(View().WinItem->gameObject()->activeSelf());
     EXPECT_TRUE(View().InfoTest->activeSelf());
+
+    // Opened again from the menu, it is back on its start page.
+    menu->ShowLobby();
+    menu->ShowTest();
+    EXPECT_TRUE(View().InfoStart->activeSelf());
+    EXPECT_FALSE(View().InfoTest->activeSelf());
+    EXPECT_FALSE(View().InfoResult->activeSelf());
 }
 
 TEST_F(QuizTest, TotalsBreakTiesTowardsTheEarlierFairyAndAWinnerWithoutAFairyKeepsTheChosenOne) {
