@@ -494,7 +494,10 @@ TEST_F(MenuWindowTest, ASwipeTurnsTheFairiesAndATapOnTheFacingOneChoosesHer) {
     EXPECT_TRUE(named);
 
     const Vector3 p = Camera::main()->WorldToScreenPoint(facing->transform().position() + Vector3{0, 0.6f, 0});
-    Tap({p.x, p.y});
+    Press({p.x, p.y});
+    Shot("tap");
+    Release({p.x, p.y});
+    Step(2);
     Shot("selected");
     EXPECT_EQ(PresetsData::Instance()->CurrentPreset(), facing->Preset);
     EXPECT_TRUE(StepUntil([] { return ActiveScene() == "RoomBase"; }, 5));
