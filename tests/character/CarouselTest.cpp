@@ -239,6 +239,16 @@ TEST_F(CarouselTest, FingerDragsFromThePressPointAndASwipeEndsTheSwipeHint) {
 }
 
 TEST_F(CarouselTest, ADragWhileATurnRunsStopsItAndASecondFingerStopsTheDrag) {
+    // A turn cut short by a touch that turns back to the same fairy is no change of fairy.
+    CharacterModel* facing = carousel->CurrentModel();
+    Spin().SetYaw(Spin().Yaw() + 10);
+    Spin().Release(0);
+    Runtime::Step();
+    Tap({600, 360});
+    ASSERT_TRUE(StepUntilAtRest(2));
+    EXPECT_EQ(carousel->CurrentModel(), facing);
+    EXPECT_FALSE(PrefsData::Instance()->Tutorial().IsMenuSwipeEnded);
+
     Spin().SetYaw(Spin().Yaw() + 20);
     Spin().Release(0);
     ASSERT_TRUE(carousel->IsRotateModelToCamera());
