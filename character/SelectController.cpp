@@ -109,9 +109,12 @@ void SelectController::OnBtnTest() {
     ChangeState(SelectState::TEST);
     auto* v = View();
     if (!v) return;
-    // The quiz has a screen of its own in the menu.
+    // The quiz has a screen of its own in the menu; its back button comes back here.
     if (auto* menu = v->UIMainMenuController.get()) menu->ShowTest();
-    if (auto* test = v->TestController.get()) test->OnStartTest();
+    if (auto* test = v->TestController.get()) {
+        test->backToChoice = true;
+        test->OnStartTest();
+    }
 }
 
 void SelectController::OnBtnStart() {

@@ -189,11 +189,17 @@ void TestController::OnBtnTestBack() {
 void TestController::OnBtnStart() { gameObject()->SetActive(false); }
 
 void TestController::OnBtnBack() {
+    const bool toChoice = backToChoice;
     gameObject()->SetActive(false);
     auto* v = View();
     if (!v) return;
     if (auto* computer = v->ComputerController.get()) computer->SetActive(true);
-    if (auto* menu = v->UIMainMenuController.get()) menu->ShowLobby();
+    if (auto* menu = v->UIMainMenuController.get()) {
+        if (toChoice)
+            menu->ShowSelect();
+        else
+            menu->ShowLobby();
+    }
 }
 
 }  // namespace Project::App

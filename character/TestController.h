@@ -81,11 +81,14 @@ public:
     // The fairy of the last result, when one was found among the quiz's fairies.
     std::shared_ptr<ModelPreset> Winner() const { return winner_; }
     bool HasQuestions() const;
+    // Back leads to the fairy choice instead of the lobby (the choice screen opened the quiz).
+    bool backToChoice = false;
     // Seeds the answer order (tests; the clock seeds it otherwise).
     void Seed(unsigned seed) { rng_.seed(seed); }
 
 protected:
     void _OnEnable() override;
+    void _OnDisable() override { backToChoice = false; }
 
 private:
     void ShowQuestion();

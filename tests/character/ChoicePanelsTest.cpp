@@ -99,7 +99,8 @@ TEST_F(ChoicePanelsTest, StartFromTheListStoresTheFairyAndTheQuizButtonOpensTheQ
     EXPECT_TRUE(Shown(menu->View()->UITestController.get()));
     EXPECT_TRUE(menu->View()->UITestController->View()->InfoTest->activeSelf()) << "at its first question";
     // Back on the choice screen: the start page and the carousel again.
-    menu->ShowSelect();
+    menu->View()->UITestController->OnBtnBack();
+    EXPECT_TRUE(Shown(select));
     EXPECT_EQ(select->State(), SelectState::START);
     EXPECT_TRUE(select->View()->FairyChoose->activeSelf());
 
