@@ -75,19 +75,11 @@ void BackButton(GameObject* panel, Engine::Vector2 pos, std::function<void()> on
 
 LoadingView* BuildLoading(GameObject* canvas, MainMenuController* menu) {
     GameObject* root = FullNode("UILoading", canvas);
-    if (!ApplySkin(root->AddComponent<Engine::Image>(), "Backdrop")) root->GetComponent<Engine::Image>()->color = kBackdrop;
     auto* view = root->AddComponent<LoadingView>();
-    Label("Logo", root, {0, 120}, {800, 120}, "Lumora", 96, kSkinInk);
-    LocalizedLabel("Subtitle", root, {0, 30}, {800, 50}, "menu_loading", 30, kSkinInk);
-
-    GameObject* progress = Node("LoadingProgressRoot", root, {0, -200}, {640, 36});
-    Box("BarBack", progress, {0, 0}, {640, 36}, Engine::Color(0.2f, 0.12f, 0.32f, 1));
-    Engine::Image* bar = Box("Bar", progress, {0, 0}, {640, 36}, kAccent);
-    bar->type = Engine::Image::Type::Filled;
-    bar->fillMethod = Engine::Image::FillMethod::Horizontal;
-    view->LoadingProgressRoot = progress;
-    view->LoadingProgressBar = bar;
-    view->LoadingProgressText = Label("Text", progress, {0, 48}, {640, 44}, "", 30, kSkinInk);
+    const LoadingScreen screen = MakeLoadingScreen(root);
+    view->LoadingProgressRoot = screen.progressRoot;
+    view->LoadingProgressBar = screen.bar;
+    view->LoadingProgressText = screen.text;
 
     Engine::Ref<MainMenuController> self(menu);
     Engine::Button* update = MakeButton("WrongVer", root, {0, -200}, {320, 80}, kAccent, "menu_update", [self] {

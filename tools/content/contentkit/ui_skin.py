@@ -179,11 +179,37 @@ def backdrop(w=640, h=360, seed=7):
     rnd = _Rand(seed)
     for _ in range(9):
         x, y, r = rnd.uniform(0, w), rnd.uniform(0, h), rnd.uniform(40, 110)
-        c.ellipse(x, y, r, r, (1, 1, 1, 0.16), soft=r * 0.8)
+        _glow(c, x, y, r, (1, 1, 1, 0.16), soft=r * 0.8)
     for _ in range(46):
         x, y = rnd.uniform(0, w), rnd.uniform(0, h)
         r = rnd.uniform(2.5, 6.5)
         _sparkle(c, x, y, r, (1, 1, 1, rnd.uniform(0.55, 0.95)))
+    return c, None
+
+
+def _glow(c, x, y, r, col, soft):
+    """A round glow whose soft edge fades out in full: drawn over its whole reach, not cut at its
+    radius (which leaves square patches on the backdrop)."""
+    def sdf(px, py):
+        return math.hypot(px - x, py - y) - r
+    reach = r + soft / 2 + 1
+    c.shape(sdf, col, (x - reach, y - reach, x + reach, y + reach), soft)
+
+
+def progress_bar(fill, w=1280, h=72):
+    """The loading bar's track or its fill, drawn at the bar's full size: the bar fills by
+    cutting the picture, so its rounded ends keep their shape."""
+    c = Canvas(w, h)
+    r = h / 2 - 6
+    if fill:
+        _gradient_fill(c, _rrect_sdf(w / 2, h / 2, w / 2 - 6, r, r), (0, 0, w, h),
+                       (1.0, 0.8, 0.5), (0.98, 0.55, 0.62), 6, h - 6)
+        c.shape(_rrect_sdf(w / 2, h / 2 - r * 0.45, w / 2 - 24, r * 0.28, r * 0.28), (1, 1, 1, 0.35),
+                (0, 0, w, h / 2), 3.0)
+    else:
+        c.shape(_rrect_sdf(w / 2, h / 2 + 2, w / 2 - 2, r + 4, r + 4), (0.35, 0.2, 0.45, 0.2), (0, 0, w, h), 3.0)
+        c.shape(_rrect_sdf(w / 2, h / 2, w / 2 - 2, r + 4, r + 4), (0.62, 0.5, 0.86, 1), (0, 0, w, h), 1.2)
+        c.shape(_rrect_sdf(w / 2, h / 2, w / 2 - 6, r, r), (0.95, 0.92, 1.0, 1), (0, 0, w, h), 1.2)
     return c, None
 
 
@@ -328,13 +354,46 @@ def icon(kind):
         col = (0.5, 0.45, 0.9, 1)
         _poly(c, [(24, 46), (84, 46), (84, 30), (108, 54), (84, 78), (84, 62), (24, 62)], col)
         _poly(c, [(104, 82), (44, 82), (44, 66), (20, 90), (44, 114), (44, 98), (104, 98)], (1.0, 0.5, 0.7, 1))
+    elif kind == "Coins":  # a little pile: the bigger coin reward
+        for (x, y) in ((40, 82), (88, 82), (64, 56)):
+            c.ellipse(x, y + 6, 30, 30, S, soft=5)
+            c.ellipse(x, y + 3, 30, 30, (0.9, 0.6, 0.15, 1))
+            c.ellipse(x, y, 29, 29, (1.0, 0.8, 0.25, 1))
+            c.ellipse(x, y, 22, 22, (1.0, 0.88, 0.45, 1))
+            _poly(c, _star_pts(x, y + 1, 14), (1.0, 0.75, 0.2, 1))
+        c.ellipse(54, 42, 7, 4, (1, 1, 1, 0.6), angle=-0.6)
+    elif kind == "Paint":  # the colour-restoration event's drops of colour
+        drop = [(64 + 44 * math.sin(a), 76 - 44 * math.cos(a)) for a in
+                [math.pi * (0.25 + k * 1.5 / 24) for k in range(25)]] + [(64, 8)]
+        _poly(c, [(x, y + 4) for x, y in drop], S)
+        _poly(c, drop, (0.35, 0.62, 1.0, 1))
+        c.ellipse(64, 78, 34, 34, (0.55, 0.78, 1.0, 1))
+        c.ellipse(52, 84, 10, 10, (1.0, 0.5, 0.7, 1))
+        c.ellipse(76, 84, 10, 10, (1.0, 0.85, 0.3, 1))
+        c.ellipse(64, 64, 10, 10, (0.5, 0.88, 0.5, 1))
+        c.ellipse(50, 52, 6, 10, (1, 1, 1, 0.6), angle=0.5)
+    elif kind == "House":  # the Yselle-house event's bricks of her house
+        _poly(c, [(18, 62), (64, 20), (110, 62)], S)
+        c.rounded_rect(30, 58, 98, 114, 8, S)
+        c.rounded_rect(30, 54, 98, 110, 8, (1.0, 0.78, 0.88, 1))
+        _poly(c, [(16, 60), (64, 16), (112, 60)], (0.85, 0.4, 0.65, 1))
+        _heart(c, 64, 74, 12, (1, 1, 1, 1))
+        c.rounded_rect(54, 88, 74, 110, 6, (0.75, 0.45, 0.65, 1))
+    elif kind == "Sensitivity":  # a fingertip's touch with its ripples
+        col = (0.4, 0.7, 0.95, 1)
+        c.ellipse(64, 64, 14, 14, col)
+        c.arc(64, 64, 30, 0, 2 * math.pi - 0.01, 7, col)
+        c.arc(64, 64, 48, -math.pi * 0.8, -math.pi * 0.2, 7, col)
+        c.arc(64, 64, 48, math.pi * 0.2, math.pi * 0.8, 7, col)
     else:
         raise ValueError(kind)
     return c, None
 
 
-ICONS = ["Coin", "Heart", "Energy", "Like", "Sound", "Music", "Notifications", "Language", "ExtraMove",
-         "ExtraTime", "Hints", "StargleeHelp", "Bomb", "ColorBomb", "Lollipop", "Switch"]
+ICONS = ["Coin", "Coins", "Heart", "Energy", "Like", "Paint", "House", "Sound", "Music", "Notifications", "Language",
+         "Sensitivity"]
+# The bonuses' pictures, where the shop's presets name them.
+BONUS_ICONS = ["ExtraMove", "ExtraTime", "Hints", "StargleeHelp", "Bomb", "ColorBomb", "Lollipop", "Switch"]
 
 
 def all_sprites():
@@ -361,9 +420,15 @@ def all_sprites():
         out.append(("Sprites/UI/" + name, c, b))
     c, b = backdrop()
     out.append(("Sprites/UI/Backdrop", c, b))
+    for fill, name in ((False, "Progress Back"), (True, "Progress Fill")):
+        c, b = progress_bar(fill)
+        out.append(("Sprites/UI/" + name, c, b))
     for k in ICONS:
         c, b = icon(k)
         out.append(("Sprites/Icons/" + k, c, b))
+    for k in BONUS_ICONS:
+        c, b = icon(k)
+        out.append(("Sprites/Bonuses/" + k, c, b))
     return out
 
 
