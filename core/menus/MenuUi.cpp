@@ -197,6 +197,24 @@ Engine::Button* MakeButton(const char* name, GameObject* parent, Engine::Vector2
     return button;
 }
 
+TabFaces MakeTabFaces(GameObject* tab, Engine::Vector2 size, const std::string& text, int fontSize, bool localized) {
+    TabFaces faces;
+    auto face = [&](const char* name, Engine::Color fallback, const std::string& skin) {
+        Engine::Image* image = Box(name, tab, {0, 0}, size, fallback);
+        image->raycastTarget = false;
+        const Engine::Color ink = ApplySkin(image, "Button " + skin) ? ButtonInk(skin) : Engine::Color::White();
+        Engine::Text* label =
+            localized ? LocalizedLabel("Label", image->gameObject(), {0, 0}, {size.x - 24, size.y}, text, fontSize, ink)->Text()
+                      : Label("Label", image->gameObject(), {0, 0}, {size.x - 24, size.y}, text, fontSize, ink);
+        label->bestFit = true;
+        label->bestFitMinSize = 18;
+        return image->gameObject();
+    };
+    faces.off = face("Off", Engine::Color(0.78f, 0.7f, 0.86f, 1.0f), "Lilac");
+    faces.on = face("On", kButton, "Purple");
+    return faces;
+}
+
 Engine::Slider* MakeSlider(const char* name, GameObject* parent, Engine::Vector2 pos, Engine::Vector2 size) {
     Engine::Image* back = Box(name, parent, pos, size, Engine::Color(0.8f, 0.72f, 0.88f, 1.0f));
     ApplySkin(back, "Slider Background");

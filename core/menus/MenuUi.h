@@ -71,6 +71,15 @@ LocalizationText* LocalizedLabel(const char* name, Engine::GameObject* parent, E
 // A button with a localized label; `onClick` runs on a tap.
 Engine::Button* MakeButton(const char* name, Engine::GameObject* parent, Engine::Vector2 pos, Engine::Vector2 size,
                            Engine::Color color, const std::string& key, std::function<void()> onClick = nullptr);
+// The two faces of a tab (or a language choice) on tab: a pale one while off
+// and the strong one while on, each with its own label in the ink that reads
+// on it; the text is a localization key unless `localized` is false.
+struct TabFaces {
+    Engine::GameObject* off = nullptr;
+    Engine::GameObject* on = nullptr;
+};
+TabFaces MakeTabFaces(Engine::GameObject* tab, Engine::Vector2 size, const std::string& text, int fontSize,
+                      bool localized = true);
 // A horizontal slider over 0..100 in whole numbers.
 Engine::Slider* MakeSlider(const char* name, Engine::GameObject* parent, Engine::Vector2 pos, Engine::Vector2 size);
 Engine::Toggle* MakeToggle(const char* name, Engine::GameObject* parent, Engine::Vector2 pos, Engine::Vector2 size);

@@ -362,23 +362,12 @@ def icon(kind):
             c.ellipse(x, y, 22, 22, (1.0, 0.88, 0.45, 1))
             _poly(c, _star_pts(x, y + 1, 14), (1.0, 0.75, 0.2, 1))
         c.ellipse(54, 42, 7, 4, (1, 1, 1, 0.6), angle=-0.6)
-    elif kind == "Paint":  # the colour-restoration event's drops of colour
-        drop = [(64 + 44 * math.sin(a), 76 - 44 * math.cos(a)) for a in
-                [math.pi * (0.25 + k * 1.5 / 24) for k in range(25)]] + [(64, 8)]
-        _poly(c, [(x, y + 4) for x, y in drop], S)
-        _poly(c, drop, (0.35, 0.62, 1.0, 1))
-        c.ellipse(64, 78, 34, 34, (0.55, 0.78, 1.0, 1))
-        c.ellipse(52, 84, 10, 10, (1.0, 0.5, 0.7, 1))
-        c.ellipse(76, 84, 10, 10, (1.0, 0.85, 0.3, 1))
-        c.ellipse(64, 64, 10, 10, (0.5, 0.88, 0.5, 1))
-        c.ellipse(50, 52, 6, 10, (1, 1, 1, 0.6), angle=0.5)
-    elif kind == "House":  # the Yselle-house event's bricks of her house
-        _poly(c, [(18, 62), (64, 20), (110, 62)], S)
-        c.rounded_rect(30, 58, 98, 114, 8, S)
-        c.rounded_rect(30, 54, 98, 110, 8, (1.0, 0.78, 0.88, 1))
-        _poly(c, [(16, 60), (64, 16), (112, 60)], (0.85, 0.4, 0.65, 1))
-        _heart(c, 64, 74, 12, (1, 1, 1, 1))
-        c.rounded_rect(54, 88, 74, 110, 6, (0.75, 0.45, 0.65, 1))
+    elif kind in STARS:  # the events' stars: gold for rewards, blue and pink for the two events
+        outer, inner, shine = STARS[kind]
+        _poly(c, _star_pts(64, 70, 54, inner=0.5), S)
+        _poly(c, _star_pts(64, 66, 54, inner=0.5), outer)
+        _poly(c, _star_pts(64, 68, 40, inner=0.5), inner)
+        c.ellipse(50, 50, 9, 6, shine, angle=-0.6)
     elif kind == "Sensitivity":  # a fingertip's touch with its ripples
         col = (0.4, 0.7, 0.95, 1)
         c.ellipse(64, 64, 14, 14, col)
@@ -390,7 +379,14 @@ def icon(kind):
     return c, None
 
 
-ICONS = ["Coin", "Coins", "Heart", "Energy", "Like", "Paint", "House", "Sound", "Music", "Notifications", "Language",
+# Star colours: edge, face, shine.
+STARS = {
+    "Star": ((0.95, 0.6, 0.1, 1), (1.0, 0.82, 0.3, 1), (1, 1, 1, 0.7)),
+    "Star Blue": ((0.25, 0.5, 0.95, 1), (0.5, 0.75, 1.0, 1), (1, 1, 1, 0.7)),
+    "Star Pink": ((0.88, 0.3, 0.6, 1), (1.0, 0.6, 0.8, 1), (1, 1, 1, 0.7)),
+}
+
+ICONS = ["Coin", "Coins", "Heart", "Energy", "Like", "Star", "Star Blue", "Star Pink", "Sound", "Music", "Notifications", "Language",
          "Sensitivity"]
 # The bonuses' pictures, where the shop's presets name them.
 BONUS_ICONS = ["ExtraMove", "ExtraTime", "Hints", "StargleeHelp", "Bomb", "ColorBomb", "Lollipop", "Switch"]
