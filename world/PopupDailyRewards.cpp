@@ -113,13 +113,14 @@ void PopupDailyRewards::BuildTemplate(Engine::GameObject& root) {
         auto* mover = bonusImage->gameObject()->AddComponent<BonusMoveController>();
         mover->Image = bonusImage;
         tile->bonusIcon = mover;
-        tile->bonusTitle = Label("BonusTitle", tileObject, {0, -32}, {150, 60}, "", 20);
+        tile->bonusTitle = Label("BonusTitle", tileObject, {0, -32}, {164, 60}, "", 16);
 
         Engine::Button* claim = MakeButton("BottomClaimRoot", tileObject, {0, -125}, {140, 60}, kGreen, "popup_btn_claim");
         WorldUi::OnTap(claim, tile, &DailyRewardsItem::Claim);
         tile->BottomClaimRoot = claim->gameObject();
-        Engine::Image* done = Box("BottomDoneRoot", tileObject, {0, -125}, {140, 60}, Engine::Color(0.88f, 0.97f, 0.89f, 1.0f));
-        Label("Check", done->gameObject(), {0, 0}, {140, 60}, "\u2713", 44, Engine::Color(0.08f, 0.4f, 0.18f, 1.0f));
+        // A day already taken shows the tick.
+        Engine::Image* done = Box("BottomDoneRoot", tileObject, {0, -125}, {64, 64}, Engine::Color(0.42f, 0.82f, 0.5f, 1.0f));
+        ShowIcon(done, "Check")->raycastTarget = false;
         tile->BottomDoneRoot = done->gameObject();
         // Days still to come are veiled lightly: their texts stay readable and
         // the veil, in the card's own shape, keeps its outline.

@@ -34,6 +34,7 @@
 #include "engine/ui/FrameRecord.h"
 #include "engine/window/Window.h"
 #include "world/PopupDailyRewards.h"
+#include "world/PopupGetRewardsView.h"
 #include "world/PopupTaskView.h"
 #include "world/TaskPrefs.h"
 
@@ -503,6 +504,16 @@ TEST_F(MenuWindowTest, LoadingScreensHubAndRoomPopupsReadWellInBothLanguages) {
         tasks->Show(GameEventType::ColorRestoration);
         Step(30);
         ASSERT_EQ(CurrentScreen(), "PopupTaskView(Clone)");
+        ExpectReadableTexts(ru + CurrentScreen());
+        BackKey();
+        StepUntil([&] { return CurrentScreen().empty(); }, 2);
+
+        // The rewards of a finished goal: coins and the event's stars.
+        auto* rewards = PopupManager::Instance()->GetRegisteredPopup<PopupGetRewardsView>();
+        ASSERT_NE(rewards, nullptr);
+        rewards->Show(20, 5, GameEventType::YselleHouse);
+        Step(150);  // its rows come in after two seconds
+        ASSERT_EQ(CurrentScreen(), "PopupGetRewardsView(Clone)");
         ExpectReadableTexts(ru + CurrentScreen());
         BackKey();
         StepUntil([&] { return CurrentScreen().empty(); }, 2);

@@ -368,6 +368,11 @@ def icon(kind):
         _poly(c, _star_pts(64, 66, 54, inner=0.5), outer)
         _poly(c, _star_pts(64, 68, 40, inner=0.5), inner)
         c.ellipse(50, 50, 9, 6, shine, angle=-0.6)
+    elif kind == "Check":  # a reward already taken
+        c.ellipse(64, 68, 48, 48, S, soft=6)
+        c.ellipse(64, 64, 48, 48, (0.3, 0.72, 0.4, 1))
+        c.ellipse(64, 60, 40, 40, (0.42, 0.82, 0.5, 1))
+        c.polygon([(38, 64), (48, 54), (58, 66), (84, 40), (94, 50), (58, 86)], (1, 1, 1, 1))
     elif kind == "Sensitivity":  # a fingertip's touch with its ripples
         col = (0.4, 0.7, 0.95, 1)
         c.ellipse(64, 64, 14, 14, col)
@@ -386,7 +391,7 @@ STARS = {
     "Star Pink": ((0.88, 0.3, 0.6, 1), (1.0, 0.6, 0.8, 1), (1, 1, 1, 0.7)),
 }
 
-ICONS = ["Coin", "Coins", "Heart", "Energy", "Like", "Star", "Star Blue", "Star Pink", "Sound", "Music", "Notifications", "Language",
+ICONS = ["Coin", "Coins", "Heart", "Energy", "Like", "Star", "Star Blue", "Star Pink", "Check", "Sound", "Music", "Notifications", "Language",
          "Sensitivity"]
 # The bonuses' pictures, where the shop's presets name them.
 BONUS_ICONS = ["ExtraMove", "ExtraTime", "Hints", "StargleeHelp", "Bomb", "ColorBomb", "Lollipop", "Switch"]
