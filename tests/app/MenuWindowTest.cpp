@@ -17,11 +17,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "backend/DateTime.h"
 #include "core/AppData.h"
 #include "core/Localization.h"
 #include "core/MenuFixture.h"
@@ -30,12 +32,18 @@
 #include "core/popups/PopupManager.h"
 #include "core/widgets/LoadingView.h"
 #include "core/SceneLoader.h"
+#include "engine/Resources.h"
+#include "engine/Time.h"
 #include "engine/input/Screen.h"
 #include "engine/ui/FrameRecord.h"
 #include "engine/window/Window.h"
+#include "world/PopupAddBonusesView.h"
+#include "world/PopupAddCurrencyView.h"
 #include "world/PopupDailyRewards.h"
 #include "world/PopupGetRewardsView.h"
+#include "world/PopupNeedMoreEnergyView.h"
 #include "world/PopupTaskView.h"
+#include "world/PopupUnlockMethodView.h"
 #include "world/TaskPrefs.h"
 
 extern char** environ;
@@ -507,6 +515,28 @@ TEST_F(MenuWindowTest, LoadingScreensHubAndRoomPopupsReadWellInBothLanguages) {
         ExpectReadableTexts(ru + CurrentScreen());
         BackKey();
         StepUntil([&] { return CurrentScreen().empty(); }, 2);
+
+        // The room's other popups: bonuses, coins, energy and an unlock.
+        auto* bonuses = PopupManager::Instance()->GetRegisteredPopup<PopupAddBonusesView>();
+        ASSERT_NE(bonuses, nullptr);
+        auto* coins = PopupManager::Instance()->GetRegisteredPopup<PopupAddCurrencyView>();
+        auto* energy = PopupManager::Instance()->GetRegisteredPopup<PopupNeedMoreEnergyView>();
+        auto* unlock = PopupManager::Instance()->GetRegisteredPopup<PopupUnlockMethodView>();
+        ASSERT_TRUE(coins && energy && unlock);
+        // The energy popup counts down to its refill: an hour away on a clock that stands still.
+        const auto now = Engine::Time::UtcNow();
+        Engine::Time::SetUtcSource([now] { return now; });
+        PrefsData::Instance()->Currency().EnergyRecoveryTime = Project::Utils::DateTime::UtcNow().AddSeconds(3600);
+        for (auto show : std::vector<std::function<void()>>{
+                 [&] { bonuses->Show(true, true, true, false); }, [&] { coins->Show(); }, [&] { energy->Show(); },
+                 [&] { unlock->Show(40, false, Engine::Resources::Load<Engine::Sprite>("Sprites/Icons/Star")); }}) {
+            show();
+            Step(30);
+            ExpectReadableTexts(ru + CurrentScreen());
+            BackKey();
+            StepUntil([&] { return CurrentScreen().empty(); }, 2);
+        }
+        Engine::Time::SetUtcSource(nullptr);
 
         // The rewards of a finished goal: coins and the event's stars.
         auto* rewards = PopupManager::Instance()->GetRegisteredPopup<PopupGetRewardsView>();
