@@ -172,7 +172,7 @@ class Gltf:
 
     def tobytes(self):
         doc = {k: v for k, v in self.doc.items() if v != []}
-        while len(self.bin) % 4:
+        while len(self.bin) % 4 or not self.bin:  # a file of nodes only still carries a (padding) binary chunk
             self.bin.append(0)
         doc["buffers"] = [{"byteLength": len(self.bin)}]
         text = json.dumps(doc, separators=(",", ":"), ensure_ascii=True).encode("ascii")
