@@ -225,7 +225,7 @@ def _cut_scene_file(name, length, n, timing, first_index, effects, path_fn, came
     root = g.node(name, extras={"components": comps})
     mat = g.material("Room", roughness=0.85, extras=ROOM_MATERIAL)
     m = merge(creature_parts())
-    creature = g.node("Grumvok", mesh=g.mesh("Grumvok", [{"positions": m.pos, "normals": m.nrm, "uvs": m.uv, "colors": m.col,
+    creature = g.node("Grumvok", mesh=g.mesh("Grumvok", [{"positions": m.pos, "normals": m.nrm, "colors": m.col, "byte_colors": True,
                                                            "indices": m.tri, "material": mat}]), parent=root)
     times, pos, rot = _flight(path_fn, length)
     g.animation("Fly", [(creature, "translation", times, pos, "LINEAR"), (creature, "rotation", times, rot, "LINEAR")],

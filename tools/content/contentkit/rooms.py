@@ -156,7 +156,7 @@ def mushroom(cap_col):
              ellipsoid((0, 0.32, 0), (0.3, 0.2, 0.3), 20, 8, lat0=0.0).colored(_c(cap_col))]
     for k in range(5):
         a = k / 5 * 2 * math.pi
-        parts.append(ball((math.sin(a) * 0.17, 0.44, math.cos(a) * 0.17), 0.035, WHITE))
+        parts.append(ball((math.sin(a) * 0.17, 0.475, math.cos(a) * 0.17), 0.04, WHITE))
     return parts
 
 
@@ -193,7 +193,7 @@ def garland(radius, a0, a1, y, cols, n=22):
     parts.append(tube(pts, [0.012] * len(pts), nu=5).colored(_c(WOOD_DARK)))
     for i in range(n):
         p = pts[i]
-        parts.append(ellipsoid((p[0], p[1] - 0.12, p[2]), (0.08, 0.12, 0.08), 8, 6, lat1=0.0, lat0=-math.pi / 2)
+        parts.append(ellipsoid((p[0], p[1] - 0.04, p[2]), (0.11, 0.2, 0.09), 8, 6, lat1=0.0, lat0=-math.pi / 2)
                      .colored(_c(cols[i % len(cols)])))
     return parts
 
@@ -459,7 +459,8 @@ class RoomWriter:
     def mesh_node(self, name, parts, parent, translation=None, rotation=None, extras=None):
         m = merge(parts)
         self.tris += len(m.tri) // 3
-        mesh = self.g.mesh(name, [{"positions": m.pos, "normals": m.nrm, "uvs": m.uv, "colors": m.col,
+        # the room shader draws vertex colours only: no texture coordinates
+        mesh = self.g.mesh(name, [{"positions": m.pos, "normals": m.nrm, "colors": m.col, "byte_colors": True,
                                    "indices": m.tri, "material": self.mat}])
         i = self.node(name, translation=translation, rotation=rotation, mesh=mesh, parent=parent, extras=extras)
         lo = [min(v[k] for v in m.pos) for k in range(3)]
@@ -590,8 +591,8 @@ def base_room():
     w.prop("Balloons", balloons([(1, 0.55, 0.65), (0.6, 0.8, 1.0), (1, 0.88, 0.45)]), pos, rot)
     for k, (x, z, col) in enumerate(((1.05, 0.85, (1.0, 0.7, 0.8)), (-1.1, 0.95, (0.7, 0.85, 1.0)))):
         w.prop("Cushion %d" % (k + 1), cushion(col), (x, 0.03, z))
-    for k, x in enumerate((1.5, -1.5)):
-        w.prop("Mushroom %d" % (k + 1), mushroom(((1.0, 0.45, 0.5), (0.7, 0.55, 1.0))[k]), (x, 0, 3.9))
+    for k, x in enumerate((2.6, -2.6)):
+        w.prop("Mushroom %d" % (k + 1), mushroom(((1.0, 0.45, 0.5), (0.7, 0.55, 1.0))[k]), (x, 0, 2.6))
     for k, x in enumerate((1.3, -1.3)):
         w.prop("Flower Pot %d" % (k + 1), flower_pot(WOOD, ((1, 0.55, 0.7), (0.75, 0.6, 1.0))[k]), (x, 0, -2.6))
     for k in range(8):
@@ -651,11 +652,29 @@ def house(fairy):
     for k in range(5):
         a = k / 5 * 2 * math.pi
         w.point("Point %d" % (k + 1), (math.sin(a) * 1.8, 0, math.cos(a) * 1.8), math.degrees(a) + 180)
+    if fairy != "Yselle":  # the Yselle house gets its things from its event instead
+        cosy(w, t)
     objects = yselle_objects(w, t) if fairy == "Yselle" else []
     w.finish(spawn=(0, 0, 1.6), camera=(0, 2.0, 4.6), pitch_down=12)
     events.colour_restoration(w, [])
     events.yselle_house(w, objects)
     return w
+
+
+def cosy(w, t):
+    """The small things that make a house a home."""
+    R = w.radius
+    pos, rot = _on_wall(R, 160, 2.8)
+    w.prop("Painting", painting(t["accent"], (0.75, 0.88, 1.0), (0.55, 0.82, 0.5)), pos, rot)
+    pos, rot = _on_wall(R, 200, 2.7)
+    w.prop("Clock", wall_clock(t["accent"]), pos, rot)
+    w.prop("Garland", garland(R - 0.08, 98, 262, 3.55, [t["main"], t["accent"], WHITE, (1.0, 0.85, 0.45)]), (0, 0, 0))
+    w.prop("Teddy", teddy((0.9, 0.7, 0.5)), (0.3, 0.55, -3.55))
+    w.prop("Vase", vase(t["main"], [(1, 0.55, 0.65), (1, 0.85, 0.4), (0.7, 0.6, 1.0)]), (1.0, 0.59, -0.5))
+    for k, p in enumerate(((1.05, 0.03, 0.75), (-1.05, 0.03, 0.8))):
+        w.prop("Cushion %d" % (k + 1), cushion((t["main"], t["accent"])[k], 0.28), p)
+    w.prop("Mushroom", mushroom(t["accent"]), (-2.0, 0, 1.5))
+    w.prop("Pouf", pouf(t["main"]), (-1.4, 0, -1.3))
 
 
 def yselle_objects(w, t):
@@ -677,12 +696,12 @@ def yselle_objects(w, t):
 
     warm = [(1.0, 0.55, 0.6), (1.0, 0.8, 0.4), (0.65, 0.8, 1.0), (0.8, 0.65, 1.0), (0.65, 0.88, 0.6)]
     group("Flower Pots", [(flower_pot(t["accent"], warm[k]), (3.7 + 0.1 * k, 0, 2.2 - 0.38 * k)) for k in range(3)])
-    group("Cushions", [(cushion(warm[k], 0.28), p) for k, p in enumerate(((0.95, 0.03, 1.15), (-0.95, 0.03, 1.2), (0.0, 0.03, 1.75)))])
+    group("Cushions", [(cushion(warm[k], 0.28), p) for k, p in enumerate(((1.05, 0.03, 0.75), (-1.05, 0.03, 0.8), (0.0, 0.03, -0.95)))])
     one("Teddy", teddy((0.95, 0.75, 0.5)), (0.3, 0.55, -3.55))
-    group("Lanterns", [(lantern(warm[k]), (-2.6 + 0.4 * k, 0, 1.0 + 0.15 * (k % 2))) for k in range(3)])
+    group("Lanterns", [(lantern(warm[k]), (-3.5 + 0.2 * k, 0, -0.2 + 0.4 * k)) for k in range(3)])
     pos, rot = _on_wall(R, 140, 2.85)
     one("Painting 1", painting(t["accent"], (0.7, 0.85, 1.0), (0.55, 0.82, 0.5)), pos, rot)
-    one("Mushroom 1", mushroom((1.0, 0.5, 0.45)), (-1.9, 0, 2.5))
+    one("Mushroom 1", mushroom((1.0, 0.5, 0.45)), (-2.0, 0, 1.5))
     group("Candles", [(candle(warm[k]), (0.95 + 0.22 * k, 0.59, -0.55 + 0.06 * (k % 2))) for k in range(3)])
     pos, rot = _on_wall(R, 200, 2.4)
     group("Butterflies", [(butterfly(warm[k]), add(pos, rotate(rot, ((k - 1) * 0.45, 0.3 * (k % 2), 0.0)))) for k in range(3)], rot)
@@ -691,11 +710,11 @@ def yselle_objects(w, t):
     pos, rot = _on_wall(R, 220, 2.85)
     one("Painting 2", painting(t["accent"], (1.0, 0.85, 0.9), (0.6, 0.85, 0.55)), pos, rot)
     one("Toy Chest", toy_chest((0.65, 0.8, 1.0), t["accent"]), *_on_floor(205, 3.9))
-    one("Mushroom 2", mushroom((0.7, 0.55, 1.0)), (2.0, 0, 2.4))
+    one("Mushroom 2", mushroom((0.7, 0.55, 1.0)), (2.0, 0, 1.7))
     pos, rot = _on_wall(R, 120, 2.7)
     group("Stars", [(star(t["main"] if k % 2 else (1.0, 0.95, 0.6)), add(pos, rotate(rot, ((k - 1) * 0.42, 0.35 * ((k + 1) % 2), 0.0))))
                     for k in range(3)], rot)
-    one("Bunny", teddy((1.0, 0.93, 0.95)), (-0.55, 0, 2.05), quat_axis((0, 1, 0), 20))
+    one("Bunny", teddy((1.0, 0.93, 0.95)), (-1.5, 0, 0.1), quat_axis((0, 1, 0), 30))
     pos, rot = _on_wall(R, 160, 2.45)
     one("Clock", wall_clock(t["accent"]), pos, rot)
     one("Armchair", armchair(t["main"]), (2.6, 0, -2.0), quat_axis((0, 1, 0), -55))
@@ -715,7 +734,7 @@ def yselle_objects(w, t):
     one("Globe", [cylinder((0, 0, 0), 0.15, 0.04).colored(_c(WOOD_DARK)), cylinder((0, 0.04, 0), 0.025, 0.5).colored(_c(WOOD_DARK)),
                   ball((0, 0.72, 0), 0.22, (0.55, 0.75, 1.0)), ellipsoid((0.05, 0.78, 0.12), (0.1, 0.08, 0.1), 10, 6).colored((0.6, 0.85, 0.5, 1)),
                   ellipsoid((-0.1, 0.65, 0.1), (0.08, 0.06, 0.12), 10, 6).colored((0.6, 0.85, 0.5, 1))], (-2.1, 0, -1.8))
-    one("Floor Lamp", lamp((1.0, 0.8, 0.55)), (2.8, 0, 1.1))
+    one("Floor Lamp", lamp((1.0, 0.8, 0.55)), (-1.0, 0, -3.0))
     one("Crown Pillow", cushion((0.8, 0.6, 1.0), 0.22) + [cylinder((0, 0.2, 0), 0.1, 0.08).colored((1.0, 0.85, 0.35, 1))] +
         [ball((math.sin(k * 1.2566) * 0.1, 0.31, math.cos(k * 1.2566) * 0.1), 0.025, (1.0, 0.85, 0.35)) for k in range(5)], (1.35, 0, -1.55))
     one("Fairy Statue", fairy_statue(t["main"]), *_on_floor(88, 4.3))
