@@ -10,7 +10,7 @@ import json
 import math
 
 from .glb import Gltf
-from .meshkit import add, cylinder, ellipsoid, merge, mul, norm, quat_axis, quat_mul, sub, tube
+from .meshkit import add, ellipsoid, merge, mul, norm, quat_axis, quat_mul, sub, tube
 
 ROOM_MATERIAL = {"shader": "Lumora/Room", "keywords": ["_USEGLOW_NONE", "_USEHUE_NONE"],
                  "vectors": {"_Hue": [0.0, 0.5, 0.5, 0.5]}}
@@ -83,7 +83,11 @@ def view_pose(w, target, height, distance):
     r = math.hypot(pos[0], pos[2])
     if r > limit:
         pos = (pos[0] * limit / r, 0.0, pos[2] * limit / r)
-    pos = (pos[0], height, pos[2])
+    return camera_looking((pos[0], height, pos[2]), target)
+
+
+def camera_looking(pos, target):
+    """A pose at pos turned towards target (a camera looks along its +z)."""
     look = sub(target, pos)
     yaw = math.degrees(math.atan2(look[0], look[2]))
     pitch = math.degrees(math.atan2(-look[1], math.hypot(look[0], look[2])))
@@ -256,20 +260,13 @@ def _loop_path(radius, y, length, enter, leave):
     return at
 
 
-def _camera_looking(pos, target):
-    look = sub(target, pos)
-    yaw = math.degrees(math.atan2(look[0], look[2]))
-    pitch = math.degrees(math.atan2(-look[1], math.hypot(look[0], look[2])))
-    return pos, quat_mul(quat_axis((0, 1, 0), yaw), quat_axis((1, 0, 0), pitch))
-
-
 def grumvok_file():
     length = timeline_length(COLOUR_TASKS, GRUMVOK_TIMING)
     ctrl = {"type": "GrumvokController", "fields": {
         "SetColorFx": ["Effects/DrainFx %d" % (k + 1) for k in range(GRUMVOK_EFFECTS)], "playableDirector": ""}}
     return _cut_scene_file("Grumvok", length, COLOUR_TASKS, GRUMVOK_TIMING, 1, GRUMVOK_EFFECTS,
                            _loop_path(3.6, 3.0, length, (7.5, 4.5, 3.0), (-7.5, 4.5, 3.0)),
-                           _camera_looking((0.0, 4.2, 8.6), (0.0, 1.4, -1.5)), ctrl)
+                           camera_looking((0.0, 4.2, 8.6), (0.0, 1.4, -1.5)), ctrl)
 
 
 def yselle_cut_scene_file():
@@ -277,7 +274,7 @@ def yselle_cut_scene_file():
     length = timeline_length(YSELLE_TASKS, YSELLE_TIMING)
     return _cut_scene_file("YselleCutScene", length, YSELLE_TASKS, YSELLE_TIMING, 0, YSELLE_EFFECTS,
                            _loop_path(2.4, 2.4, length, (5.5, 3.5, 2.0), (-5.5, 3.5, 2.0)),
-                           _camera_looking((0.0, 3.0, 6.0), (0.0, 1.0, -1.2)))
+                           camera_looking((0.0, 3.0, 6.0), (0.0, 1.0, -1.2)))
 
 
 def view_points_file(rooms):
