@@ -695,7 +695,7 @@ def yselle_objects(w, t):
         made[name] = g
 
     warm = [(1.0, 0.55, 0.6), (1.0, 0.8, 0.4), (0.65, 0.8, 1.0), (0.8, 0.65, 1.0), (0.65, 0.88, 0.6)]
-    group("Flower Pots", [(flower_pot(t["accent"], warm[k]), (3.7 + 0.1 * k, 0, 2.2 - 0.38 * k)) for k in range(3)])
+    group("Flower Pots", [(flower_pot(t["accent"], warm[k]), (4.3, 0, 0.5 - 0.4 * k)) for k in range(3)])
     group("Cushions", [(cushion(warm[k], 0.28), p) for k, p in enumerate(((1.05, 0.03, 0.75), (-1.05, 0.03, 0.8), (0.0, 0.03, -0.95)))])
     one("Teddy", teddy((0.95, 0.75, 0.5)), (0.3, 0.55, -3.55))
     group("Lanterns", [(lantern(warm[k]), (-3.5 + 0.2 * k, 0, -0.2 + 0.4 * k)) for k in range(3)])
@@ -737,7 +737,7 @@ def yselle_objects(w, t):
     one("Floor Lamp", lamp((1.0, 0.8, 0.55)), (-1.0, 0, -3.0))
     one("Crown Pillow", cushion((0.8, 0.6, 1.0), 0.22) + [cylinder((0, 0.2, 0), 0.1, 0.08).colored((1.0, 0.85, 0.35, 1))] +
         [ball((math.sin(k * 1.2566) * 0.1, 0.31, math.cos(k * 1.2566) * 0.1), 0.025, (1.0, 0.85, 0.35)) for k in range(5)], (1.35, 0, -1.55))
-    one("Fairy Statue", fairy_statue(t["main"]), *_on_floor(88, 4.3))
+    one("Fairy Statue", fairy_statue(t["main"]), (0.98, 0, -3.0), quat_axis((0, 1, 0), -15))
     w.prop("Garland", garland(R - 0.08, 98, 262, 3.55, warm), (0, 0, 0), parent=root)
     made["Garland"] = w.renderers[-1]
     pos, rot = _on_wall(R, 180, 2.35)
