@@ -74,10 +74,15 @@ def _events_node(w):
 # ---- camera points -------------------------------------------------------------------------------
 
 def view_pose(w, target, height, distance):
-    """A camera pose that watches target from the room's open front side, inside the walls."""
+    """A camera pose that watches target from the room's middle, or, for the things near the room's
+    open front, from further out in front, so the room stays behind what it shows; always inside
+    the walls' circle."""
     anchor = (0.0, 0.0, 1.2)
     d = (anchor[0] - target[0], 0.0, anchor[2] - target[2])
-    d = norm(d) if math.hypot(d[0], d[2]) > 0.5 else (0.0, 0.0, 1.0)
+    if target[2] > anchor[2] + 0.5 or math.hypot(d[0], d[2]) < 0.5:
+        d = (0.0, 0.0, 1.0)
+    else:
+        d = norm(d)
     pos = add((target[0], 0.0, target[2]), mul(d, distance))
     limit = w.radius - 0.9
     r = math.hypot(pos[0], pos[2])

@@ -210,10 +210,11 @@ bool RoomPictures(const fs::path& dir) {
         const char* room;
         const char* event;
         int index;
-    } views[] = {{"RoomBase", "ColorRestoration", 1},  {"RoomBase", "ColorRestoration", 13},
-                 {"RoomBase", "ColorRestoration", 32}, {"RoomBase", "ColorRestoration", 50},
-                 {"RoomYselle", "YselleHouse", 0},     {"RoomYselle", "YselleHouse", 16},
-                 {"RoomYselle", "YselleHouse", 29}};
+    } views[] = {{"RoomBase", "ColorRestoration", 1},    {"RoomBase", "ColorRestoration", 13},
+                 {"RoomBase", "ColorRestoration", 18},   {"RoomBase", "ColorRestoration", 32},
+                 {"RoomBase", "ColorRestoration", 35},   {"RoomBase", "ColorRestoration", 50},
+                 {"RoomYselle", "YselleHouse", 0},       {"RoomYselle", "YselleHouse", 5},
+                 {"RoomYselle", "YselleHouse", 16},      {"RoomYselle", "YselleHouse", 29}};
     for (auto& v : views) {
         std::string name = std::string(v.event) + "/Point " + std::to_string(v.index);
         shoot(v.room, nullptr, 1, std::string(v.room) + "_View_" + std::to_string(v.index),
