@@ -280,6 +280,7 @@ TEST_F(GeneratedContent, TheColourEventRestoresEveryObjectOfTheBaseRoomTaskByTas
     for (auto& fx : g["SetColorFx"]) ExpectEffect(cut, fx);
     GameObject* made = Build(scene);
     ASSERT_TRUE(made);
+    EXPECT_FALSE(made->activeSelf()) << "a loaded cut scene shows (and takes the camera) before it plays";
     EXPECT_EQ(PlayToTheEnd(*made), Counting(1, static_cast<int>(objects.size())));
 
     // The Yselle house's door starts locked and is the trigger the house event unlocks.

@@ -231,7 +231,8 @@ def _cut_scene_file(name, length, n, timing, first_index, effects, path_fn, came
     markers = [{"time": round(first + step * k, 4), "target": "", "message": "CutSceneUpdateColors(%d)" % (k + first_index)}
                for k in range(n)]
     comps.append({"type": "PlayableDirector", "fields": {"duration": round(length, 4), "playOnAwake": False, "markers": markers}})
-    root = g.node(name, extras={"components": comps})
+    # Hidden until it plays: its camera would take over the room's view.
+    root = g.node(name, extras={"active": False, "components": comps})
     mat = g.material("Room", roughness=0.85, extras=ROOM_MATERIAL)
     m = merge(creature_parts())
     creature = g.node("Grumvok", mesh=g.mesh("Grumvok", [{"positions": m.pos, "normals": m.nrm, "colors": m.col, "byte_colors": True,
