@@ -140,6 +140,14 @@ TEST_F(GeneratedContent, JewelsAndRoomsLoadWithTheirTriggers) {
     for (const char* r : {"RoomQuilla", "RoomLinnet", "RoomHazelle", "RoomMarvie", "RoomYselle", "BeautySaloon_v_0_0_1",
                           "Wardrobe"})
         EXPECT_TRUE(Model::Load(std::string("Prefabs/Rooms/") + r)) << r;
+    // The in-room gomoku board and every house's way out.
+    auto marvie = Model::Load("Prefabs/Rooms/RoomMarvie");
+    ASSERT_TRUE(marvie);
+    std::set<std::string> inHouse;
+    for (auto& n : marvie->nodes)
+        if (!n.extras.empty()) inHouse.insert(nlohmann::json::parse(n.extras).value("trigger", ""));
+    EXPECT_TRUE(inHouse.count("PointsTrigger"));
+    EXPECT_TRUE(inHouse.count("QuitFromLocationTrigger"));
 }
 
 // ---- the world events ------------------------------------------------------------------------

@@ -266,6 +266,17 @@ def dresser(col, knobs):
     return parts
 
 
+def points_board(frame_col):
+    """A gomoku board hung on the wall, a few stones already played."""
+    parts = [box((0, 0, 0), (0.48, 0.38, 0.04), frame_col, 0.2), box((0, 0, 0.035), (0.42, 0.32, 0.01), (0.98, 0.9, 0.7), 0.1)]
+    for k in range(7):
+        parts.append(box((-0.36 + 0.12 * k, 0, 0.05), (0.004, 0.3, 0.004), (0.6, 0.45, 0.35), 0.5))
+        parts.append(box((0, -0.27 + 0.09 * k, 0.05), (0.4, 0.004, 0.004), (0.6, 0.45, 0.35), 0.5))
+    for k, (i, j) in enumerate(((2, 3), (3, 3), (3, 2), (4, 4), (2, 2), (4, 2))):
+        parts.append(ball((-0.36 + 0.12 * i, -0.27 + 0.09 * j, 0.06), 0.035, WHITE if k % 2 else (0.35, 0.3, 0.45)))
+    return parts
+
+
 def star(col, r=0.2):
     pts = []
     p = Part()
@@ -487,6 +498,14 @@ class RoomWriter:
         self.node("Marker", translation=(0, 2 * half[1] + 0.35, 0), parent=zone)
         return zone
 
+    def tap_target(self, kind, name, parts, pos, rot, half, fields=None):
+        """A tappable object outside the zones (it checks its own distance to the camera)."""
+        comps = [{"type": "BoxCollider", "fields": {"center": [0, 0, 0], "size": [2 * h for h in half]}}]
+        extras = {"components": comps, "trigger": kind}
+        if fields:
+            extras["fields"] = fields
+        return self.mesh_node(name, parts, self.props, pos, rot, extras=extras)
+
     def point(self, name, pos, yaw=0.0):
         self.point_count += 1
         return self.node(name, translation=pos, rotation=quat_axis((0, 1, 0), yaw), parent=self.points)
@@ -654,6 +673,9 @@ def house(fairy):
         w.point("Point %d" % (k + 1), (math.sin(a) * 1.8, 0, math.cos(a) * 1.8), math.degrees(a) + 180)
     if fairy != "Yselle":  # the Yselle house gets its things from its event instead
         cosy(w, t)
+    if fairy == "Marvie":  # her wall board opens the gomoku game right in the room
+        pos, rot = _on_wall(R, 95, 1.55)
+        w.tap_target("PointsTrigger", "Points Board", points_board(t["accent"]), pos, rot, (0.5, 0.4, 0.08), {"MinDistance": 7})
     objects = yselle_objects(w, t) if fairy == "Yselle" else []
     w.finish(spawn=(0, 0, 1.6), camera=(0, 2.0, 4.6), pitch_down=12)
     events.colour_restoration(w, [])
