@@ -86,15 +86,19 @@ void main() {
 }
 )";
 
-// Copies _MainTex over the target: texel for texel at the same size, bilinear otherwise.
+// Copies _MainTex over the target: texel for texel at the same size
+// (ENG_EXACT), bilinear otherwise. Two variants rather than a branch: a
+// software GPU runs both sides of every branch.
 inline const char* const kCopyFragment = R"(
 in vec2 v_uv;
 uniform sampler2D _MainTex;
-uniform int eng_Exact;
 out vec4 fragColor;
 void main() {
-    if (eng_Exact == 1) fragColor = texelFetch(_MainTex, ivec2(gl_FragCoord.xy), 0);
-    else fragColor = texture(_MainTex, v_uv);
+#ifdef ENG_EXACT
+    fragColor = texelFetch(_MainTex, ivec2(gl_FragCoord.xy), 0);
+#else
+    fragColor = texture(_MainTex, v_uv);
+#endif
 }
 )";
 

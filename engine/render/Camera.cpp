@@ -155,7 +155,7 @@ void DrawRenderer(Renderer& r, const Matrix4x4& viewProj, const std::vector<Ligh
         }
         glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<uintptr_t>(start) * sizeof(GLuint)));
-        Gpu::CountDraw();
+        Gpu::CountDraw(count / 3);
     }
 }
 

@@ -49,6 +49,8 @@ struct State {
     void* context = nullptr;
     std::thread::id thread;
     int draws = 0;
+    bool software = false;  // a rasteriser on the CPU (llvmpipe, softpipe)
+    int unflushedTriangles = 0;
     GLuint emptyVao = 0;
     std::map<std::string, Program> programs;
     std::set<std::string> failedPrograms;
@@ -88,12 +90,20 @@ void ForgetObjects() {
     s.dead.clear();
 }
 
+// Triangles sent between flushes on a software GPU: enough to keep the
+// rasteriser threads busy, few enough that they start early.
+constexpr int kFlushTriangles = 16384;
+
 bool CheckVersion() {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     if (!version) {
         S().error = "the OpenGL context answers no version";
         return false;
     }
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string r = renderer ? renderer : "";
+    S().software = r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos;
+    S().unflushedTriangles = 0;
     int v = epoxy_gl_version();
     S().es = !epoxy_is_desktop_gl();
     if ((S().es && v < 30) || (!S().es && v < 33)) {
@@ -250,6 +260,17 @@ void Finish() {
 int drawCalls() { return S().draws; }
 void ResetDrawCalls() { S().draws = 0; }
 void CountDraw() { ++S().draws; }
+
+void CountDraw(int triangles) {
+    State& s = S();
+    ++s.draws;
+    if (!s.software) return;
+    s.unflushedTriangles += triangles;
+    if (s.unflushedTriangles >= kFlushTriangles) {
+        glFlush();
+        s.unflushedTriangles = 0;
+    }
+}
 
 // --- Textures and targets -------------------------------------------------
 
@@ -498,6 +519,16 @@ std::string Header(const std::vector<std::string>& keywords, bool fragment) {
         // The renderer's own settings: NAME=VALUE.
         if (auto eq = k.find('='); eq != std::string::npos && k.rfind("ENG_", 0) == 0) {
             h += "#define " + k.substr(0, eq) + " " + k.substr(eq + 1) + "\n";
+            continue;
+        }
+        // A keyword with a whole number, NAME=123, defines NAME as that number:
+        // a variant per value, such as a loop length the compiler can unroll.
+        if (auto eq = k.find('='); eq != std::string::npos) {
+            std::string name = k.substr(0, eq), value = k.substr(eq + 1);
+            bool ok = !name.empty() && !std::isdigit(static_cast<unsigned char>(name[0])) && !value.empty() && value.size() < 10;
+            for (char c : name) ok = ok && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
+            for (char c : value) ok = ok && std::isdigit(static_cast<unsigned char>(c));
+            if (ok) h += "#define " + name + " " + value + "\n";
             continue;
         }
         // Keywords become macro names: only identifier characters pass.

@@ -61,6 +61,11 @@ void Finish();
 int drawCalls();
 void ResetDrawCalls();
 void CountDraw();
+// Counts a draw of that many triangles. A software GPU (llvmpipe) starts
+// rasterising only when its commands are flushed: a frame of many triangles
+// is flushed every few thousand, so its rasteriser threads draw the first
+// objects while this thread still sends the rest.
+void CountDraw(int triangles);
 
 }  // namespace Gpu
 }  // namespace Engine
