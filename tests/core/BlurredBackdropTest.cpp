@@ -33,6 +33,15 @@ protected:
                 rt->pixels()[y * w + x] = x < w / 2 ? Color32{0, 0, 0, 255} : Color32{255, 255, 255, 255};
         return rt;
     }
+    static std::shared_ptr<Engine::RenderTexture> Noise(int w, int h, uint32_t seed) {
+        auto rt = std::make_shared<Engine::RenderTexture>(w, h, 0);
+        for (auto& p : rt->pixels()) {
+            seed = seed * 1664525u + 1013904223u;
+            p = Color32{static_cast<uint8_t>(seed >> 24), static_cast<uint8_t>(seed >> 16), static_cast<uint8_t>(seed >> 8), 255};
+        }
+        rt->MarkChanged();
+        return rt;
+    }
 };
 
 TEST_F(BlurredBackdropTest, FullScreenTargetIsReusedUntilTheScreenSizeChanges) {
@@ -92,13 +101,7 @@ TEST_F(BlurredBackdropTest, TheGpuPassesWeighAsTheBoxBlurDoes) {
     // against the box arithmetic worked out here, edges repeating.
     RTManager::RegisterBlurShader();
     const int w = 16, h = 6;
-    auto rt = std::make_shared<Engine::RenderTexture>(w, h, 0);
-    uint32_t seed = 7;
-    for (auto& p : rt->pixels()) {
-        seed = seed * 1664525u + 1013904223u;
-        p = Color32{static_cast<uint8_t>(seed >> 24), static_cast<uint8_t>(seed >> 16), static_cast<uint8_t>(seed >> 8), 255};
-    }
-    rt->MarkChanged();
+    auto rt = Noise(w, h, 7);
     const std::vector<Color32> before = rt->pixels();
     auto out = std::make_shared<Engine::RenderTexture>(w, h, 0);
     for (float radius : {1.0f, 2.5f}) {
@@ -127,13 +130,7 @@ TEST_F(BlurredBackdropTest, TheVariantForOneReachBlursAsTheGeneralShader) {
     // exactly as the shader that reads the radius per pixel.
     RTManager::RegisterBlurShader();
     const int w = 13, h = 9;
-    auto rt = std::make_shared<Engine::RenderTexture>(w, h, 0);
-    uint32_t seed = 11;
-    for (auto& p : rt->pixels()) {
-        seed = seed * 1664525u + 1013904223u;
-        p = Color32{static_cast<uint8_t>(seed >> 24), static_cast<uint8_t>(seed >> 16), static_cast<uint8_t>(seed >> 8), 255};
-    }
-    rt->MarkChanged();
+    auto rt = Noise(w, h, 11);
     auto general = std::make_shared<Engine::RenderTexture>(w, h, 0);
     auto fixed = std::make_shared<Engine::RenderTexture>(w, h, 0);
     Engine::Material variant(RTManager::BlurShaderName);
