@@ -23,10 +23,15 @@ vec3 Lit(vec3 rgb, vec3 normal) {
     if (dot(normal, normal) <= 1e-12) return rgb;
     vec3 n = normalize(normal);
     vec3 light = eng_Ambient.rgb;
+#ifdef ENG_LIGHTS
+    // The light count is fixed per variant, so the loop unrolls.
+    for (int i = 0; i < ENG_LIGHTS; ++i) light += eng_LightColor[i].rgb * max(0.0, -dot(n, eng_LightDir[i].xyz));
+#else
     for (int i = 0; i < 4; ++i) {
         if (i >= eng_LightCount) break;
         light += eng_LightColor[i].rgb * max(0.0, -dot(n, eng_LightDir[i].xyz));
     }
+#endif
     return rgb * light;
 #endif
 }
@@ -72,7 +77,11 @@ uniform sampler2D _LayerMask;
 uniform vec4 _LayerMask_TexelSize;
 out vec4 fragColor;
 void main() {
+#ifdef ENG_NO_TEXTURE
+    vec4 tex = vec4(1.0);  // the white an unset picture reads as, without sampling it
+#else
     vec4 tex = texture(_MainTex, v_uv);
+#endif
 #ifdef _LAYERMASK_VERTEX
     // Parts made of plain shapes say per vertex which layer they take.
     vec4 mask = v_color;
@@ -111,7 +120,11 @@ uniform float _ZoneRadius[10];
 uniform vec4 _ZoneObjectPosition[10];
 out vec4 fragColor;
 void main() {
+#ifdef ENG_NO_TEXTURE
+    vec4 c = _Color * v_color;  // an unset picture reads as white
+#else
     vec4 c = _Color * v_color * texture(_MainTex, v_uv);
+#endif
 #ifdef _USEHUE_USE
     c.rgb = ApplyHue(c.rgb);
 #endif

@@ -11,8 +11,12 @@
 //            macro ENG_LIGHTS in the built-in program); vec4
 //            eng_LightDir[4], eng_LightColor[4] (directions the light
 //            travels, world space; colour times intensity); float eng_Opaque;
-//            with SKINNED mat4 eng_Bones[kMaxSkinBones] (bind-pose mesh space
-//            to the renderer's local space, per bone)
+//            with SKINNED mat3x4 eng_Bones[kMaxSkinBones] (bind-pose mesh
+//            space to the renderer's local space, per bone: the three upper
+//            rows of the affine matrix, one per column, so that
+//            vec4(p, 1.0) * eng_Bones[i] is the moved point), and
+//            ENG_SKIN_WEIGHTS (1..4), the bone slots that carry weight in the
+//            mesh (heaviest first, weights summing to 1)
 //   material any uniform by property name: float, int, vec2-4 (colours and
 //            vectors), sampler2D (white when unset)
 
@@ -29,7 +33,10 @@ uniform mat4 eng_Model;
 uniform mat4 eng_ViewProj;
 uniform mat4 eng_Normal;
 #ifdef SKINNED
-uniform mat4 eng_Bones[64];
+uniform mat3x4 eng_Bones[64];
+#ifndef ENG_SKIN_WEIGHTS
+#define ENG_SKIN_WEIGHTS 4
+#endif
 #endif
 out vec3 v_normal;
 out vec2 v_uv;
@@ -39,10 +46,19 @@ void main() {
     vec4 p = vec4(a_position, 1.0);
     vec3 n = a_normal;
 #ifdef SKINNED
-    mat4 skin = eng_Bones[a_boneIndices.x] * a_boneWeights.x + eng_Bones[a_boneIndices.y] * a_boneWeights.y +
-                eng_Bones[a_boneIndices.z] * a_boneWeights.z + eng_Bones[a_boneIndices.w] * a_boneWeights.w;
-    p = skin * p;
-    n = mat3(skin) * n;
+    // Only the slots some vertex of the mesh uses: the rest weigh nothing.
+    mat3x4 skin = eng_Bones[a_boneIndices.x] * a_boneWeights.x;
+#if ENG_SKIN_WEIGHTS > 1
+    skin += eng_Bones[a_boneIndices.y] * a_boneWeights.y;
+#endif
+#if ENG_SKIN_WEIGHTS > 2
+    skin += eng_Bones[a_boneIndices.z] * a_boneWeights.z;
+#endif
+#if ENG_SKIN_WEIGHTS > 3
+    skin += eng_Bones[a_boneIndices.w] * a_boneWeights.w;
+#endif
+    p = vec4(p * skin, 1.0);
+    n = vec4(n, 0.0) * skin;
 #endif
     v_normal = mat3(eng_Normal) * n;
     v_uv = a_uv;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/GameObject.h"
 #include "engine/input/Screen.h"
@@ -90,6 +91,8 @@ void DrawRenderer(Renderer& r, const Matrix4x4& viewProj, const std::vector<Ligh
     if (!mesh || mesh->triangles.empty()) return;
     const std::vector<Matrix4x4>* bones = r.boneMatrices();
     const bool skinned = mesh->isSkinned() && bones && !bones->empty();
+    const int indices = Gpu::BindMesh(*mesh);  // uploads first: the skinned variant depends on the mesh
+    if (indices == 0) return;
     // One draw per sub-mesh, each with its material slot; sub-meshes past the slots are not drawn.
     const int subCount = mesh->subMeshCount();
     for (int sub = 0; sub < subCount; ++sub) {
@@ -100,7 +103,10 @@ void DrawRenderer(Renderer& r, const Matrix4x4& viewProj, const std::vector<Ligh
         }
         const Shader* shader = mat ? mat->shader.get() : nullptr;
         std::vector<std::string> keywords = Gpu::KeywordsFor(mat.get());
-        if (skinned) keywords.push_back("SKINNED");
+        if (skinned) {
+            keywords.push_back("SKINNED");
+            keywords.push_back("ENG_SKIN_WEIGHTS=" + std::to_string(Gpu::SkinInfluences(*mesh)));
+        }
         if (shader && shader->isUnlit()) keywords.push_back("UNLIT");
         if (!mat || !mat->mainTexture()) keywords.push_back("ENG_NO_TEXTURE");  // one sample less per pixel
         LightSet ls = LightsFor(lights, r.gameObject()->layer);
@@ -113,8 +119,6 @@ void DrawRenderer(Renderer& r, const Matrix4x4& viewProj, const std::vector<Ligh
             prog = Gpu::GetProgram("mesh|builtin", BuiltinShaders::kMeshVertex, BuiltinShaders::kMeshFragment, keywords);
         if (!prog) continue;
         glUseProgram(prog->id);
-        int indices = Gpu::BindMesh(*mesh);
-        if (indices == 0) return;
         SubMesh range = mesh->GetSubMesh(sub);
         int start = range.indexStart, count = range.indexCount;
         if (indices != static_cast<int>(mesh->triangles.size()) || start < 0 || start + count > indices) {
@@ -142,8 +146,11 @@ void DrawRenderer(Renderer& r, const Matrix4x4& viewProj, const std::vector<Ligh
         if (GLint l = prog->Loc("eng_Opaque"); l >= 0) glUniform1f(l, transparent ? 0.0f : 1.0f);
         if (skinned)
             if (GLint l = prog->Loc("eng_Bones"); l >= 0) {
-                int n = std::min<int>(static_cast<int>(bones->size()), kMaxSkinBones);
-                glUniformMatrix4fv(l, n, GL_TRUE, &(*bones)[0].m[0][0]);
+                // The three upper rows of each matrix, each a column of the mat3x4.
+                const int n = std::min<int>(static_cast<int>(bones->size()), kMaxSkinBones);
+                float rows[kMaxSkinBones * 12];
+                for (int b = 0; b < n; ++b) std::memcpy(&rows[b * 12], &(*bones)[static_cast<size_t>(b)].m[0][0], 12 * sizeof(float));
+                glUniformMatrix3x4fv(l, n, GL_FALSE, rows);
             }
         if (transparent) {
             glEnable(GL_BLEND);

@@ -1,6 +1,7 @@
 #include "engine/render/GpuInternal.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cctype>
 #include <cstring>
@@ -283,6 +284,7 @@ GpuHandle& Current(GpuHandle& h) {
         h.uploaded = ~uint64_t{0};
         h.width = h.height = h.indexCount = 0;
         h.filter = -1;
+        h.influences = kBonesPerVertex;
         h.generation = S().generation;
     }
     return h;
@@ -426,6 +428,36 @@ void ClearBox(int x, int y, int w, int h, bool color, bool depth, Color bg) {
 
 // --- Meshes ---------------------------------------------------------------
 
+namespace {
+
+// One vertex's bones as the vertex stage reads them: the heaviest first,
+// weights summing to 1 (what the homogeneous divide did with any other sum),
+// bones past the shader's matrices dropped, a vertex without weight on bone 0.
+// Returns how many slots carry weight, so a mesh whose vertices all follow
+// one or two bones draws with a vertex stage that blends only those.
+int SkinVertex(const BoneWeight* bw, GpuVertex& v) {
+    std::array<std::pair<float, uint16_t>, kBonesPerVertex> slots{};
+    float sum = 0;
+    for (int k = 0; k < kBonesPerVertex; ++k) {
+        float w = bw ? bw->weight[k] : 0.0f;
+        uint16_t bone = bw ? bw->boneIndex[k] : 0;
+        if (!(w > 0) || bone >= kMaxSkinBones) w = 0, bone = 0;
+        slots[static_cast<size_t>(k)] = {w, bone};
+        sum += w;
+    }
+    if (!(sum > 0)) slots = {{{1.0f, 0}, {0.0f, 0}, {0.0f, 0}, {0.0f, 0}}}, sum = 1;
+    std::stable_sort(slots.begin(), slots.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    int used = 0;
+    for (int k = 0; k < kBonesPerVertex; ++k) {
+        v.boneIndices[k] = slots[static_cast<size_t>(k)].second;
+        v.boneWeights[k] = slots[static_cast<size_t>(k)].first / sum;
+        if (slots[static_cast<size_t>(k)].first > 0) used = k + 1;
+    }
+    return std::max(used, 1);
+}
+
+}  // namespace
+
 int BindMesh(const Mesh& m) {
     GpuHandle& h = Current(GpuAccess::Handle(m));
     const size_t nv = m.vertices.size();
@@ -451,6 +483,7 @@ int BindMesh(const Mesh& m) {
         std::vector<GpuVertex> verts(nv);
         const bool hasN = m.normals.size() == nv, hasUv = m.uv.size() == nv, hasC = m.colors.size() == nv;
         const bool skinned = m.isSkinned();
+        int influences = 1;
         for (size_t i = 0; i < nv; ++i) {
             GpuVertex& v = verts[i];
             v.position[0] = m.vertices[i].x;
@@ -468,10 +501,7 @@ int BindMesh(const Mesh& m) {
             v.color[1] = c.g;
             v.color[2] = c.b;
             v.color[3] = c.a;
-            for (int k = 0; k < kBonesPerVertex; ++k) {
-                v.boneIndices[k] = skinned ? m.boneWeights[i].boneIndex[k] : 0;
-                v.boneWeights[k] = skinned ? m.boneWeights[i].weight[k] : (k == 0 ? 1.0f : 0.0f);
-            }
+            influences = std::max(influences, SkinVertex(skinned ? &m.boneWeights[i] : nullptr, v));
         }
         // Indices that point past the vertices are dropped with their triangle.
         std::vector<GLuint> idx;
@@ -486,9 +516,15 @@ int BindMesh(const Mesh& m) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(GLuint)), idx.data(), GL_STATIC_DRAW);
         h.indexCount = static_cast<int>(idx.size());
         h.width = static_cast<int>(nv);
+        h.influences = influences;
         h.uploaded = m.version();
     }
     return h.indexCount;
+}
+
+int SkinInfluences(const Mesh& m) {
+    const GpuHandle& h = GpuAccess::Handle(m);
+    return h.generation == S().generation && h.vao ? std::clamp(h.influences, 1, kBonesPerVertex) : kBonesPerVertex;
 }
 
 // --- Programs -------------------------------------------------------------

@@ -26,6 +26,7 @@ struct GpuHandle {
     uint64_t generation = 0;                           // the context they belong to
     uint64_t uploaded = ~uint64_t{0};                  // owner's version last sent
     int width = 0, height = 0, filter = -1, indexCount = 0;
+    int influences = 4;                                // meshes: bone slots with weight
     GpuHandle() = default;
     GpuHandle(const GpuHandle&) {}
     GpuHandle& operator=(const GpuHandle&) { return *this; }
