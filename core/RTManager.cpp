@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
@@ -45,7 +44,6 @@ void main() {
 }
 )";
 
-constexpr const char* kReachKeyword = "BLUR_REACH=";
 
 }  // namespace
 
@@ -61,10 +59,7 @@ void RTManager::SetBlurRadius(Engine::Material& material, float radius) {
     const float r = std::clamp(radius, 0.0f, 64.0f);
     const int whole = static_cast<int>(std::floor(r));
     const int reach = r - static_cast<float>(whole) > 0.0f ? whole + 1 : whole;
-    const std::string keyword = kReachKeyword + std::to_string(reach);
-    for (const std::string& k : material.shaderKeywords())
-        if (k.rfind(kReachKeyword, 0) == 0 && k != keyword) material.DisableKeyword(k);
-    if (!material.IsKeywordEnabled(keyword)) material.EnableKeyword(keyword);
+    material.SetNumberKeyword("BLUR_REACH", reach);
 }
 
 void RTManager::BuildTemplate(Engine::GameObject& root) {

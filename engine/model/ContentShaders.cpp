@@ -157,17 +157,29 @@ std::string Blend2Pass() {
              "_TexelSize;\n";
     }
     s += R"(
-vec4 Over(vec4 under, sampler2D map, vec4 size, vec4 tint) {
+vec4 Over(vec4 under, vec4 sampled, vec4 size, vec4 tint) {
+#ifndef BLEND_LAYERS
     if (size.z <= 0.0) return under;  // no texture: the layer adds nothing
-    vec4 t = texture(map, v_uv) * tint;
+#endif
+    vec4 t = sampled * tint;
     return vec4(mix(under.rgb, t.rgb, t.a), max(under.a, t.a));
 }
 void main() {
     vec4 c = vec4(0.0);
 )";
+    // Variants a software GPU needs, which samples every layer whether a
+    // branch skips it or not: BLEND_LAYERS (bit i: layer i has a texture)
+    // leaves the others out, and BLEND_EXACT (bit i: layer i is the target's
+    // size) reads those texel for texel, as filtering at texel centres would.
     for (int i = 0; i < 8; ++i) {
-        std::string n = std::to_string(i);
-        s += "    c = Over(c, _BaseColorMap" + n + ", _BaseColorMap" + n + "_TexelSize, _BaseColor" + n + ");\n";
+        const std::string n = std::to_string(i), bit = std::to_string(1 << i);
+        const std::string rest = ", _BaseColorMap" + n + "_TexelSize, _BaseColor" + n + ");\n";
+        s += "#if !defined(BLEND_LAYERS) || (BLEND_LAYERS & " + bit + ")\n";
+        s += "#if defined(BLEND_EXACT) && (BLEND_EXACT & " + bit + ")\n";
+        s += "    c = Over(c, texelFetch(_BaseColorMap" + n + ", ivec2(gl_FragCoord.xy), 0)" + rest;
+        s += "#else\n";
+        s += "    c = Over(c, texture(_BaseColorMap" + n + ", v_uv)" + rest;
+        s += "#endif\n#endif\n";
     }
     s += "    fragColor = vec4(c.rgb, 1.0);\n}\n";
     return s;
