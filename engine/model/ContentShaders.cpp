@@ -62,10 +62,9 @@ vec3 ApplyHue(vec3 rgb) {
 )";
 
 std::string FairyFragment() {
-    return std::string(kLighting) + R"(
+    return std::string(kLighting) + ENG_VERTEX_COLOR_INPUT + R"(
 in vec3 v_normal;
 in vec2 v_uv;
-in vec4 v_color;
 uniform vec4 _Color;
 uniform vec4 _Color1;
 uniform vec4 _Color2;
@@ -88,7 +87,11 @@ void main() {
     vec4 shade = vec4(1.0);
 #else
     // Without a mask the layers have nowhere to show.
+#ifdef ENG_NO_LayerMask
+    vec4 mask = vec4(0.0);
+#else
     vec4 mask = _LayerMask_TexelSize.z > 0.0 ? texture(_LayerMask, v_uv) : vec4(0.0);
+#endif
     vec4 shade = v_color;
 #endif
     int layers = int(_LayerColor);
@@ -106,10 +109,9 @@ void main() {
 }
 
 std::string RoomFragment() {
-    return std::string(kLighting) + kHue + R"(
+    return std::string(kLighting) + kHue + ENG_VERTEX_COLOR_INPUT + R"(
 in vec3 v_normal;
 in vec2 v_uv;
-in vec4 v_color;
 in vec3 v_world;
 uniform vec4 _Color;
 uniform sampler2D _MainTex;

@@ -19,6 +19,10 @@
 //            mesh (heaviest first, weights summing to 1)
 //   material any uniform by property name: float, int, vec2-4 (colours and
 //            vectors), sampler2D (white when unset)
+//   variants ENG_NO_TEXTURE when "_MainTex" is unset; ENG_NO<name> (e.g.
+//            ENG_NO_LayerMask) for any other sampler the fragment stage
+//            declares that the material leaves unset; ENG_NO_VERTEX_COLOR
+//            when the mesh has no colours (see ENG_VERTEX_COLOR_INPUT)
 
 namespace Engine::BuiltinShaders {
 
@@ -69,10 +73,19 @@ void main() {
 }
 )";
 
-inline const char* const kMeshFragment = R"(
+// The vertex colour as a fragment stage of a mesh program declares it: with
+// ENG_NO_VERTEX_COLOR (the mesh has none, so every vertex is white) a
+// constant, which spares a software GPU interpolating it over every triangle.
+#define ENG_VERTEX_COLOR_INPUT \
+    "#ifdef ENG_NO_VERTEX_COLOR\n" \
+    "const vec4 v_color = vec4(1.0);\n" \
+    "#else\n" \
+    "in vec4 v_color;\n" \
+    "#endif\n"
+
+inline const char* const kMeshFragment = ENG_VERTEX_COLOR_INPUT R"(
 in vec3 v_normal;
 in vec2 v_uv;
-in vec4 v_color;
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
 uniform vec4 eng_Ambient;

@@ -2,7 +2,9 @@
 #include "engine/window/FrameModules.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <map>
 #include <cstring>
 
 #include "engine/GameObject.h"
@@ -86,6 +88,36 @@ void FoldRenderer(UIBatch& h, Renderer& r, const std::vector<Light*>& lights) {
         h.Fold(bones->data(), bones->size() * sizeof(Matrix4x4));
 }
 
+// The samplers besides "_MainTex" that the shader's fragment stage declares
+// and the material leaves unset (they read white). Declarations are looked
+// up once per shader source.
+std::vector<std::string> UnsetSamplers(const Shader& shader, const Material* mat) {
+    struct Declared {
+        const char* source = nullptr;  // the text they were read from
+        size_t size = 0;
+        std::vector<std::string> names;
+    };
+    static std::map<const Shader*, Declared> declared;
+    const std::string& src = shader.fragmentGlsl();
+    if (src.empty()) return {};
+    auto it = declared.find(&shader);
+    if (it == declared.end() || it->second.source != src.data() || it->second.size != src.size()) {
+        std::vector<std::string> names;
+        const std::string marker = "uniform sampler2D ";
+        for (size_t at = src.find(marker); at != std::string::npos; at = src.find(marker, at + 1)) {
+            size_t start = at + marker.size(), end = start;
+            while (end < src.size() && (std::isalnum(static_cast<unsigned char>(src[end])) || src[end] == '_')) ++end;
+            std::string name = src.substr(start, end - start);
+            if (!name.empty() && name != "_MainTex" && name.rfind("eng_", 0) != 0) names.push_back(name);
+        }
+        it = declared.insert_or_assign(&shader, Declared{src.data(), src.size(), std::move(names)}).first;
+    }
+    std::vector<std::string> unset;
+    for (const std::string& name : it->second.names)
+        if (!mat || !mat->GetTexture(name)) unset.push_back(name);
+    return unset;
+}
+
 void DrawRenderer(Renderer& r, const Matrix4x4& viewProj, const std::vector<Light*>& lights, bool transparent) {
     const Mesh* mesh = r.meshForDrawing();
     if (!mesh || mesh->triangles.empty()) return;
@@ -109,6 +141,9 @@ void DrawRenderer(Renderer& r, const Matrix4x4& viewProj, const std::vector<Ligh
         }
         if (shader && shader->isUnlit()) keywords.push_back("UNLIT");
         if (!mat || !mat->mainTexture()) keywords.push_back("ENG_NO_TEXTURE");  // one sample less per pixel
+        if (shader)
+            for (const std::string& name : UnsetSamplers(*shader, mat.get())) keywords.push_back("ENG_NO" + name);
+        if (mesh->colors.size() != mesh->vertices.size()) keywords.push_back("ENG_NO_VERTEX_COLOR");
         LightSet ls = LightsFor(lights, r.gameObject()->layer);
         keywords.push_back("ENG_LIGHTS=" + std::to_string(ls.count));
         const Gpu::Program* prog = nullptr;
