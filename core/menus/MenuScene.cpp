@@ -75,19 +75,11 @@ void BackButton(GameObject* panel, Engine::Vector2 pos, std::function<void()> on
 
 LoadingView* BuildLoading(GameObject* canvas, MainMenuController* menu) {
     GameObject* root = FullNode("UILoading", canvas);
-    if (!ApplySkin(root->AddComponent<Engine::Image>(), "Backdrop")) root->GetComponent<Engine::Image>()->color = kBackdrop;
     auto* view = root->AddComponent<LoadingView>();
-    Label("Logo", root, {0, 120}, {800, 120}, "Lumora", 96, kSkinInk);
-    LocalizedLabel("Subtitle", root, {0, 30}, {800, 50}, "menu_loading", 30, kSkinInk);
-
-    GameObject* progress = Node("LoadingProgressRoot", root, {0, -200}, {640, 36});
-    Box("BarBack", progress, {0, 0}, {640, 36}, Engine::Color(0.2f, 0.12f, 0.32f, 1));
-    Engine::Image* bar = Box("Bar", progress, {0, 0}, {640, 36}, kAccent);
-    bar->type = Engine::Image::Type::Filled;
-    bar->fillMethod = Engine::Image::FillMethod::Horizontal;
-    view->LoadingProgressRoot = progress;
-    view->LoadingProgressBar = bar;
-    view->LoadingProgressText = Label("Text", progress, {0, 48}, {640, 44}, "", 30, kSkinInk);
+    const LoadingScreen screen = MakeLoadingScreen(root);
+    view->LoadingProgressRoot = screen.progressRoot;
+    view->LoadingProgressBar = screen.bar;
+    view->LoadingProgressText = screen.text;
 
     Engine::Ref<MainMenuController> self(menu);
     Engine::Button* update = MakeButton("WrongVer", root, {0, -200}, {320, 80}, kAccent, "menu_update", [self] {
@@ -321,13 +313,19 @@ void BuildLumora1MenuScene(Engine::Scene&) {
             auto* back = go.AddComponent<Engine::Image>();
             back->color = kButton;
             auto* item = go.AddComponent<Lumora1MenuItem>();
-            item->Preview = Box("Preview", &go, {0, 14}, {60, 40}, {1, 1, 1, 0.6f});
+            item->Preview = Box("Preview", &go, {0, 16}, {48, 48}, Engine::Color::White());
+            item->Preview->preserveAspect = true;
             item->Preview->raycastTarget = false;
-            item->LabelText = Label("Label", &go, {0, -28}, {186, 36}, "", 16, Engine::Color::White());
+            item->LabelText = Label("Label", &go, {0, -26}, {176, 36}, "", 20, Engine::Color::White());
+            item->LabelText->bestFit = true;
+            item->LabelText->bestFitMinSize = 14;
             Engine::Ref<Lumora1MenuItem> self(item);
-            go.AddComponent<Engine::Button>()->onClick.Add([self] {
+            auto* button = go.AddComponent<Engine::Button>();
+            button->targetGraphic = back;
+            button->onClick.Add([self] {
                 if (auto* i = self.get()) i->LoadScene();
             });
+            SkinButton(button, "Lilac");
             go.AddComponent<SoundButton>();
         },
         canvas);
@@ -336,8 +334,10 @@ void BuildLumora1MenuScene(Engine::Scene&) {
     auto* view = canvas->AddComponent<Lumora1MenuView>();
     view->MenuItem = tile;
     view->ContentRoot = content;
+    // Every tile shows the star until the scenes have pictures of their own.
+    auto star = Engine::Resources::Load<Engine::Sprite>("Sprites/Icons/Star");
     for (int t = static_cast<int>(SceneType::RoomBase); t <= static_cast<int>(SceneType::Chat); ++t)
-        if (static_cast<SceneType>(t) != SceneType::Lumora1Menu) view->ScenesData.push_back({static_cast<SceneType>(t), nullptr});
+        if (static_cast<SceneType>(t) != SceneType::Lumora1Menu) view->ScenesData.push_back({static_cast<SceneType>(t), star});
     auto* hub = canvas->AddComponent<Lumora1MenuController>();
     hub->_view = view;
     Engine::Ref<Lumora1MenuController> self(hub);
