@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <map>
 #include <cstring>
+#include <map>
 
 #include "engine/GameObject.h"
 #include "engine/input/Screen.h"
