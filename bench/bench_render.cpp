@@ -147,7 +147,7 @@ static void BM_World3DFrameWithBlur1280x720(benchmark::State& state) {
     BuildWorld();
     Project::App::RTManager::RegisterBlurShader();
     Material blur(Project::App::RTManager::BlurShaderName);
-    blur.SetFloat("_Radius", 2.0f);
+    Project::App::RTManager::SetBlurRadius(blur, 2.0f);  // as the game sets it
     auto temp = std::make_shared<RenderTexture>(1280, 720, 0);
     Runtime::Step();
     auto frame = [&] {

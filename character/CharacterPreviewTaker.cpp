@@ -1,5 +1,6 @@
 #include "character/CharacterPreviewTaker.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -10,11 +11,48 @@
 #include "engine/Log.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 
 namespace Project::App {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Cuts the centred square out of the captured screen and scales it to the
+// target's size on the GPU, weighing the four nearest pixels exactly as
+// Texture2D::Scaled does on the CPU (pixel centres on pixel centres, rows
+// counted from the top, edges repeated), so only the small picture is read back.
+// _Crop: x of the square's left edge, the square's side, the screen's height.
+constexpr const char* kSquareShader = "Hidden/LumoraPreviewSquare";
+const char* const kSquarePass = R"(
+uniform sampler2D _MainTex;
+uniform vec4 _Crop;
+out vec4 fragColor;
+vec4 At(int x, int yFromTop) {
+    int side = int(_Crop.y);
+    int sx = int(_Crop.x) + clamp(x, 0, side - 1);
+    // A screen narrower than it is high leaves the square's sides white.
+    if (sx < 0 || sx >= textureSize(_MainTex, 0).x) return vec4(255.0);
+    return texelFetch(_MainTex, ivec2(sx, int(_Crop.z) - 1 - clamp(yFromTop, 0, side - 1)), 0) * 255.0;
+}
+void main() {
+    int outX = int(gl_FragCoord.x);
+    int outY = int(_Crop.w) - 1 - int(gl_FragCoord.y);
+    float scale = _Crop.y / _Crop.w;
+    float fx = (float(outX) + 0.5) * scale - 0.5;
+    float fy = (float(outY) + 0.5) * scale - 0.5;
+    int x0 = int(floor(fx)), y0 = int(floor(fy));
+    float tx = fx - float(x0), ty = fy - float(y0);
+    vec4 v = (At(x0, y0) * (1.0 - tx) + At(x0 + 1, y0) * tx) * (1.0 - ty) +
+             (At(x0, y0 + 1) * (1.0 - tx) + At(x0 + 1, y0 + 1) * tx) * ty;
+    fragColor = floor(clamp(v + 0.5, 0.0, 255.0)) / 255.0;
+}
+)";
+
+}  // namespace
 
 std::string CharacterPreviewTaker::PathToPreviews() {
     return Engine::Application::persistentDataPath() + "/CharacterPreviews/";
@@ -55,14 +93,16 @@ std::shared_ptr<Engine::Texture2D> CharacterPreviewTaker::Capture(int width, int
         }
         go->SetActive(false);
     }
-    const int h = height;
-    auto square = std::make_shared<Engine::Texture2D>(h, h);
-    Engine::RenderTexture::active = fullscreenRT.get();
-    square->ReadPixels(Engine::Rect(static_cast<float>((width - h) / 2), 0, static_cast<float>(h), static_cast<float>(h)),
-                       0, 0);
-    square->Apply();
-    auto half = Engine::Texture2D::Scaled(*square, h / 2, h / 2);
-    Engine::RenderTexture::active = nullptr;
+    // The centred square (x from (width - h) / 2, all of the height), halved.
+    const int h = height, side = std::max(1, h / 2);
+    if (Engine::Shader::Find(kSquareShader)->passCount() == 0) Engine::Shader::RegisterPass(kSquareShader, 0, kSquarePass);
+    if (!squareMaterial) squareMaterial = std::make_shared<Engine::Material>(kSquareShader);
+    squareMaterial->SetVector("_Crop", {static_cast<float>((width - h) / 2), static_cast<float>(h), static_cast<float>(height),
+                                        static_cast<float>(side)});
+    auto small = Engine::RenderTexture::GetTemporary(side, side, 0);
+    Engine::Graphics::Blit(fullscreenRT.get(), small.get(), squareMaterial.get(), 0);
+    auto half = small->ToTexture2D();
+    Engine::RenderTexture::ReleaseTemporary(small);
     return half;
 }
 

@@ -13,6 +13,7 @@
 
 namespace Engine {
 class Camera;
+class Material;
 class RenderTexture;
 class Texture2D;
 }  // namespace Engine
@@ -24,6 +25,7 @@ public:
     Engine::Ref<Engine::Camera> renderCamera;
     std::shared_ptr<Engine::RenderTexture> fullscreenRT;
     Engine::Vector2 screenSize{0, 0};
+    std::shared_ptr<Engine::Material> squareMaterial;  // cuts and halves the capture on the GPU
 
     // The data folder's "/CharacterPreviews/".
     static std::string PathToPreviews();

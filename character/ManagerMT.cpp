@@ -32,6 +32,16 @@ void MergeTextures::Merge(Engine::CustomRenderTexture& rt, int count,
         m.SetColor("_BaseColor" + std::to_string(i), {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f});
         m.SetTexture("_BaseColorMap" + std::to_string(i), at < textures.size() ? textures[at] : nullptr);
     }
+    // The shader variant that samples only the layers with a texture, and
+    // those of the body texture's size texel for texel.
+    int layers = 0, exact = 0;
+    for (int i = 0; i < 8; ++i)
+        if (auto t = m.GetTexture("_BaseColorMap" + std::to_string(i)); t && t->width() > 0 && t->height() > 0) {
+            layers |= 1 << i;
+            if (t->width() == rt.width() && t->height() == rt.height()) exact |= 1 << i;
+        }
+    m.SetNumberKeyword("BLEND_LAYERS", layers);
+    m.SetNumberKeyword("BLEND_EXACT", exact);
     rt.Update();
 }
 

@@ -28,7 +28,13 @@ void main() {
     int reach = fraction > 0.0 ? whole + 1 : whole;
     vec4 sum = vec4(0.0);
     float total = 0.0;
+#ifdef BLUR_REACH
+    // The reach is fixed per variant, so the loop unrolls: a software GPU
+    // pays for every turn of a loop whose length it learns only per pixel.
+    for (int k = -BLUR_REACH; k <= BLUR_REACH; ++k) {
+#else
     for (int k = -reach; k <= reach; ++k) {
+#endif
         float weight = abs(k) <= whole ? 1.0 : fraction;
         ivec2 q = clamp(p + STEP * k, ivec2(0), size - 1);
         sum += weight * texelFetch(_MainTex, q, 0);
@@ -38,12 +44,22 @@ void main() {
 }
 )";
 
+
 }  // namespace
 
 void RTManager::RegisterBlurShader() {
     if (Engine::Shader::Find(BlurShaderName)->passCount() >= 2) return;
     Engine::Shader::RegisterPass(BlurShaderName, 0, std::string("#define STEP ivec2(1, 0)\n") + kBlurPass);
     Engine::Shader::RegisterPass(BlurShaderName, 1, std::string("#define STEP ivec2(0, 1)\n") + kBlurPass);
+}
+
+void RTManager::SetBlurRadius(Engine::Material& material, float radius) {
+    material.SetFloat("_Radius", radius);
+    // The pixels the shader reaches on either side, worked out as it does.
+    const float r = std::clamp(radius, 0.0f, 64.0f);
+    const int whole = static_cast<int>(std::floor(r));
+    const int reach = r - static_cast<float>(whole) > 0.0f ? whole + 1 : whole;
+    material.SetNumberKeyword("BLUR_REACH", reach);
 }
 
 void RTManager::BuildTemplate(Engine::GameObject& root) {
@@ -88,7 +104,7 @@ void RTManager::Blur(const std::shared_ptr<Engine::RenderTexture>& renderTarget)
     auto temp = Engine::RenderTexture::GetTemporary(renderTarget->width(), renderTarget->height(), 0);
     const int iterations = std::clamp(blurIterations, 1, 16);
     for (int i = 0; i < iterations; ++i) {
-        if (blurMaterial) blurMaterial->SetFloat("_Radius", blurInterpolation * (1 + i));
+        if (blurMaterial) SetBlurRadius(*blurMaterial, blurInterpolation * (1 + i));
         Engine::Graphics::Blit(renderTarget.get(), temp.get(), blurMaterial.get(), 0);
         renderTarget->DiscardContents();
         Engine::Graphics::Blit(temp.get(), renderTarget.get(), blurMaterial.get(), 1);

@@ -16,6 +16,9 @@ public:
     // on either side (a fractional radius weighs the outermost pixels by its fraction).
     static constexpr const char* BlurShaderName = "Hidden/LumoraBlur";
     static void RegisterBlurShader();
+    // Sets "_Radius" on a blur material together with the shader variant
+    // made for that reach (much quicker than the general one, same result).
+    static void SetBlurRadius(Engine::Material& material, float radius);
 
     float blurInterpolation = 1.0f;  // 0..1, radius step
     int blurIterations = 1;          // 1..16

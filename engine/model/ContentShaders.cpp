@@ -23,10 +23,15 @@ vec3 Lit(vec3 rgb, vec3 normal) {
     if (dot(normal, normal) <= 1e-12) return rgb;
     vec3 n = normalize(normal);
     vec3 light = eng_Ambient.rgb;
+#ifdef ENG_LIGHTS
+    // The light count is fixed per variant, so the loop unrolls.
+    for (int i = 0; i < ENG_LIGHTS; ++i) light += eng_LightColor[i].rgb * max(0.0, -dot(n, eng_LightDir[i].xyz));
+#else
     for (int i = 0; i < 4; ++i) {
         if (i >= eng_LightCount) break;
         light += eng_LightColor[i].rgb * max(0.0, -dot(n, eng_LightDir[i].xyz));
     }
+#endif
     return rgb * light;
 #endif
 }
@@ -57,10 +62,9 @@ vec3 ApplyHue(vec3 rgb) {
 )";
 
 std::string FairyFragment() {
-    return std::string(kLighting) + R"(
+    return std::string(kLighting) + ENG_VERTEX_COLOR_INPUT + R"(
 in vec3 v_normal;
 in vec2 v_uv;
-in vec4 v_color;
 uniform vec4 _Color;
 uniform vec4 _Color1;
 uniform vec4 _Color2;
@@ -72,14 +76,22 @@ uniform sampler2D _LayerMask;
 uniform vec4 _LayerMask_TexelSize;
 out vec4 fragColor;
 void main() {
+#ifdef ENG_NO_TEXTURE
+    vec4 tex = vec4(1.0);  // the white an unset picture reads as, without sampling it
+#else
     vec4 tex = texture(_MainTex, v_uv);
+#endif
 #ifdef _LAYERMASK_VERTEX
     // Parts made of plain shapes say per vertex which layer they take.
     vec4 mask = v_color;
     vec4 shade = vec4(1.0);
 #else
     // Without a mask the layers have nowhere to show.
+#ifdef ENG_NO_LayerMask
+    vec4 mask = vec4(0.0);
+#else
     vec4 mask = _LayerMask_TexelSize.z > 0.0 ? texture(_LayerMask, v_uv) : vec4(0.0);
+#endif
     vec4 shade = v_color;
 #endif
     int layers = int(_LayerColor);
@@ -97,10 +109,9 @@ void main() {
 }
 
 std::string RoomFragment() {
-    return std::string(kLighting) + kHue + R"(
+    return std::string(kLighting) + kHue + ENG_VERTEX_COLOR_INPUT + R"(
 in vec3 v_normal;
 in vec2 v_uv;
-in vec4 v_color;
 in vec3 v_world;
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
@@ -111,7 +122,11 @@ uniform float _ZoneRadius[10];
 uniform vec4 _ZoneObjectPosition[10];
 out vec4 fragColor;
 void main() {
+#ifdef ENG_NO_TEXTURE
+    vec4 c = _Color * v_color;  // an unset picture reads as white
+#else
     vec4 c = _Color * v_color * texture(_MainTex, v_uv);
+#endif
 #ifdef _USEHUE_USE
     c.rgb = ApplyHue(c.rgb);
 #endif
@@ -144,17 +159,29 @@ std::string Blend2Pass() {
              "_TexelSize;\n";
     }
     s += R"(
-vec4 Over(vec4 under, sampler2D map, vec4 size, vec4 tint) {
+vec4 Over(vec4 under, vec4 sampled, vec4 size, vec4 tint) {
+#ifndef BLEND_LAYERS
     if (size.z <= 0.0) return under;  // no texture: the layer adds nothing
-    vec4 t = texture(map, v_uv) * tint;
+#endif
+    vec4 t = sampled * tint;
     return vec4(mix(under.rgb, t.rgb, t.a), max(under.a, t.a));
 }
 void main() {
     vec4 c = vec4(0.0);
 )";
+    // Variants a software GPU needs, which samples every layer whether a
+    // branch skips it or not: BLEND_LAYERS (bit i: layer i has a texture)
+    // leaves the others out, and BLEND_EXACT (bit i: layer i is the target's
+    // size) reads those texel for texel, as filtering at texel centres would.
     for (int i = 0; i < 8; ++i) {
-        std::string n = std::to_string(i);
-        s += "    c = Over(c, _BaseColorMap" + n + ", _BaseColorMap" + n + "_TexelSize, _BaseColor" + n + ");\n";
+        const std::string n = std::to_string(i), bit = std::to_string(1 << i);
+        const std::string rest = ", _BaseColorMap" + n + "_TexelSize, _BaseColor" + n + ");\n";
+        s += "#if !defined(BLEND_LAYERS) || (BLEND_LAYERS & " + bit + ")\n";
+        s += "#if defined(BLEND_EXACT) && (BLEND_EXACT & " + bit + ")\n";
+        s += "    c = Over(c, texelFetch(_BaseColorMap" + n + ", ivec2(gl_FragCoord.xy), 0)" + rest;
+        s += "#else\n";
+        s += "    c = Over(c, texture(_BaseColorMap" + n + ", v_uv)" + rest;
+        s += "#endif\n#endif\n";
     }
     s += "    fragColor = vec4(c.rgb, 1.0);\n}\n";
     return s;

@@ -1,6 +1,7 @@
 #include "engine/model/SkinnedMeshRenderer.h"
 
 #include <functional>
+#include <unordered_map>
 
 #include "engine/GameObject.h"
 
@@ -56,10 +57,21 @@ void SkinnedMeshRenderer::ComputeSkinMatrices(std::vector<Matrix4x4>& out) const
     Matrix4x4 toLocal = LocalToWorldMatrix(transform()).Inverse();
     size_t n = mesh_->bindposes.size();
     out.resize(n);
+    // Bones are mostly chains: each one's world matrix is its parent's times
+    // its own, so every transform of the skeleton is worked out once, not
+    // again for each bone below it.
+    std::unordered_map<const Transform*, Matrix4x4> world;
+    world.reserve(n * 2);
+    std::function<const Matrix4x4&(const Transform&)> worldOf = [&](const Transform& t) -> const Matrix4x4& {
+        if (auto it = world.find(&t); it != world.end()) return it->second;
+        Matrix4x4 local = Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
+        Matrix4x4 m = t.parent() ? worldOf(*t.parent()) * local : local;
+        return world.emplace(&t, m).first->second;
+    };
     for (size_t i = 0; i < n; ++i) {
         GameObject* b = i < bones_.size() ? bones_[i].get() : nullptr;
         // Without its bone a vertex stays where the bind pose put it.
-        out[i] = b ? toLocal * LocalToWorldMatrix(b->transform()) * mesh_->bindposes[i] : Matrix4x4::Identity();
+        out[i] = b ? toLocal * worldOf(b->transform()) * mesh_->bindposes[i] : Matrix4x4::Identity();
     }
 }
 

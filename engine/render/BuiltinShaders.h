@@ -11,10 +11,18 @@
 //            macro ENG_LIGHTS in the built-in program); vec4
 //            eng_LightDir[4], eng_LightColor[4] (directions the light
 //            travels, world space; colour times intensity); float eng_Opaque;
-//            with SKINNED mat4 eng_Bones[kMaxSkinBones] (bind-pose mesh space
-//            to the renderer's local space, per bone)
+//            with SKINNED mat3x4 eng_Bones[kMaxSkinBones] (bind-pose mesh
+//            space to the renderer's local space, per bone: the three upper
+//            rows of the affine matrix, one per column, so that
+//            vec4(p, 1.0) * eng_Bones[i] is the moved point), and
+//            ENG_SKIN_WEIGHTS (1..4), the bone slots that carry weight in the
+//            mesh (heaviest first, weights summing to 1)
 //   material any uniform by property name: float, int, vec2-4 (colours and
 //            vectors), sampler2D (white when unset)
+//   variants ENG_NO_TEXTURE when "_MainTex" is unset; ENG_NO<name> (e.g.
+//            ENG_NO_LayerMask) for any other sampler the fragment stage
+//            declares that the material leaves unset; ENG_NO_VERTEX_COLOR
+//            when the mesh has no colours (see ENG_VERTEX_COLOR_INPUT)
 
 namespace Engine::BuiltinShaders {
 
@@ -29,7 +37,10 @@ uniform mat4 eng_Model;
 uniform mat4 eng_ViewProj;
 uniform mat4 eng_Normal;
 #ifdef SKINNED
-uniform mat4 eng_Bones[64];
+uniform mat3x4 eng_Bones[64];
+#ifndef ENG_SKIN_WEIGHTS
+#define ENG_SKIN_WEIGHTS 4
+#endif
 #endif
 out vec3 v_normal;
 out vec2 v_uv;
@@ -39,10 +50,19 @@ void main() {
     vec4 p = vec4(a_position, 1.0);
     vec3 n = a_normal;
 #ifdef SKINNED
-    mat4 skin = eng_Bones[a_boneIndices.x] * a_boneWeights.x + eng_Bones[a_boneIndices.y] * a_boneWeights.y +
-                eng_Bones[a_boneIndices.z] * a_boneWeights.z + eng_Bones[a_boneIndices.w] * a_boneWeights.w;
-    p = skin * p;
-    n = mat3(skin) * n;
+    // Only the slots some vertex of the mesh uses: the rest weigh nothing.
+    mat3x4 skin = eng_Bones[a_boneIndices.x] * a_boneWeights.x;
+#if ENG_SKIN_WEIGHTS > 1
+    skin += eng_Bones[a_boneIndices.y] * a_boneWeights.y;
+#endif
+#if ENG_SKIN_WEIGHTS > 2
+    skin += eng_Bones[a_boneIndices.z] * a_boneWeights.z;
+#endif
+#if ENG_SKIN_WEIGHTS > 3
+    skin += eng_Bones[a_boneIndices.w] * a_boneWeights.w;
+#endif
+    p = vec4(p * skin, 1.0);
+    n = vec4(n, 0.0) * skin;
 #endif
     v_normal = mat3(eng_Normal) * n;
     v_uv = a_uv;
@@ -53,10 +73,19 @@ void main() {
 }
 )";
 
-inline const char* const kMeshFragment = R"(
+// The vertex colour as a fragment stage of a mesh program declares it: with
+// ENG_NO_VERTEX_COLOR (the mesh has none, so every vertex is white) a
+// constant, which spares a software GPU interpolating it over every triangle.
+#define ENG_VERTEX_COLOR_INPUT \
+    "#ifdef ENG_NO_VERTEX_COLOR\n" \
+    "const vec4 v_color = vec4(1.0);\n" \
+    "#else\n" \
+    "in vec4 v_color;\n" \
+    "#endif\n"
+
+inline const char* const kMeshFragment = ENG_VERTEX_COLOR_INPUT R"(
 in vec3 v_normal;
 in vec2 v_uv;
-in vec4 v_color;
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
 uniform vec4 eng_Ambient;
@@ -86,15 +115,19 @@ void main() {
 }
 )";
 
-// Copies _MainTex over the target: texel for texel at the same size, bilinear otherwise.
+// Copies _MainTex over the target: texel for texel at the same size
+// (ENG_EXACT), bilinear otherwise. Two variants rather than a branch: a
+// software GPU runs both sides of every branch.
 inline const char* const kCopyFragment = R"(
 in vec2 v_uv;
 uniform sampler2D _MainTex;
-uniform int eng_Exact;
 out vec4 fragColor;
 void main() {
-    if (eng_Exact == 1) fragColor = texelFetch(_MainTex, ivec2(gl_FragCoord.xy), 0);
-    else fragColor = texture(_MainTex, v_uv);
+#ifdef ENG_EXACT
+    fragColor = texelFetch(_MainTex, ivec2(gl_FragCoord.xy), 0);
+#else
+    fragColor = texture(_MainTex, v_uv);
+#endif
 }
 )";
 

@@ -2,7 +2,10 @@
 #include "engine/window/FrameModules.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstring>
+#include <map>
 
 #include "engine/GameObject.h"
 #include "engine/input/Screen.h"
@@ -85,11 +88,43 @@ void FoldRenderer(UIBatch& h, Renderer& r, const std::vector<Light*>& lights) {
         h.Fold(bones->data(), bones->size() * sizeof(Matrix4x4));
 }
 
+// The samplers besides "_MainTex" that the shader's fragment stage declares
+// and the material leaves unset (they read white). Declarations are looked
+// up once per shader source.
+std::vector<std::string> UnsetSamplers(const Shader& shader, const Material* mat) {
+    struct Declared {
+        const char* source = nullptr;  // the text they were read from
+        size_t size = 0;
+        std::vector<std::string> names;
+    };
+    static std::map<const Shader*, Declared> declared;
+    const std::string& src = shader.fragmentGlsl();
+    if (src.empty()) return {};
+    auto it = declared.find(&shader);
+    if (it == declared.end() || it->second.source != src.data() || it->second.size != src.size()) {
+        std::vector<std::string> names;
+        const std::string marker = "uniform sampler2D ";
+        for (size_t at = src.find(marker); at != std::string::npos; at = src.find(marker, at + 1)) {
+            size_t start = at + marker.size(), end = start;
+            while (end < src.size() && (std::isalnum(static_cast<unsigned char>(src[end])) || src[end] == '_')) ++end;
+            std::string name = src.substr(start, end - start);
+            if (!name.empty() && name != "_MainTex" && name.rfind("eng_", 0) != 0) names.push_back(name);
+        }
+        it = declared.insert_or_assign(&shader, Declared{src.data(), src.size(), std::move(names)}).first;
+    }
+    std::vector<std::string> unset;
+    for (const std::string& name : it->second.names)
+        if (!mat || !mat->GetTexture(name)) unset.push_back(name);
+    return unset;
+}
+
 void DrawRenderer(Renderer& r, const Matrix4x4& viewProj, const std::vector<Light*>& lights, bool transparent) {
     const Mesh* mesh = r.meshForDrawing();
     if (!mesh || mesh->triangles.empty()) return;
     const std::vector<Matrix4x4>* bones = r.boneMatrices();
     const bool skinned = mesh->isSkinned() && bones && !bones->empty();
+    const int indices = Gpu::BindMesh(*mesh);  // uploads first: the skinned variant depends on the mesh
+    if (indices == 0) return;
     // One draw per sub-mesh, each with its material slot; sub-meshes past the slots are not drawn.
     const int subCount = mesh->subMeshCount();
     for (int sub = 0; sub < subCount; ++sub) {
@@ -100,9 +135,15 @@ void DrawRenderer(Renderer& r, const Matrix4x4& viewProj, const std::vector<Ligh
         }
         const Shader* shader = mat ? mat->shader.get() : nullptr;
         std::vector<std::string> keywords = Gpu::KeywordsFor(mat.get());
-        if (skinned) keywords.push_back("SKINNED");
+        if (skinned) {
+            keywords.push_back("SKINNED");
+            keywords.push_back("ENG_SKIN_WEIGHTS=" + std::to_string(Gpu::SkinInfluences(*mesh)));
+        }
         if (shader && shader->isUnlit()) keywords.push_back("UNLIT");
         if (!mat || !mat->mainTexture()) keywords.push_back("ENG_NO_TEXTURE");  // one sample less per pixel
+        if (shader)
+            for (const std::string& name : UnsetSamplers(*shader, mat.get())) keywords.push_back("ENG_NO" + name);
+        if (mesh->colors.size() != mesh->vertices.size()) keywords.push_back("ENG_NO_VERTEX_COLOR");
         LightSet ls = LightsFor(lights, r.gameObject()->layer);
         keywords.push_back("ENG_LIGHTS=" + std::to_string(ls.count));
         const Gpu::Program* prog = nullptr;
@@ -113,8 +154,6 @@ void DrawRenderer(Renderer& r, const Matrix4x4& viewProj, const std::vector<Ligh
             prog = Gpu::GetProgram("mesh|builtin", BuiltinShaders::kMeshVertex, BuiltinShaders::kMeshFragment, keywords);
         if (!prog) continue;
         glUseProgram(prog->id);
-        int indices = Gpu::BindMesh(*mesh);
-        if (indices == 0) return;
         SubMesh range = mesh->GetSubMesh(sub);
         int start = range.indexStart, count = range.indexCount;
         if (indices != static_cast<int>(mesh->triangles.size()) || start < 0 || start + count > indices) {
@@ -142,8 +181,11 @@ void DrawRenderer(Renderer& r, const Matrix4x4& viewProj, const std::vector<Ligh
         if (GLint l = prog->Loc("eng_Opaque"); l >= 0) glUniform1f(l, transparent ? 0.0f : 1.0f);
         if (skinned)
             if (GLint l = prog->Loc("eng_Bones"); l >= 0) {
-                int n = std::min<int>(static_cast<int>(bones->size()), kMaxSkinBones);
-                glUniformMatrix4fv(l, n, GL_TRUE, &(*bones)[0].m[0][0]);
+                // The three upper rows of each matrix, each a column of the mat3x4.
+                const int n = std::min<int>(static_cast<int>(bones->size()), kMaxSkinBones);
+                float rows[kMaxSkinBones * 12];
+                for (int b = 0; b < n; ++b) std::memcpy(&rows[b * 12], &(*bones)[static_cast<size_t>(b)].m[0][0], 12 * sizeof(float));
+                glUniformMatrix3x4fv(l, n, GL_FALSE, rows);
             }
         if (transparent) {
             glEnable(GL_BLEND);
@@ -155,7 +197,7 @@ void DrawRenderer(Renderer& r, const Matrix4x4& viewProj, const std::vector<Ligh
         }
         glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<uintptr_t>(start) * sizeof(GLuint)));
-        Gpu::CountDraw();
+        Gpu::CountDraw(count / 3);
     }
 }
 

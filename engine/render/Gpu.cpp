@@ -1,6 +1,7 @@
 #include "engine/render/GpuInternal.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cctype>
 #include <cstring>
@@ -49,6 +50,8 @@ struct State {
     void* context = nullptr;
     std::thread::id thread;
     int draws = 0;
+    bool software = false;  // a rasteriser on the CPU (llvmpipe, softpipe)
+    int unflushedTriangles = 0;
     GLuint emptyVao = 0;
     std::map<std::string, Program> programs;
     std::set<std::string> failedPrograms;
@@ -88,12 +91,20 @@ void ForgetObjects() {
     s.dead.clear();
 }
 
+// Triangles sent between flushes on a software GPU: enough to keep the
+// rasteriser threads busy, few enough that they start early.
+constexpr int kFlushTriangles = 16384;
+
 bool CheckVersion() {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     if (!version) {
         S().error = "the OpenGL context answers no version";
         return false;
     }
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string r = renderer ? renderer : "";
+    S().software = r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos;
+    S().unflushedTriangles = 0;
     int v = epoxy_gl_version();
     S().es = !epoxy_is_desktop_gl();
     if ((S().es && v < 30) || (!S().es && v < 33)) {
@@ -251,6 +262,17 @@ int drawCalls() { return S().draws; }
 void ResetDrawCalls() { S().draws = 0; }
 void CountDraw() { ++S().draws; }
 
+void CountDraw(int triangles) {
+    State& s = S();
+    ++s.draws;
+    if (!s.software) return;
+    s.unflushedTriangles += triangles;
+    if (s.unflushedTriangles >= kFlushTriangles) {
+        glFlush();
+        s.unflushedTriangles = 0;
+    }
+}
+
 // --- Textures and targets -------------------------------------------------
 
 namespace {
@@ -262,6 +284,7 @@ GpuHandle& Current(GpuHandle& h) {
         h.uploaded = ~uint64_t{0};
         h.width = h.height = h.indexCount = 0;
         h.filter = -1;
+        h.influences = kBonesPerVertex;
         h.generation = S().generation;
     }
     return h;
@@ -405,6 +428,36 @@ void ClearBox(int x, int y, int w, int h, bool color, bool depth, Color bg) {
 
 // --- Meshes ---------------------------------------------------------------
 
+namespace {
+
+// One vertex's bones as the vertex stage reads them: the heaviest first,
+// weights summing to 1 (what the homogeneous divide did with any other sum),
+// bones past the shader's matrices dropped, a vertex without weight on bone 0.
+// Returns how many slots carry weight, so a mesh whose vertices all follow
+// one or two bones draws with a vertex stage that blends only those.
+int SkinVertex(const BoneWeight* bw, GpuVertex& v) {
+    std::array<std::pair<float, uint16_t>, kBonesPerVertex> slots{};
+    float sum = 0;
+    for (int k = 0; k < kBonesPerVertex; ++k) {
+        float w = bw ? bw->weight[k] : 0.0f;
+        uint16_t bone = bw ? bw->boneIndex[k] : 0;
+        if (!(w > 0) || bone >= kMaxSkinBones) w = 0, bone = 0;
+        slots[static_cast<size_t>(k)] = {w, bone};
+        sum += w;
+    }
+    if (!(sum > 0)) slots = {{{1.0f, 0}, {0.0f, 0}, {0.0f, 0}, {0.0f, 0}}}, sum = 1;
+    std::stable_sort(slots.begin(), slots.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    int used = 0;
+    for (int k = 0; k < kBonesPerVertex; ++k) {
+        v.boneIndices[k] = slots[static_cast<size_t>(k)].second;
+        v.boneWeights[k] = slots[static_cast<size_t>(k)].first / sum;
+        if (slots[static_cast<size_t>(k)].first > 0) used = k + 1;
+    }
+    return std::max(used, 1);
+}
+
+}  // namespace
+
 int BindMesh(const Mesh& m) {
     GpuHandle& h = Current(GpuAccess::Handle(m));
     const size_t nv = m.vertices.size();
@@ -430,6 +483,7 @@ int BindMesh(const Mesh& m) {
         std::vector<GpuVertex> verts(nv);
         const bool hasN = m.normals.size() == nv, hasUv = m.uv.size() == nv, hasC = m.colors.size() == nv;
         const bool skinned = m.isSkinned();
+        int influences = 1;
         for (size_t i = 0; i < nv; ++i) {
             GpuVertex& v = verts[i];
             v.position[0] = m.vertices[i].x;
@@ -447,10 +501,7 @@ int BindMesh(const Mesh& m) {
             v.color[1] = c.g;
             v.color[2] = c.b;
             v.color[3] = c.a;
-            for (int k = 0; k < kBonesPerVertex; ++k) {
-                v.boneIndices[k] = skinned ? m.boneWeights[i].boneIndex[k] : 0;
-                v.boneWeights[k] = skinned ? m.boneWeights[i].weight[k] : (k == 0 ? 1.0f : 0.0f);
-            }
+            influences = std::max(influences, SkinVertex(skinned ? &m.boneWeights[i] : nullptr, v));
         }
         // Indices that point past the vertices are dropped with their triangle.
         std::vector<GLuint> idx;
@@ -465,9 +516,15 @@ int BindMesh(const Mesh& m) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(GLuint)), idx.data(), GL_STATIC_DRAW);
         h.indexCount = static_cast<int>(idx.size());
         h.width = static_cast<int>(nv);
+        h.influences = influences;
         h.uploaded = m.version();
     }
     return h.indexCount;
+}
+
+int SkinInfluences(const Mesh& m) {
+    const GpuHandle& h = GpuAccess::Handle(m);
+    return h.generation == S().generation && h.vao ? std::clamp(h.influences, 1, kBonesPerVertex) : kBonesPerVertex;
 }
 
 // --- Programs -------------------------------------------------------------
@@ -498,6 +555,16 @@ std::string Header(const std::vector<std::string>& keywords, bool fragment) {
         // The renderer's own settings: NAME=VALUE.
         if (auto eq = k.find('='); eq != std::string::npos && k.rfind("ENG_", 0) == 0) {
             h += "#define " + k.substr(0, eq) + " " + k.substr(eq + 1) + "\n";
+            continue;
+        }
+        // A keyword with a whole number, NAME=123, defines NAME as that number:
+        // a variant per value, such as a loop length the compiler can unroll.
+        if (auto eq = k.find('='); eq != std::string::npos) {
+            std::string name = k.substr(0, eq), value = k.substr(eq + 1);
+            bool ok = !name.empty() && !std::isdigit(static_cast<unsigned char>(name[0])) && !value.empty() && value.size() < 10;
+            for (char c : name) ok = ok && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
+            for (char c : value) ok = ok && std::isdigit(static_cast<unsigned char>(c));
+            if (ok) h += "#define " + name + " " + value + "\n";
             continue;
         }
         // Keywords become macro names: only identifier characters pass.

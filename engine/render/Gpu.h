@@ -26,6 +26,7 @@ struct GpuHandle {
     uint64_t generation = 0;                           // the context they belong to
     uint64_t uploaded = ~uint64_t{0};                  // owner's version last sent
     int width = 0, height = 0, filter = -1, indexCount = 0;
+    int influences = 4;                                // meshes: bone slots with weight
     GpuHandle() = default;
     GpuHandle(const GpuHandle&) {}
     GpuHandle& operator=(const GpuHandle&) { return *this; }
@@ -61,6 +62,11 @@ void Finish();
 int drawCalls();
 void ResetDrawCalls();
 void CountDraw();
+// Counts a draw of that many triangles. A software GPU (llvmpipe) starts
+// rasterising only when its commands are flushed: a frame of many triangles
+// is flushed every few thousand, so its rasteriser threads draw the first
+// objects while this thread still sends the rest.
+void CountDraw(int triangles);
 
 }  // namespace Gpu
 }  // namespace Engine

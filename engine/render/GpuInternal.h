@@ -36,6 +36,9 @@ void ClearBox(int x, int y, int w, int h, bool color, bool depth, Color backgrou
 
 // Binds the mesh's vertex array, uploading it when it changed; the index count, 0 when nothing to draw.
 int BindMesh(const Mesh& m);
+// How many bone slots carry weight in the mesh as uploaded (1..4; 4 before
+// its first upload): the vertex stage blends only those.
+int SkinInfluences(const Mesh& m);
 
 struct UniformSlot {
     std::string name;

@@ -107,17 +107,21 @@ void RunPass(const Gpu::Program& prog, const Texture* source, RenderTexture& des
     glDisable(GL_SCISSOR_TEST);
     glUseProgram(prog.id);
     Gpu::ApplyMaterial(prog, material, source, previous);
-    if (GLint l = prog.Loc("eng_Exact"); l >= 0)
-        glUniform1i(l, source && source->width() == dest.width() && source->height() == dest.height() ? 1 : 0);
     Gpu::DrawFullScreenTriangle();
     Gpu::MarkRendered(dest);
+}
+
+// The copy program: texel for texel between pictures of one size, bilinear otherwise.
+const Gpu::Program* CopyProgram(const Texture& source, const Texture& dest) {
+    const bool exact = source.width() == dest.width() && source.height() == dest.height();
+    static const std::vector<std::string> kExact{"ENG_EXACT"}, kScaled;
+    return Gpu::GetProgram("eng/copy", Gpu::kBlitVertex, BuiltinShaders::kCopyFragment, exact ? kExact : kScaled);
 }
 
 // A GPU copy of the target's current contents, for passes that read it while writing it.
 std::shared_ptr<RenderTexture> Snapshot(RenderTexture& rt) {
     auto copy = RenderTexture::GetTemporary(rt.width(), rt.height(), 0);
-    const Gpu::Program* prog = Gpu::GetProgram("eng/copy", Gpu::kBlitVertex, BuiltinShaders::kCopyFragment, {});
-    if (prog) RunPass(*prog, &rt, *copy, nullptr, nullptr);
+    if (const Gpu::Program* prog = CopyProgram(rt, *copy)) RunPass(*prog, &rt, *copy, nullptr, nullptr);
     return copy;
 }
 
@@ -127,7 +131,7 @@ void Graphics::Blit(const Texture* source, RenderTexture* dest, const Material* 
     if (!dest || dest->width() == 0 || dest->height() == 0) return;
     if (!material || !material->shader || material->shader->passCount() == 0) {
         if (!source || source == dest) return;
-        const Gpu::Program* prog = Gpu::Ensure() ? Gpu::GetProgram("eng/copy", Gpu::kBlitVertex, BuiltinShaders::kCopyFragment, {}) : nullptr;
+        const Gpu::Program* prog = Gpu::Ensure() ? CopyProgram(*source, *dest) : nullptr;
         if (prog) RunPass(*prog, source, *dest, nullptr, nullptr);
         return;
     }

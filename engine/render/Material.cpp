@@ -188,4 +188,14 @@ void Material::CopyPropertiesFromMaterial(const Material& o) {
     ++version_;
 }
 
+void Material::SetNumberKeyword(const std::string& name, int value) {
+    const std::string prefix = name + "=", keyword = prefix + std::to_string(value);
+    bool changed = false;
+    for (auto it = keywords_.begin(); it != keywords_.end();)
+        if (it->rfind(prefix, 0) == 0 && *it != keyword) it = keywords_.erase(it), changed = true;
+        else ++it;
+    changed = keywords_.insert(keyword).second || changed;
+    if (changed) ++version_;
+}
+
 }  // namespace Engine

@@ -138,6 +138,9 @@ public:
     void DisableKeyword(const std::string& k) { keywords_.erase(k), ++version_; }
     bool IsKeywordEnabled(const std::string& k) const { return keywords_.count(k) > 0 || Shader::IsKeywordEnabled(k); }
     std::vector<std::string> shaderKeywords() const { return {keywords_.begin(), keywords_.end()}; }
+    // Enables "NAME=value" (the shader sees NAME defined as the number) in
+    // place of any other value of NAME: a variant per value.
+    void SetNumberKeyword(const std::string& name, int value);
     void CopyPropertiesFromMaterial(const Material& other);
 
     // A vector property for the GPU: the material's colour or vector of that

@@ -3,6 +3,8 @@
 // the salon's save holding copies, and the reset that reloads the model.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "PackedFairies.h"
 #include "character/CharacterModel.h"
 #include "character/ManagerMT.h"
@@ -80,6 +82,43 @@ TEST_F(MakeupEngineTest, LayerColoursAndTexturesRepaintTheBody) {
     mt->UpdatePartTexture(lip);
     EXPECT_GT(Differing(*beforeTexture), 0);
     EXPECT_EQ(changes, 3);
+}
+
+TEST_F(MakeupEngineTest, TheLayerVariantsComposeAsTheGeneralShader) {
+    // Merge picks a shader variant that samples only the layers with a
+    // picture, and those of the body's size texel for texel; it must compose
+    // what the general shader does: pictures of the body's size and smaller,
+    // a layer without a picture between them, tints with alpha.
+    auto noise = [](int w, int h, uint32_t seed) {
+        auto t = std::make_shared<Engine::Texture2D>(w, h);
+        for (auto& p : t->pixels()) {
+            seed = seed * 1664525u + 1013904223u;
+            p = Color32{static_cast<uint8_t>(seed >> 24), static_cast<uint8_t>(seed >> 16), static_cast<uint8_t>(seed >> 8),
+                        static_cast<uint8_t>(seed >> 1)};
+        }
+        t->Apply();
+        return t;
+    };
+    Engine::CustomRenderTexture body(16, 16);
+    const std::vector<std::shared_ptr<Engine::Texture>> layers = {noise(16, 16, 1), noise(7, 5, 2), nullptr, noise(16, 16, 3),
+                                                                 noise(32, 8, 4)};
+    const std::vector<Color32> tints = {{255, 255, 255, 255}, {200, 100, 50, 180}, {0, 255, 0, 255}, {90, 255, 255, 128},
+                                        {255, 255, 255, 64}};
+    MergeTextures::Merge(body, static_cast<int>(layers.size()), layers, tints);
+    const std::vector<Color32> merged = body.pixels();
+    int variantKeywords = 0;
+    for (const std::string& k : body.material->shaderKeywords()) {
+        variantKeywords += k.rfind("BLEND_", 0) == 0;
+        body.material->DisableKeyword(k);
+    }
+    EXPECT_EQ(variantKeywords, 2);
+    body.Update();
+    int worst = 0;
+    for (size_t i = 0; i < merged.size(); ++i) {
+        const Color32 a = merged[i], b = body.pixels()[i];
+        worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+    }
+    EXPECT_LE(worst, 1);
 }
 
 TEST_F(MakeupEngineTest, AnAlmostEqualColourChangesNothing) {

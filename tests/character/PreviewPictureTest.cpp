@@ -3,6 +3,7 @@
 // and a failed write that is reported, not stored.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -79,6 +80,56 @@ TEST_F(PreviewPictureTest, CaptureCutsTheCentredSquareAndHalvesIt) {
     EXPECT_EQ(taker->fullscreenRT.get(), target) << "one target per screen size";
     taker->Capture(1280, 720);
     EXPECT_EQ(taker->fullscreenRT->width(), 1280);
+}
+
+TEST_F(PreviewPictureTest, TheSquareIsCutAndHalvedAsTheCpuScalesIt) {
+    // A camera filling the screen with a picture of noise; the capture (cut
+    // and halved on the GPU) against the same screen cut and scaled on the
+    // CPU, for wide screens of even and odd heights and a screen narrower
+    // than it is high (the square's sides stay white).
+    auto noise = std::make_shared<Engine::Texture2D>(37, 23);
+    uint32_t seed = 5;
+    for (auto& p : noise->pixels()) {
+        seed = seed * 1664525u + 1013904223u;
+        p = Engine::Color32{static_cast<uint8_t>(seed >> 24), static_cast<uint8_t>(seed >> 16), static_cast<uint8_t>(seed >> 8),
+                            static_cast<uint8_t>(128 + (seed >> 25))};
+    }
+    noise->filterMode = Engine::FilterMode::Point;
+    noise->Apply();
+    GameObject* camGo = GameObject::Create("PreviewCamera");
+    camGo->transform().set_position({0, 0, -5});
+    auto* cam = camGo->AddComponent<Engine::Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 0.5f;
+    cam->clearFlags = Engine::CameraClearFlags::SolidColor;
+    camGo->SetActive(false);
+    auto mat = std::make_shared<Engine::Material>("Unlit/Texture");
+    mat->set_mainTexture(noise);
+    GameObject* quad = Engine::CreatePrimitive(Engine::PrimitiveType::Quad, "Noise");
+    quad->transform().set_localScale({3, 1, 1});
+    quad->GetComponent<Engine::MeshRenderer>()->set_sharedMaterial(mat);
+    auto* taker = GameObject::Create("Taker")->AddComponent<CharacterPreviewTaker>();
+    taker->renderCamera = cam;
+    for (auto [w, h] : {std::pair{96, 54}, {101, 41}, {40, 60}}) {
+        auto picture = taker->Capture(w, h);
+        ASSERT_TRUE(picture);
+        ASSERT_EQ(picture->width(), h / 2);
+        ASSERT_EQ(picture->height(), h / 2);
+        Engine::Texture2D square(h, h);
+        taker->fullscreenRT->ReadPixelsInto(square, Engine::Rect(static_cast<float>((w - h) / 2), 0, static_cast<float>(h),
+                                                                 static_cast<float>(h)), 0, 0);
+        auto expected = Engine::Texture2D::Scaled(square, h / 2, h / 2);
+        int worst = 0;
+        for (int y = 0; y < h / 2; ++y)
+            for (int x = 0; x < h / 2; ++x) {
+                auto a = picture->PixelAt(x, y), b = expected->PixelAt(x, y);
+                worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+            }
+        EXPECT_LE(worst, 1) << w << " x " << h;
+    }
+    auto narrow = taker->Capture(40, 60);
+    EXPECT_EQ(narrow->PixelAt(0, 15), (Engine::Color32{255, 255, 255, 255})) << "left of the screen";
+    EXPECT_NE(narrow->PixelAt(15, 15), (Engine::Color32{255, 255, 255, 255})) << "the screen itself";
 }
 
 TEST_F(PreviewPictureTest, TakeScreenshotAnswersAtTheEndOfTheFrame) {

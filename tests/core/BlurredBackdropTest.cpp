@@ -33,6 +33,15 @@ protected:
                 rt->pixels()[y * w + x] = x < w / 2 ? Color32{0, 0, 0, 255} : Color32{255, 255, 255, 255};
         return rt;
     }
+    static std::shared_ptr<Engine::RenderTexture> Noise(int w, int h, uint32_t seed) {
+        auto rt = std::make_shared<Engine::RenderTexture>(w, h, 0);
+        for (auto& p : rt->pixels()) {
+            seed = seed * 1664525u + 1013904223u;
+            p = Color32{static_cast<uint8_t>(seed >> 24), static_cast<uint8_t>(seed >> 16), static_cast<uint8_t>(seed >> 8), 255};
+        }
+        rt->MarkChanged();
+        return rt;
+    }
 };
 
 TEST_F(BlurredBackdropTest, FullScreenTargetIsReusedUntilTheScreenSizeChanges) {
@@ -92,13 +101,7 @@ TEST_F(BlurredBackdropTest, TheGpuPassesWeighAsTheBoxBlurDoes) {
     // against the box arithmetic worked out here, edges repeating.
     RTManager::RegisterBlurShader();
     const int w = 16, h = 6;
-    auto rt = std::make_shared<Engine::RenderTexture>(w, h, 0);
-    uint32_t seed = 7;
-    for (auto& p : rt->pixels()) {
-        seed = seed * 1664525u + 1013904223u;
-        p = Color32{static_cast<uint8_t>(seed >> 24), static_cast<uint8_t>(seed >> 16), static_cast<uint8_t>(seed >> 8), 255};
-    }
-    rt->MarkChanged();
+    auto rt = Noise(w, h, 7);
     const std::vector<Color32> before = rt->pixels();
     auto out = std::make_shared<Engine::RenderTexture>(w, h, 0);
     for (float radius : {1.0f, 2.5f}) {
@@ -118,6 +121,36 @@ TEST_F(BlurredBackdropTest, TheGpuPassesWeighAsTheBoxBlurDoes) {
                 worst = std::max(worst, std::abs(out->PixelAt(x, y).r - static_cast<int>(std::lround(sum / total))));
             }
         EXPECT_LE(worst, 2) << "radius " << radius;
+    }
+}
+
+TEST_F(BlurredBackdropTest, TheVariantForOneReachBlursAsTheGeneralShader) {
+    // SetBlurRadius picks a shader made for its reach; for every radius (whole,
+    // fractional, below one pixel, changed on the same material) it must blur
+    // exactly as the shader that reads the radius per pixel.
+    RTManager::RegisterBlurShader();
+    const int w = 13, h = 9;
+    auto rt = Noise(w, h, 11);
+    auto general = std::make_shared<Engine::RenderTexture>(w, h, 0);
+    auto fixed = std::make_shared<Engine::RenderTexture>(w, h, 0);
+    Engine::Material variant(RTManager::BlurShaderName);
+    for (float radius : {2.0f, 0.5f, 1.0f, 3.25f, 0.0f, 7.0f}) {
+        RTManager::SetBlurRadius(variant, radius);
+        int reachKeywords = 0;
+        for (const std::string& k : variant.shaderKeywords()) reachKeywords += k.rfind("BLUR_REACH=", 0) == 0;
+        EXPECT_EQ(reachKeywords, 1) << "radius " << radius;
+        Engine::Material plain(RTManager::BlurShaderName);
+        plain.SetFloat("_Radius", radius);
+        for (int pass = 0; pass < 2; ++pass) {
+            Engine::Graphics::Blit(rt.get(), general.get(), &plain, pass);
+            Engine::Graphics::Blit(rt.get(), fixed.get(), &variant, pass);
+            const auto& a = general->pixels();
+            const auto& b = fixed->pixels();
+            int worst = 0;
+            for (size_t i = 0; i < a.size(); ++i)
+                worst = std::max({worst, std::abs(a[i].r - b[i].r), std::abs(a[i].g - b[i].g), std::abs(a[i].b - b[i].b)});
+            EXPECT_EQ(worst, 0) << "radius " << radius << ", pass " << pass;
+        }
     }
 }
 

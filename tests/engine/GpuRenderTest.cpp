@@ -3,6 +3,8 @@
 // refusing to start without any OpenGL context.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -257,6 +259,69 @@ TEST_F(GpuRenderTest, SkinnedMeshesMoveByTheirBonesInTheVertexStage) {
     EXPECT_TRUE(red(32 - 6));
     EXPECT_TRUE(red(32 + 20));
     EXPECT_FALSE(red(32 + 28));
+}
+
+TEST_F(GpuRenderTest, EveryWeightedBoneSlotMovesTheVertexWhereverItSits) {
+    // The vertex stage blends only as many slots as the mesh uses, heaviest
+    // first, with the weights scaled to sum to 1: weights in any slot, and
+    // weights that do not sum to 1, must move the vertex as the bones say.
+    // Each skinned quad is drawn against a plain quad moved on the CPU.
+    Camera* cam = MakeCamera(64);
+    cam->orthographic = true;
+    cam->orthographicSize = 2;  // 16 pixels per unit
+    const std::vector<Matrix4x4> bones = {Matrix4x4::Identity(), Matrix4x4::Translate({1, 0, 0}),
+                                          Matrix4x4::Translate({0, 0.75f, 0})};
+    struct Case {
+        const char* name;
+        std::array<uint16_t, 4> bone;
+        std::array<float, 4> weight;
+    } cases[] = {
+        {"first slot", {1, 0, 0, 0}, {1, 0, 0, 0}},
+        {"last slot only", {0, 0, 0, 1}, {0, 0, 0, 1}},
+        {"two late slots", {0, 0, 2, 1}, {0, 0, 0.5f, 0.5f}},
+        {"lighter first", {2, 1, 0, 0}, {0.25f, 0.75f, 0, 0}},
+        {"sum below one", {1, 2, 0, 0}, {0.3f, 0.3f, 0, 0}},
+        {"bone past the matrices", {1, 70, 0, 0}, {0.5f, 0.5f, 0, 0}},
+    };
+    auto* go = GameObject::Create("Skinned");
+    auto* filter = go->AddComponent<MeshFilter>();
+    auto* r = go->AddComponent<BonedRenderer>();
+    r->material()->shader = Shader::Find("Unlit/Color");
+    r->material()->set_color({1, 0, 0, 1});
+    r->bones = bones;
+    for (const Case& c : cases) {
+        auto skinned = Mesh::CreatePrimitive(PrimitiveType::Quad);
+        auto moved = Mesh::CreatePrimitive(PrimitiveType::Quad);
+        skinned->bindposes = {Matrix4x4::Identity(), Matrix4x4::Identity(), Matrix4x4::Identity()};
+        skinned->boneWeights.resize(skinned->vertices.size());
+        for (size_t i = 0; i < skinned->vertices.size(); ++i) {
+            if (skinned->vertices[i].x < 0) continue;  // the left edge stays on bone 0
+            skinned->boneWeights[i].boneIndex = c.bone;
+            skinned->boneWeights[i].weight = c.weight;
+            Vector3 p{}, v = skinned->vertices[i];
+            float sum = 0;
+            for (int k = 0; k < 4; ++k)
+                if (c.bone[k] < bones.size()) sum += c.weight[k];
+            for (int k = 0; k < 4; ++k)
+                if (c.bone[k] < bones.size()) p += bones[c.bone[k]].MultiplyPoint3x4(v) * (c.weight[k] / sum);
+            moved->vertices[i] = p;
+        }
+        for (size_t i = 0; i < skinned->vertices.size(); ++i)
+            if (skinned->vertices[i].x < 0) skinned->boneWeights[i].weight = {1, 0, 0, 0};
+        moved->MarkChanged();
+        filter->sharedMesh = moved;
+        cam->Render();
+        const std::vector<Color32> expected = cam->targetTexture->pixels();
+        filter->sharedMesh = skinned;
+        cam->Render();
+        int differing = 0, red = 0;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            differing += std::abs(expected[i].r - cam->targetTexture->pixels()[i].r) > 8;
+            red += expected[i].r > 200;
+        }
+        EXPECT_EQ(differing, 0) << c.name;
+        EXPECT_GT(red, 16 * 16) << c.name << ": the moved quad is larger than the plain one";
+    }
 }
 
 TEST_F(GpuRenderTest, AnUnchangedFrameIsNotDrawnAgainAndEveryKindOfChangeIsSeen) {

@@ -168,6 +168,51 @@ TEST_F(RenderModel, BodyTextureBlendsLayersAndItself) {
     EXPECT_TRUE(gone.expired());
 }
 
+TEST_F(RenderModel, MeshesWithoutColoursAndUnsetPicturesDrawAsWhiteOnes) {
+    // Quicker variants stand in for what reads as white (a mesh without
+    // vertex colours, an unset picture, an unset layer mask); each must draw
+    // what the white ones draw, and a mask that is set must still show.
+    struct Case {
+        const char* name;
+        bool colours, mainTex, mask;
+        Color maskColor;
+        bool same;
+    } cases[] = {
+        {"white vertex colours", true, false, false, {}, true},
+        {"white picture", false, true, false, {}, true},
+        {"empty mask", false, false, true, Color::Clear(), true},
+        {"all of them", true, true, true, Color::Clear(), true},
+        {"a mask that paints layer 1", false, false, true, {1, 0, 0, 0}, false},
+    };
+    auto draw = [&](const Case* c) {
+        auto m = std::make_shared<Material>("Lumora/Fairy");
+        m->set_color({0.9f, 0.6f, 0.3f, 1});
+        m->SetFloat("_LayerColor", 1);
+        m->SetColor("_Color1", {0, 0, 1, 1});
+        if (c && c->mainTex) m->set_mainTexture(Plain(Color::White()));
+        if (c && c->mask) m->SetTexture("_LayerMask", Plain(c->maskColor));
+        GameObject* q = Quad("Fairy", {0, 0, 0}, 2, m);
+        auto mesh = Mesh::CreatePrimitive(PrimitiveType::Quad);
+        if (c && c->colours) mesh->colors.assign(mesh->vertices.size(), Color::White());
+        mesh->MarkChanged();
+        q->GetComponent<MeshFilter>()->sharedMesh = mesh;
+        cam_->Render();
+        std::vector<Color32> px = cam_->targetTexture->pixels();
+        q->SetActive(false);
+        return px;
+    };
+    const std::vector<Color32> plain = draw(nullptr);
+    ExpectColor(plain[60 * 120 + 60], 230, 153, 77, 3);
+    for (const Case& c : cases) {
+        const std::vector<Color32> got = draw(&c);
+        int differing = 0;
+        for (size_t i = 0; i < got.size(); ++i)
+            differing += std::abs(got[i].r - plain[i].r) + std::abs(got[i].g - plain[i].g) + std::abs(got[i].b - plain[i].b) > 3;
+        if (c.same) EXPECT_EQ(differing, 0) << c.name;
+        else EXPECT_GT(differing, 1000) << c.name;
+    }
+}
+
 TEST_F(RenderModel, CameraCapturedOffScreenIntoASquarePicture) {
     // A landscape target with a 32-bit depth buffer, as the preview pictures use.
     auto rt = std::make_shared<RenderTexture>(160, 90, 32);
