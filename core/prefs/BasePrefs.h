@@ -75,12 +75,16 @@ private:
     bool isLoaded = false;
 };
 
+template <class T>
+concept HasPrefsDestructor =
+    requires { typename T::PrefsWithDestructor; } && std::is_same_v<typename T::PrefsWithDestructor, T>;
+
 // Walks the concrete class's JSON declaration for BasePrefs.
 template <class Derived>
 class Prefs : public BasePrefs {
 public:
     ~Prefs() override {
-        static_assert(std::is_same_v<typename Derived::PrefsWithDestructor, Derived>,
+        static_assert(HasPrefsDestructor<Derived>,
                       "a saved-state class needs PREFS_DESTRUCTOR(itself), or a change saved just before it goes is lost");
     }
 
