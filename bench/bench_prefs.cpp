@@ -73,6 +73,9 @@ void BM_SaveOnTheMainThread(benchmark::State& state, const char* key, std::strin
     Engine::SettingsStore::SetString(key, make());
     T prefs;
     prefs.Load();
+    // Loading empties looks whose pictures are missing here; the player's
+    // document has them all.
+    JSON::PopulateObject(make(), prefs);
     for (auto _ : state) {
         prefs.Save();
         CommitIfDeferred<Engine::SettingsStore>();
@@ -80,6 +83,7 @@ void BM_SaveOnTheMainThread(benchmark::State& state, const char* key, std::strin
         Engine::SettingsStore::Save();
         state.ResumeTiming();
     }
+    state.counters["doc_bytes"] = static_cast<double>(JSON::Write(prefs).size());
     Engine::SettingsStore::Close();
 }
 
