@@ -136,8 +136,4 @@ void CharacterModel::RegisterFactories() {
     Engine::ComponentFactories::Register<CharacterPreviewTaker>("CharacterPreviewTaker", &ReadPreviewTaker);
 }
 
-namespace {
-const bool registered = (CharacterModel::RegisterFactories(), true);
-}
-
 }  // namespace Project::App

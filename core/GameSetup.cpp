@@ -9,6 +9,7 @@
 #include "core/SoundController.h"
 #include "core/menus/EmptySceneScreen.h"
 #include "core/menus/MenuScene.h"
+#include "core/menus/MenuUi.h"
 #include "core/popups/PopupTemplates.h"
 #include "core/popups/RequestPopups.h"
 #include "engine/Log.h"
@@ -16,10 +17,6 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Selectable.h"
 #include "online/ContestStateManager.h"
 #include "world/PopupTaskView.h"
 #include "world/RestoreObjectsByEvent.h"
@@ -35,6 +32,14 @@ namespace {
 void BuildFirstScene(Engine::Scene&) {
     GameObject* controller = GameObject::Create("FirstSceneController");
     controller->AddComponent<FirstSceneController>();
+    // The start-up scene shows the loading screen from its first frame, so a
+    // launch never starts on a black window; the menu's own loading screen
+    // takes over from the same picture.
+    GameObject* canvas = MenuUi::MakeCanvas("StartCanvas", 0);
+    GameObject* root = MenuUi::FullNode("UILoading", canvas);
+    const MenuUi::LoadingScreen screen = MenuUi::MakeLoadingScreen(root);
+    screen.bar->fillAmount = 0;
+    screen.text->text = " \u2022 0%";
 }
 
 // Scenes whose content comes with their screens: one root named after the
@@ -55,56 +60,20 @@ void DisabledComponentTemplate(GameObject& root) {
     root.AddComponent<T>()->set_enabled(false);
 }
 
-GameObject* UIChild(const char* name, GameObject* parent) {
-    GameObject* g = GameObject::Create(name, parent);
-    g->AddComponent<Engine::RectTransform>();
-    return g;
-}
-
-// The loading screen: a full-screen backdrop, the bar with its percentage and a start button.
+// The loading screen between scenes: it looks like the menu's (backdrop, bar
+// and percentage), with a start button for the scenes that wait for a tap.
 void BuildSceneLoaderCanvas(GameObject& root) {
-    root.AddComponent<Engine::RectTransform>();
-    auto* canvas = root.AddComponent<Engine::Canvas>();
-    canvas->sortingOrder = 100;
-    GameObject* backdrop = UIChild("Backdrop", &root);
-    backdrop->GetComponent<Engine::RectTransform>()->StretchToParent();
-    backdrop->AddComponent<Engine::Image>()->color = Engine::Color(0.36f, 0.22f, 0.55f, 1.0f);
-
-    GameObject* progressRoot = UIChild("LoadingProgressRoot", &root);
-    auto* rootRect = progressRoot->GetComponent<Engine::RectTransform>();
-    rootRect->anchorMin = rootRect->anchorMax = {0.5f, 0.2f};
-    rootRect->sizeDelta = {600, 40};
-    GameObject* back = UIChild("BarBack", progressRoot);
-    back->GetComponent<Engine::RectTransform>()->StretchToParent();
-    back->AddComponent<Engine::Image>()->color = Engine::Color(0.15f, 0.1f, 0.25f, 1.0f);
-    GameObject* bar = UIChild("Bar", progressRoot);
-    bar->GetComponent<Engine::RectTransform>()->StretchToParent();
-    auto* barImage = bar->AddComponent<Engine::Image>();
-    barImage->color = Engine::Color(1.0f, 0.78f, 0.3f, 1.0f);
-    barImage->type = Engine::Image::Type::Filled;
-    barImage->fillMethod = Engine::Image::FillMethod::Horizontal;
-    GameObject* text = UIChild("Text", progressRoot);
-    auto* textRect = text->GetComponent<Engine::RectTransform>();
-    textRect->anchorMin = textRect->anchorMax = {0.5f, 1.0f};
-    textRect->anchoredPosition = {0, 30};
-    textRect->sizeDelta = {600, 40};
-    auto* label = text->AddComponent<Engine::Text>();
-    label->fontSize = 28;
-    label->alignment = Engine::TextAnchor::MiddleCenter;
-
-    GameObject* start = UIChild("Start", &root);
-    auto* startRect = start->GetComponent<Engine::RectTransform>();
-    startRect->anchorMin = startRect->anchorMax = {0.5f, 0.35f};
-    startRect->sizeDelta = {260, 80};
-    start->AddComponent<Engine::Image>()->color = Engine::Color(0.3f, 0.75f, 0.4f, 1.0f);
-    auto* button = start->AddComponent<Engine::Button>();
-    start->SetActive(false);
+    MenuUi::MakeScaledCanvas(&root, 100);
+    GameObject* panel = MenuUi::FullNode("UILoading", &root);
+    const MenuUi::LoadingScreen screen = MenuUi::MakeLoadingScreen(panel);
+    Engine::Button* start = MenuUi::MakeButton("Start", panel, {0, -90}, {300, 80}, MenuUi::kGreen, "menu_play");
+    start->gameObject()->SetActive(false);
 
     auto* loader = root.AddComponent<SceneLoader>();
-    loader->LoadingProgressRoot = progressRoot;
-    loader->LoadingProgressBar = barImage;
-    loader->LoadingProgressText = label;
-    loader->Start = button;
+    loader->LoadingProgressRoot = screen.progressRoot;
+    loader->LoadingProgressBar = screen.bar;
+    loader->LoadingProgressText = screen.text;
+    loader->Start = start;
 }
 
 void RegisterTemplates() {

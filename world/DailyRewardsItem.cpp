@@ -40,7 +40,7 @@ void DailyRewardsItem::Init(std::function<void(BonusMoveController*)> callback) 
             if (bonusIcon) bonusIcon->gameObject()->SetActive(false);
         } else {
             if (bonusIcon) {
-                if (bonusIcon->Image) bonusIcon->Image->sprite = BonusItem(*item).Sprite.GetAsset();
+                if (bonusIcon->Image) MenuUi::ShowPicture(bonusIcon->Image.get(), BonusItem(*item).Sprite.GetAsset());
                 bonusIcon->gameObject()->SetActive(true);
             }
             if (bonusTitle)
@@ -71,6 +71,7 @@ void DailyRewardsItem::Claim() {
             if (bonusIcon->Image) {
                 image->sprite = bonusIcon->Image->sprite;
                 image->color = bonusIcon->Image->color;
+                image->preserveAspect = bonusIcon->Image->preserveAspect;
             }
             image->raycastTarget = false;
             flying = copy->AddComponent<BonusMoveController>();

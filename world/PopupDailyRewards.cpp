@@ -91,15 +91,19 @@ void PopupDailyRewards::BuildTemplate(Engine::GameObject& root) {
     for (size_t i = 0; i < days.size(); ++i) {
         Engine::GameObject* tileObject =
             Node("Day", panel, {left + step * static_cast<float>(i), -20}, {156, 330});
-        tileObject->AddComponent<Engine::Image>()->color = Engine::Color(1.0f, 1.0f, 1.0f, 0.95f);
+        // Each day a card of its own, outlined on the popup's white.
+        auto* card = tileObject->AddComponent<Engine::Image>();
+        card->color = Engine::Color(1.0f, 1.0f, 1.0f, 0.95f);
+        if (ApplySkin(card, "Card")) card->color = Engine::Color::White();
         auto* tile = tileObject->AddComponent<DailyRewardsItem>();
         tile->preset = days[i];
         tile->title = Label("Title", tileObject, {0, 135}, {150, 44}, "", 26);
         const Engine::Color coinColors[2] = {kAccent, Engine::Color(1.0f, 0.6f, 0.2f, 1.0f)};
+        const char* coinIcons[2] = {"Coin", "Coins"};
         const float coinSizes[2] = {64, 88};
         for (int c = 0; c < 2; ++c) {
             Engine::Image* icon = Box("CurrencyIcon", tileObject, {0, 40}, {coinSizes[c], coinSizes[c]}, coinColors[c]);
-            icon->raycastTarget = false;
+            ShowIcon(icon, coinIcons[c])->raycastTarget = false;
             tile->currencyIcons.push_back(icon);
             tile->currencyCount.push_back(Label("Count", icon->gameObject(), {0, -coinSizes[c] / 2 - 26}, {150, 40}, "", 30));
             icon->gameObject()->SetActive(false);
@@ -109,15 +113,19 @@ void PopupDailyRewards::BuildTemplate(Engine::GameObject& root) {
         auto* mover = bonusImage->gameObject()->AddComponent<BonusMoveController>();
         mover->Image = bonusImage;
         tile->bonusIcon = mover;
-        tile->bonusTitle = Label("BonusTitle", tileObject, {0, -32}, {150, 60}, "", 20);
+        tile->bonusTitle = Label("BonusTitle", tileObject, {0, -32}, {164, 60}, "", 16);
 
         Engine::Button* claim = MakeButton("BottomClaimRoot", tileObject, {0, -125}, {140, 60}, kGreen, "popup_btn_claim");
         WorldUi::OnTap(claim, tile, &DailyRewardsItem::Claim);
         tile->BottomClaimRoot = claim->gameObject();
-        Engine::Image* done = Box("BottomDoneRoot", tileObject, {0, -125}, {140, 60}, Engine::Color(0.75f, 0.9f, 0.78f, 1.0f));
-        Label("Check", done->gameObject(), {0, 0}, {140, 60}, "\u2713", 40, Engine::Color(0.2f, 0.55f, 0.3f, 1.0f));
+        // A day already taken shows the tick.
+        Engine::Image* done = Box("BottomDoneRoot", tileObject, {0, -125}, {64, 64}, Engine::Color(0.42f, 0.82f, 0.5f, 1.0f));
+        ShowIcon(done, "Check")->raycastTarget = false;
         tile->BottomDoneRoot = done->gameObject();
+        // Days still to come are veiled lightly: their texts stay readable and
+        // the veil, in the card's own shape, keeps its outline.
         Engine::Image* later = Box("BottomTransparentRoot", tileObject, {0, 0}, {156, 330}, Engine::Color(1, 1, 1, 0.45f));
+        if (ApplySkin(later, "Card")) later->color = Engine::Color(1, 1, 1, 0.25f);
         later->raycastTarget = false;
         tile->BottomTransparentRoot = later->gameObject();
         view->items.push_back(tile);

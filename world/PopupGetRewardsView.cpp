@@ -4,6 +4,7 @@
 #include "core/SceneLoader.h"
 #include "core/menus/MenuUi.h"
 #include "core/popups/PopupTemplateParts.h"
+#include "engine/ui/LayoutGroup.h"
 #include "world/WorldUi.h"
 
 namespace Project::App {
@@ -69,16 +70,21 @@ void PopupGetRewardsView::BuildTemplate(Engine::GameObject& rootObject) {
     LocalizedLabel("Title", panel, {0, 170}, {560, 70}, "popup_rewards_title", 42);
     Engine::GameObject* content = Node("Root", panel, {0, -20}, {600, 380});
     view->root = content;
-    auto row = [content](const char* name, float y, Engine::Color icon, RewardData& data) {
-        Engine::GameObject* r = Node(name, content, {0, y}, {400, 70});
-        Box("Icon", r, {-70, 0}, {60, 60}, icon);
+    // The rows stack: a reward the goal does not bring leaves no gap.
+    Engine::GameObject* rows = Node("Rows", content, {0, 20}, {400, 230});
+    auto* stack = rows->AddComponent<Engine::VerticalLayoutGroup>();
+    stack->spacing = 10;
+    stack->childAlignment = Engine::TextAnchor::MiddleCenter;
+    auto row = [rows](const char* name, float y, Engine::Color color, const char* icon, RewardData& data) {
+        Engine::GameObject* r = Node(name, rows, {0, y}, {400, 70});
+        ShowIcon(Box("Icon", r, {-70, 0}, {64, 64}, color), icon)->raycastTarget = false;
         data.root = r;
         data.text = Label("Text", r, {100, 0}, {160, 64}, "0", 40);
         data.text->alignment = Engine::TextAnchor::MiddleLeft;
     };
-    row("CurrencySoft", 90, kAccent, view->currencySoft);
-    row("CurrencyHard", 10, Engine::Color(0.45f, 0.8f, 1.0f, 1.0f), view->currencyHard);
-    row("CurrencyHard2", -70, Engine::Color(0.95f, 0.5f, 0.75f, 1.0f), view->currencyHard2);
+    row("CurrencySoft", 90, kAccent, "Coin", view->currencySoft);
+    row("CurrencyHard", 10, Engine::Color(0.45f, 0.8f, 1.0f, 1.0f), "Star Blue", view->currencyHard);
+    row("CurrencyHard2", -70, Engine::Color(0.95f, 0.5f, 0.75f, 1.0f), "Star Pink", view->currencyHard2);
     WorldUi::OnTap(MakeButton("BtnClaim", content, {0, -150}, {260, 84}, kGreen, "popup_btn_claim"), view,
                    &PopupGetRewardsView::Claim);
     rootObject.SetActive(false);

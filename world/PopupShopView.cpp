@@ -1,5 +1,7 @@
 #include "world/PopupShopView.h"
 
+#include "core/SoundButton.h"
+
 #include "core/AppData.h"
 #include "core/PresetsData.h"
 #include "core/menus/MenuUi.h"
@@ -59,16 +61,14 @@ ToggleButton* MakeTab(const char* name, Engine::GameObject* parent, Engine::Vect
                       PopupShopView* view, void (PopupShopView::*handler)()) {
     using namespace MenuUi;
     Engine::GameObject* tab = Node(name, parent, pos, {260, 70});
-    Engine::Image* off = Box("Off", tab, {0, 0}, {260, 70}, Engine::Color(0.8f, 0.72f, 0.9f, 1.0f));
-    Engine::Image* on = Box("On", tab, {0, 0}, {260, 70}, kButton);
-    off->raycastTarget = on->raycastTarget = false;
-    LocalizedLabel("Label", tab, {0, 0}, {260, 70}, key, 28, Engine::Color::White());
+    const TabFaces faces = MakeTabFaces(tab, {260, 70}, key, 28);
     tab->AddComponent<Engine::Image>()->color = Engine::Color(1, 1, 1, 0);
     auto* button = tab->AddComponent<Engine::Button>();
+    tab->AddComponent<SoundButton>();
     WorldUi::OnTap(button, view, handler);
     auto* toggle = tab->AddComponent<ToggleButton>();
-    toggle->isOnState = on->gameObject();
-    toggle->isOffState = off->gameObject();
+    toggle->isOnState = faces.on;
+    toggle->isOffState = faces.off;
     toggle->parentAsToggleGroup = true;
     return toggle;
 }

@@ -1,5 +1,7 @@
 #include "world/PopupTaskView.h"
 
+#include "core/SoundButton.h"
+
 #include "core/menus/MenuUi.h"
 #include "core/popups/PopupTemplateParts.h"
 #include "engine/Log.h"
@@ -64,26 +66,32 @@ using namespace MenuUi;
 const Color kStar{1.0f, 0.72f, 0.2f, 1.0f};
 const Color kPale{0.93f, 0.87f, 0.97f, 1.0f};
 
-// A number with the event star, in a rounded-looking chip.
-Engine::Text* StarChip(const char* name, GameObject* parent, Engine::Vector2 pos, Engine::Color back) {
-    Engine::Image* chip = Box(name, parent, pos, {150, 56}, back);
-    Label("Star", chip->gameObject(), {-45, 0}, {50, 56}, "\u2605", 34, kStar);
-    return Label("Value", chip->gameObject(), {20, 0}, {90, 56}, "0", 30, Color::White());
+// The picture of an event's currency.
+const char* EventIcon(GameEventType eventType) {
+    return eventType == GameEventType::YselleHouse ? "Star Pink" : "Star Blue";
+}
+
+// A number with the event's currency, on a pale pill.
+Engine::Text* StarChip(const char* name, GameObject* parent, Engine::Vector2 pos, GameEventType eventType) {
+    Engine::Image* chip = Box(name, parent, pos, {150, 56}, Color::White());
+    ApplySkin(chip, "Button White");
+    chip->raycastTarget = false;
+    Engine::Image* icon = Box("Star", chip->gameObject(), {-45, 0}, {44, 44}, kStar);
+    ShowIcon(icon, EventIcon(eventType))->raycastTarget = false;
+    return Label("Value", chip->gameObject(), {20, 0}, {90, 56}, "0", 30, kSkinInk);
 }
 
 ToggleButton* MakeTabButton(const char* name, GameObject* strip, float x, const char* key) {
     GameObject* go = Node(name, strip, {x, 0}, {280, 56});
-    Engine::Image* off = Box("Off", go, {0, 0}, {280, 56}, Color(0.78f, 0.7f, 0.86f, 1.0f));
-    Engine::Image* on = Box("On", go, {0, 0}, {280, 56}, kButton);
-    off->raycastTarget = on->raycastTarget = false;
-    LocalizedLabel("Label", go, {0, 0}, {280, 56}, key, 26, Color::White());
+    const TabFaces faces = MakeTabFaces(go, {280, 56}, key, 26);
     auto* hit = go->AddComponent<Engine::Image>();
     hit->color = Color(0, 0, 0, 0);
     go->AddComponent<Engine::Button>();
+    go->AddComponent<SoundButton>();
     auto* toggle = go->AddComponent<ToggleButton>();
-    toggle->isOnState = on->gameObject();
-    toggle->isOffState = off->gameObject();
-    on->gameObject()->SetActive(false);
+    toggle->isOnState = faces.on;
+    toggle->isOffState = faces.off;
+    faces.on->SetActive(false);
     return toggle;
 }
 
@@ -109,7 +117,7 @@ PopupTaskEventTab* MakeTab(const char* name, GameObject* panel, GameEventType ev
     // Until the goals are done and credited: what is still needed.
     GameObject* waiting = Box("ApplyInProgressRoot", page, {190, -245}, {600, 84}, kPale)->gameObject();
     LocalizedLabel("Hint", waiting, {-90, 0}, {400, 70}, "task_apply_in_progress", 24);
-    tab->RequiredText = StarChip("Required", waiting, {210, 0}, Color(0.7f, 0.6f, 0.8f, 1.0f));
+    tab->RequiredText = StarChip("Required", waiting, {210, 0}, eventType);
     tab->ApplyInProgressRoot = waiting;
 
     // Then the button that pays for the task.
@@ -118,13 +126,13 @@ PopupTaskEventTab* MakeTab(const char* name, GameObject* panel, GameEventType ev
     MakeButton("BtnApply", readyRoot, {-80, 0}, {300, 84}, kGreen, "task_btn_apply", [self] {
         if (auto* t = self.get()) t->Apply();
     });
-    tab->PriceText = StarChip("Price", readyRoot, {165, 0}, kButton);
+    tab->PriceText = StarChip("Price", readyRoot, {165, 0}, eventType);
     tab->ApplyReadyRoot = readyRoot;
     readyRoot->SetActive(false);
 
     // The event's currency, up in the corner while the tab is open.
     GameObject* counter = Node("CurrencyHard", panel, {-420, 295}, {150, 56});
-    tab->currencyHardText = StarChip("Chip", counter, {0, 0}, kButton);
+    tab->currencyHardText = StarChip("Chip", counter, {0, 0}, eventType);
     tab->currencyHardRoot = counter;
     counter->SetActive(false);
     page->SetActive(false);

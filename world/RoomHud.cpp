@@ -2,6 +2,7 @@
 
 #include "core/AppData.h"
 #include "core/SceneLoader.h"
+#include "core/SoundButton.h"
 #include "core/menus/MenuUi.h"
 #include "core/popups/PopupDefaultView.h"
 #include "core/popups/PopupManager.h"
@@ -70,7 +71,9 @@ void BuildRoomScene(Engine::Scene& scene) {
         // The coin counter and the energy bar are the room's shop and energy buttons.
         Engine::GameObject* coins = wallet->CurrencySoft->gameObject()->parent();
         WorldUi::OnTap(coins->AddComponent<Engine::Button>(), hud, &RoomHud::OnBtnShop);
+        coins->AddComponent<SoundButton>();
         WorldUi::OnTap(wallet->energyRoot->AddComponent<Engine::Button>(), hud, &RoomHud::ShowPopupMoreEnergy);
+        wallet->energyRoot->AddComponent<SoundButton>();
     }
     Engine::GameObject* popups = MakeCanvas("PopupCanvas", 50);
     popups->AddComponent<LumoraPopupManager>();

@@ -29,7 +29,7 @@ bool ShopUIBonusItem::HintKeys(ImprovementType type, std::string& titleKey, std:
 
 void ShopUIBonusItem::Fill(const BonusItem& value) {
     item = value;
-    if (Image) Image->sprite = item.Sprite.GetAsset();
+    if (Image) MenuUi::ShowPicture(Image.get(), item.Sprite.GetAsset());
     if (Title) Title->text = WorldUi::Text(item.TitleKey, item.TitleKey);
     if (Price) Price->text = std::to_string(item.Price);
     UpdateItem();
@@ -99,7 +99,9 @@ void ShopUIBonusItem::BuildTemplate(Engine::GameObject& root) {
     using namespace MenuUi;
     auto* rt = Engine::EnsureRectTransform(&root);
     rt->sizeDelta = {560, 110};
-    root.AddComponent<Engine::Image>()->color = Engine::Color(1.0f, 1.0f, 1.0f, 0.9f);
+    auto* card = root.AddComponent<Engine::Image>();
+    card->color = Engine::Color(1.0f, 1.0f, 1.0f, 0.9f);
+    ApplySkin(card, "Card");
     auto* row = root.AddComponent<ShopUIBonusItem>();
     row->Image = Box("Image", &root, {-225, 0}, {80, 80}, Engine::Color(0.75f, 0.62f, 0.95f, 1.0f));
     row->Title = Label("Title", &root, {-65, 20}, {220, 44}, "", 26);

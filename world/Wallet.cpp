@@ -155,8 +155,8 @@ void Wallet::BuildTemplate(Engine::GameObject& root) {
     Engine::GameObject* bar = Node("Bar", &root, {0, 0}, {1240, 64});
     wallet->CurrencyLikes = Counter("CurrencyLikes", bar, -520, 170, Engine::Color(0.95f, 0.45f, 0.6f, 1.0f), "Like");
     wallet->CurrencyHearts = Counter("CurrencyHearts", bar, -335, 170, Engine::Color(0.9f, 0.2f, 0.35f, 1.0f), "Heart");
-    wallet->CurrencyHard = Counter("CurrencyHard", bar, -165, 140, Engine::Color(0.45f, 0.8f, 1.0f, 1.0f));
-    wallet->CurrencyHard2 = Counter("CurrencyHard2", bar, -15, 140, Engine::Color(0.95f, 0.5f, 0.75f, 1.0f));
+    wallet->CurrencyHard = Counter("CurrencyHard", bar, -165, 140, Engine::Color(0.45f, 0.8f, 1.0f, 1.0f), "Star Blue");
+    wallet->CurrencyHard2 = Counter("CurrencyHard2", bar, -15, 140, Engine::Color(0.95f, 0.5f, 0.75f, 1.0f), "Star Pink");
     wallet->CurrencySoft = Counter("CurrencySoft", bar, 160, 180, kAccent, "Coin");
     Engine::GameObject* coins = wallet->CurrencySoft->gameObject()->parent();
     Engine::Image* fx = Box("CurrencyAddFx", coins, {-60, 0}, {56, 56}, Engine::Color(1.0f, 0.95f, 0.6f, 0.0f));
@@ -165,13 +165,16 @@ void Wallet::BuildTemplate(Engine::GameObject& root) {
     fx->gameObject()->SetActive(false);
 
     Engine::Image* energyBack = Box("Energy", bar, {420, 0}, {260, 44}, Engine::Color(0.3f, 0.2f, 0.45f, 0.8f));
+    ApplySkin(energyBack, "Progress Back");
     wallet->energyRoot = energyBack->gameObject();
-    Engine::Image* fill = Box("Fill", energyBack->gameObject(), {0, 0}, {250, 34}, Engine::Color(0.45f, 0.9f, 0.4f, 1.0f));
+    Engine::Image* fill = Box("Fill", energyBack->gameObject(), {0, 0}, {260, 44}, Engine::Color(0.45f, 0.9f, 0.4f, 1.0f));
+    ApplySkin(fill, "Progress Fill");
     fill->type = Engine::Image::Type::Filled;
     fill->fillMethod = Engine::Image::FillMethod::Horizontal;
     fill->raycastTarget = false;
     wallet->energy = fill;
-    Box("Bolt", energyBack->gameObject(), {-140, 0}, {40, 52}, Engine::Color(1.0f, 0.85f, 0.2f, 1.0f))->raycastTarget = false;
+    ShowIcon(Box("Bolt", energyBack->gameObject(), {-140, 0}, {52, 52}, Engine::Color(1.0f, 0.85f, 0.2f, 1.0f)), "Energy")
+        ->raycastTarget = false;
 
     Engine::GameObject* likes = Node("LikesForLook", &root, {0, -80}, {420, 44});
     likes->AddComponent<Engine::Image>()->color = Engine::Color(1.0f, 1.0f, 1.0f, 0.8f);

@@ -5,6 +5,7 @@
 
 #include "backend/LumoraWebRequest.h"
 #include "backend/SaveWebUserData.h"
+#include "character/LibraryCharactersController.h"
 #include "character/LibraryController.h"
 #include "character/SelectController.h"
 #include "character/TestController.h"
@@ -163,8 +164,10 @@ void MainMenuController::ContinueLoad() {
     auto* presets = PresetsData::Instance();
     if (IsFirstOrDemo()) {
         if (presets->FirstStart) {
-            // The fake bar runs from LateUpdate.
+            // The fake bar runs from LateUpdate; the carousel's fairies are made behind it.
             ShowLoadingPanel();
+            if (auto* v = View(); v && v->SelectCharacter && v->SelectCharacter->Characters)
+                v->SelectCharacter->Characters->EnsureModels();
             return;
         }
         loading = false;

@@ -1,7 +1,11 @@
 #include "core/menus/MenuScene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
+#include "character/CharacterModel.h"
+#include "character/LibraryCharactersController.h"
 #include "character/LibraryController.h"
 #include "character/ModelPreset.h"
 #include "character/SelectController.h"
@@ -21,6 +25,10 @@
 #include "core/settings/SettingsLayout.h"
 #include "core/widgets/LoadingView.h"
 #include "engine/Resources.h"
+#include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "media/GalleryController.h"
@@ -36,58 +44,17 @@ using namespace MenuUi;
 
 namespace {
 
-// Each fairy's colour in the menu pictures, by FeyType value.
-Engine::Color FairyColor(FeyType type) {
-    switch (type) {
-        case FeyType::QUILLA: return {0.95f, 0.48f, 0.7f, 1.0f};
-        case FeyType::LINNET: return {0.36f, 0.62f, 0.95f, 1.0f};
-        case FeyType::HAZELLE: return {0.4f, 0.78f, 0.45f, 1.0f};
-        case FeyType::MARVIE: return {0.98f, 0.62f, 0.25f, 1.0f};
-        case FeyType::YSELLE: return {0.68f, 0.45f, 0.92f, 1.0f};
-        default: return kButton;
-    }
-}
-
-// A fairy as the menu shows her: her picture (rendered from her model) with her
-// name under it; a coloured figure stands in when the picture is missing.
-GameObject* FairyFigure(GameObject* parent, Engine::Vector2 pos, float scale, const ModelPreset& preset) {
-    GameObject* root = Node("Fairy", parent, pos, {170 * scale, 250 * scale});
-    SpriteRef sprite = preset.Sprite;
-    auto picture = sprite.GetAsset();
-    if (picture) {
-        Engine::Image* img = Box("Picture", root, {0, 15 * scale}, {230 * scale, 230 * scale}, Engine::Color::White());
-        img->sprite = picture;
-        img->preserveAspect = true;
-        img->raycastTarget = false;
-    } else {
-        const Engine::Color color = FairyColor(preset.Type);
-        Box("Wings", root, {0, 30 * scale}, {160 * scale, 90 * scale}, {1, 1, 1, 0.55f})->raycastTarget = false;
-        Box("Dress", root, {0, -10 * scale}, {90 * scale, 130 * scale}, color)->raycastTarget = false;
-        Box("Head", root, {0, 85 * scale}, {60 * scale, 60 * scale}, {1.0f, 0.86f, 0.74f, 1})->raycastTarget = false;
-    }
-    LocalizedLabel("Name", root, {0, -105 * scale}, {220, 40}, preset.Name, 24, kSkinInk);
-    return root;
-}
-
 void BackButton(GameObject* panel, Engine::Vector2 pos, std::function<void()> onClick) {
     MakeButton("BtnBack", panel, pos, {220, 70}, kGreen, "menu_back", std::move(onClick));
 }
 
 LoadingView* BuildLoading(GameObject* canvas, MainMenuController* menu) {
     GameObject* root = FullNode("UILoading", canvas);
-    if (!ApplySkin(root->AddComponent<Engine::Image>(), "Backdrop")) root->GetComponent<Engine::Image>()->color = kBackdrop;
     auto* view = root->AddComponent<LoadingView>();
-    Label("Logo", root, {0, 120}, {800, 120}, "Lumora", 96, kSkinInk);
-    LocalizedLabel("Subtitle", root, {0, 30}, {800, 50}, "menu_loading", 30, kSkinInk);
-
-    GameObject* progress = Node("LoadingProgressRoot", root, {0, -200}, {640, 36});
-    Box("BarBack", progress, {0, 0}, {640, 36}, Engine::Color(0.2f, 0.12f, 0.32f, 1));
-    Engine::Image* bar = Box("Bar", progress, {0, 0}, {640, 36}, kAccent);
-    bar->type = Engine::Image::Type::Filled;
-    bar->fillMethod = Engine::Image::FillMethod::Horizontal;
-    view->LoadingProgressRoot = progress;
-    view->LoadingProgressBar = bar;
-    view->LoadingProgressText = Label("Text", progress, {0, 48}, {640, 44}, "", 30, kSkinInk);
+    const LoadingScreen screen = MakeLoadingScreen(root);
+    view->LoadingProgressRoot = screen.progressRoot;
+    view->LoadingProgressBar = screen.bar;
+    view->LoadingProgressText = screen.text;
 
     Engine::Ref<MainMenuController> self(menu);
     Engine::Button* update = MakeButton("WrongVer", root, {0, -200}, {320, 80}, kAccent, "menu_update", [self] {
@@ -151,45 +118,117 @@ LobbyController* BuildLobby(GameObject* canvas, MainMenuController* menu) {
     return lobby;
 }
 
-SelectController* BuildSelect(GameObject* canvas, MainMenuController* menu, LumoraSelectCharacterController*& carousel) {
+// The menu's 3D stage behind the panels: the backdrop drawn first by a camera
+// of its own, then the fairy carousel seen by the main camera.
+constexpr float kCarouselRadius = 1.4f;
+constexpr float kCarouselFov = 30;
+
+// Keeps the 3D framed as the 1280 x 720 layout is: in a window narrower than
+// 16:9 the layout shrinks to the width, and so must the fairies.
+class FitToLayout : public Engine::Component {
+public:
+    Engine::Ref<Engine::Camera> camera;
+
+protected:
+    void LateUpdate() override {
+        Engine::Camera* cam = camera.get();
+        const float w = static_cast<float>(Engine::Screen::width()), h = static_cast<float>(Engine::Screen::height());
+        if (!cam || w <= 0 || h <= 0) return;
+        const float layoutHeight = 720 * std::min(w / 1280, h / 720);
+        const float half = std::atan(std::tan(kCarouselFov * 0.5f * Engine::Deg2Rad) * h / layoutHeight);
+        cam->fieldOfView = 2 * half * Engine::Rad2Deg;
+    }
+};
+
+void BuildBackdrop() {
+    GameObject* cameraObject = GameObject::Create("BackdropCamera");
+    auto* camera = cameraObject->AddComponent<Engine::Camera>();
+    camera->depth = -10;
+    camera->cullingMask = 0;
+    camera->clearFlags = Engine::CameraClearFlags::SolidColor;
+    camera->backgroundColor = kBackdrop;
+    GameObject* canvas = MakeCanvas("MenuBackdropCanvas", -10);
+    auto* c = canvas->GetComponent<Engine::Canvas>();
+    c->renderMode = Engine::RenderMode::ScreenSpaceCamera;
+    c->worldCamera = camera;
+    Box("Backdrop", canvas, {0, 0}, {0, 0}, kBackdrop)->GetComponent<Engine::RectTransform>()->StretchToParent();
+}
+
+LibraryCharactersController* BuildCarousel() {
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->tag = "MainCamera";
+    auto* camera = cameraObject->AddComponent<Engine::Camera>();
+    camera->fieldOfView = kCarouselFov;
+    camera->clearFlags = Engine::CameraClearFlags::Depth;
+    cameraObject->AddComponent<FitToLayout>()->camera = camera;
+    cameraObject->transform().set_position({0, 0.88f, -kCarouselRadius - 4.3f});
+    cameraObject->transform().set_rotation(Engine::Quaternion::Euler(4, 0, 0));
+
+    Engine::RenderSettings::ambientLight = {0.5f, 0.47f, 0.55f, 1};
+    auto* sun = GameObject::Create("Sun")->AddComponent<Engine::Light>();
+    sun->intensity = 0.75f;
+    sun->transform().set_rotation(Engine::Quaternion::Euler(35, 20, 0));
+
+    GameObject* root = GameObject::Create("Characters");
+    // Shown, and filled with the fairies, by the screens that show the carousel.
+    root->SetActive(false);
+    auto* carousel = root->AddComponent<LibraryCharactersController>();
+    carousel->radius = kCarouselRadius;
+    carousel->Presets = PresetsData::Instance()->Models;
+    carousel->TapLayers = {LibraryCharactersController::NamedLayer(SelectCharacterController::TapLayer),
+                           LibraryCharactersController::NamedLayer(LibraryController::TapLayer)};
+    return carousel;
+}
+
+// A hint or a name on a light card, readable over the fairies.
+Engine::Text* CardLabel(const char* name, GameObject* parent, Engine::Vector2 pos, Engine::Vector2 size,
+                        const std::string& key, int fontSize) {
+    Engine::Image* card = Box(name, parent, pos, size, Engine::Color(1, 1, 1, 0.92f));
+    ApplySkin(card, "Card");
+    card->raycastTarget = false;
+    Engine::Text* text = LocalizedLabel("Text", card->gameObject(), {0, 0}, {size.x - 24, size.y}, key, fontSize, kSkinInk)->Text();
+    text->bestFit = true;
+    text->bestFitMinSize = 18;
+    return text;
+}
+
+SelectController* BuildSelect(GameObject* canvas, MainMenuController* menu, LibraryCharactersController* characters,
+                              LumoraSelectCharacterController*& carousel) {
     GameObject* root = FullNode("UISelect", canvas);
     auto* view = root->AddComponent<SelectView>();
     auto* select = root->AddComponent<SelectController>();
     select->_view = view;
     view->UIMainMenuController = menu;
-    LocalizedLabel("Title", root, {0, 290}, {900, 70}, "menu_choose_fairy", 44, kSkinInk);
 
-    GameObject* ring = Node("Characters", root, {0, 20}, {1200, 360});
-    carousel = ring->AddComponent<LumoraSelectCharacterController>();
+    // The carousel takes the touches that reach past the buttons.
+    GameObject* touch = FullNode("FairyChoose", root);
+    touch->AddComponent<Engine::Image>()->color = Engine::Color(1, 1, 1, 0);
+    carousel = touch->AddComponent<LumoraSelectCharacterController>();
     carousel->mainMenuController = menu;
-    auto& models = PresetsData::Instance()->Models;
-    const float step = 230;
-    const float first = -step * (static_cast<float>(models.size()) - 1) / 2;
-    Engine::Ref<LumoraSelectCharacterController> self(carousel);
-    for (size_t i = 0; i < models.size(); ++i) {
-        const auto preset = models[i];
-        if (!preset) continue;
-        const float x = first + step * static_cast<float>(i);
-        // The fairies stand on a circle: the middle one is nearest.
-        const float d = (x < 0 ? -x : x) / (step * 2);
-        const float scale = 1.1f - 0.15f * d;
-        GameObject* fairy = FairyFigure(ring, {x, 20 - 30 * d}, scale, *preset);
-        auto* hit = fairy->AddComponent<Engine::Image>();
-        hit->color = {1, 1, 1, 0.12f};
-        if (ApplySkin(hit, "Card")) hit->color = {1, 1, 1, 0.85f};
-        fairy->AddComponent<Engine::Button>()->onClick.Add([self, preset] {
-            if (auto* c = self.get()) c->OnCharacterSelected(preset);
-        });
-        fairy->AddComponent<SoundButton>();
-        carousel->Models.push_back({preset, fairy});
-    }
-    carousel->textName = Label("FairyName", root, {0, -200}, {600, 50}, "", 36, Engine::Color(0.62f, 0.16f, 0.45f, 1));
+    carousel->Canvas = canvas->GetComponent<Engine::RectTransform>();
+    carousel->Characters = characters;
+    carousel->charactersRoot = characters ? characters->gameObject() : nullptr;
+    view->FairyChoose = touch;
+
+    GameObject* info = Node("InfoStart", root, {0, 0}, {0, 0});
+    LocalizedLabel("Title", info, {0, 305}, {900, 70}, "menu_choose_fairy", 44, kSkinInk);
+    view->InfoStart = info;
+    Engine::Text* hint = CardLabel("SwipeHint", root, {0, 240}, {560, 56}, "menu_swipe_hint", 26);
+    carousel->swipeTutorialHand = hint->gameObject()->parent();
+    Engine::Text* tap = CardLabel("TapHint", root, {0, 0}, {220, 56}, "menu_tap_hint", 26);
+    carousel->worldTutorialHand = tap->gameObject()->parent();
+    carousel->worldTutorialHand->SetActive(false);
+    Engine::Text* fairyName = CardLabel("FairyName", root, {0, -212}, {320, 60}, "", 34);
+    carousel->textName = fairyName;
+    carousel->name = fairyName->gameObject()->parent();
+
     Engine::Ref<SelectController> panel(select);
-    MakeButton("BtnTest", root, {-170, -290}, {300, 76}, kButton, "menu_quiz", [panel] {
+    Engine::Ref<MainMenuController> m(menu);
+    MakeButton("BtnTest", root, {-170, -300}, {300, 76}, kButton, "menu_quiz", [panel] {
         if (auto* s = panel.get()) s->OnBtnTest();
     });
-    MakeButton("BtnMenu", root, {170, -290}, {300, 76}, kGreen, "menu_lobby", [panel] {
-        if (auto* s = panel.get()) s->OnBtnBack();
+    MakeButton("BtnMenu", root, {170, -300}, {300, 76}, kGreen, "menu_lobby", [m] {
+        if (auto* menu = m.get()) menu->ShowLobby();
     });
     root->SetActive(false);
     return select;
@@ -224,27 +263,83 @@ std::pair<Controller*, GameObject*> BuildPanel(GameObject* canvas, MainMenuContr
 
 TestController* BuildTest(GameObject* canvas, MainMenuController* menu) {
     auto [test, card] = BuildPanel<TestController, TestView>(canvas, menu, "UITest", "menu_quiz");
-    LocalizedLabel("Intro", card, {0, 40}, {800, 200}, "menu_quiz_intro", 30);
+    TestView* view = test->View();
+    Engine::Ref<TestController> self(test);
+
+    GameObject* start = Node("InfoStart", card, {0, 0}, {0, 0});
+    LocalizedLabel("Intro", start, {0, 90}, {800, 160}, "menu_quiz_intro", 30);
+    MakeButton("BtnStartTest", start, {0, -80}, {320, 80}, kAccent, "menu_quiz_start", [self] {
+        if (auto* t = self.get()) t->StartTest();
+    });
+    view->InfoStart = start;
+
+    GameObject* questions = Node("InfoTest", card, {0, 0}, {0, 0});
+    view->ProgressText = Label("Progress", questions, {380, 250}, {100, 50}, "", 28);
+    view->TitleText = Label("Question", questions, {0, 208}, {400, 36}, "", 24);
+    view->DescrText = Label("QuestionText", questions, {0, 160}, {820, 56}, "", 28);
+    const Engine::Color answerInk = ButtonInk(ButtonSkinFor(kButton));
+    for (int i = 0; i < 5; ++i) {
+        const Engine::Vector2 size{760, 52};
+        Engine::Button* answer = MakeButton(("Answer" + std::to_string(i + 1)).c_str(), questions,
+                                            {0, 92 - 58.0f * static_cast<float>(i)}, size, kButton, "");
+        auto* item = answer->gameObject()->AddComponent<TestItem>();
+        item->Text = Label("Label", answer->gameObject(), {0, 0}, {size.x - 28, size.y}, "", 24, answerInk);
+        item->Text->bestFit = true;
+        item->Text->bestFitMinSize = 18;
+        Engine::Ref<TestItem> itemRef(item);
+        answer->onClick.Add([self, itemRef] {
+            if (auto* t = self.get()) t->OnBtnTestNext(itemRef.get());
+        });
+        view->Answers.push_back(item);
+    }
+    MakeButton("BtnPrevQuestion", questions, {-300, -230}, {220, 70}, kButton, "menu_quiz_previous", [self] {
+        if (auto* t = self.get()) t->OnBtnTestBack();
+    });
+    view->InfoTest = questions;
+
+    GameObject* result = Node("InfoResult", card, {0, 0}, {0, 0});
+    GameObject* winner = Node("WinItem", result, {0, 0}, {0, 0});
+    auto* win = winner->AddComponent<TestWinItem>();
+    win->Text = Label("YouAre", winner, {0, 190}, {800, 60}, "", 40, Engine::Color(0.62f, 0.16f, 0.45f, 1));
+    win->Image = Box("Portrait", winner, {-250, 20}, {240, 240}, Engine::Color::White());
+    win->Image->preserveAspect = true;
+    win->LocationImage = Box("Location", winner, {-250, 20}, {240, 240}, Engine::Color::White());
+    win->LocationImage->preserveAspect = true;
+    view->WinItem = win;
+    view->WinDescrText = Label("WinDescription", result, {130, 20}, {520, 240}, "", 26);
+    MakeButton("BtnRestart", result, {-300, -230}, {220, 70}, kButton, "menu_quiz_again", [self] {
+        if (auto* t = self.get()) t->OnBtnTestRestart();
+    });
+    Engine::Ref<MainMenuController> m(menu);
+    MakeButton("BtnPlay", result, {300, -230}, {220, 70}, kAccent, "menu_play", [self, m] {
+        if (auto* t = self.get()) t->OnBtnStart();
+        if (auto* menu = m.get()) menu->LoadRoom();
+    });
+    view->InfoResult = result;
+
+    result->SetActive(false);
+    questions->SetActive(false);
     test->gameObject()->SetActive(false);
     return test;
 }
 
-LibraryController* BuildLibrary(GameObject* canvas, MainMenuController* menu) {
-    auto [library, card] = BuildPanel<LibraryController, LibraryView>(canvas, menu, "UILibrary", "menu_library");
+LibraryController* BuildLibrary(GameObject* canvas, MainMenuController* menu, LibraryCharactersController* characters) {
+    GameObject* root = FullNode("UILibrary", canvas);
+    // The whole screen takes the carousel's touches.
+    root->AddComponent<Engine::Image>()->color = Engine::Color(1, 1, 1, 0);
+    auto* view = root->AddComponent<LibraryView>();
+    auto* library = root->AddComponent<LibraryController>();
+    library->_view = view;
+    library->Canvas = canvas->GetComponent<Engine::RectTransform>();
+    library->Characters = characters;
+    view->UIMainMenuController = menu;
+    LocalizedLabel("Title", root, {0, 305}, {900, 70}, "menu_library", 44, kSkinInk);
+    CardLabel("Hint", root, {0, 240}, {560, 56}, "menu_library_hint", 26);
     Engine::Ref<LibraryController> self(library);
-    auto& models = PresetsData::Instance()->Models;
-    for (size_t i = 0; i < models.size(); ++i) {
-        const auto preset = models[i];
-        if (!preset) continue;
-        const float x = -320 + 160 * static_cast<float>(i);
-        GameObject* badge = FairyFigure(card, {x, 30}, 0.75f, *preset);
-        badge->AddComponent<Engine::Image>()->color = {0.3f, 0.2f, 0.45f, 0.25f};
-        badge->AddComponent<Engine::Button>()->onClick.Add([self, preset] {
-            if (auto* l = self.get()) l->OnCharacterSelected(preset);
-        });
-        badge->AddComponent<SoundButton>();
-    }
-    library->gameObject()->SetActive(false);
+    BackButton(root, {0, -300}, [self] {
+        if (auto* l = self.get()) l->OnBtnBack();
+    });
+    root->SetActive(false);
     return library;
 }
 
@@ -274,8 +369,8 @@ void BuildPopupCanvas(std::initializer_list<const char*> templates) {
 }  // namespace
 
 void BuildMenuScene(Engine::Scene&) {
+    BuildBackdrop();
     GameObject* canvas = MakeCanvas("MainMenuCanvas", 0);
-    Box("Backdrop", canvas, {0, 0}, {0, 0}, kBackdrop)->GetComponent<Engine::RectTransform>()->StretchToParent();
 
     auto* view = canvas->AddComponent<MainMenuView>();
     auto* menu = canvas->AddComponent<MainMenuController>();
@@ -285,11 +380,13 @@ void BuildMenuScene(Engine::Scene&) {
     if (!PresetsData::Instance()->Models.empty()) view->DefaultPreset = PresetsData::Instance()->Models.front();
 
     view->UILobbyController = BuildLobby(canvas, menu);
+    LibraryCharactersController* characters = BuildCarousel();
     LumoraSelectCharacterController* carousel = nullptr;
-    view->UISelectController = BuildSelect(canvas, menu, carousel);
+    view->UISelectController = BuildSelect(canvas, menu, characters, carousel);
     view->SelectCharacter = carousel;
     view->UITestController = BuildTest(canvas, menu);
-    view->UILibraryController = BuildLibrary(canvas, menu);
+    view->UISelectController->View()->TestController = view->UITestController;
+    view->UILibraryController = BuildLibrary(canvas, menu, characters);
     VV* model = nullptr;
     view->UIPaintingController = BuildPainting(canvas, menu, model);
     view->CharacterModel = model;
@@ -321,13 +418,19 @@ void BuildLumora1MenuScene(Engine::Scene&) {
             auto* back = go.AddComponent<Engine::Image>();
             back->color = kButton;
             auto* item = go.AddComponent<Lumora1MenuItem>();
-            item->Preview = Box("Preview", &go, {0, 14}, {60, 40}, {1, 1, 1, 0.6f});
+            item->Preview = Box("Preview", &go, {0, 16}, {48, 48}, Engine::Color::White());
+            item->Preview->preserveAspect = true;
             item->Preview->raycastTarget = false;
-            item->LabelText = Label("Label", &go, {0, -28}, {186, 36}, "", 16, Engine::Color::White());
+            item->LabelText = Label("Label", &go, {0, -26}, {176, 36}, "", 20, Engine::Color::White());
+            item->LabelText->bestFit = true;
+            item->LabelText->bestFitMinSize = 14;
             Engine::Ref<Lumora1MenuItem> self(item);
-            go.AddComponent<Engine::Button>()->onClick.Add([self] {
+            auto* button = go.AddComponent<Engine::Button>();
+            button->targetGraphic = back;
+            button->onClick.Add([self] {
                 if (auto* i = self.get()) i->LoadScene();
             });
+            SkinButton(button, "Lilac");
             go.AddComponent<SoundButton>();
         },
         canvas);
@@ -336,8 +439,10 @@ void BuildLumora1MenuScene(Engine::Scene&) {
     auto* view = canvas->AddComponent<Lumora1MenuView>();
     view->MenuItem = tile;
     view->ContentRoot = content;
+    // Every tile shows the star until the scenes have pictures of their own.
+    auto star = Engine::Resources::Load<Engine::Sprite>("Sprites/Icons/Star");
     for (int t = static_cast<int>(SceneType::RoomBase); t <= static_cast<int>(SceneType::Chat); ++t)
-        if (static_cast<SceneType>(t) != SceneType::Lumora1Menu) view->ScenesData.push_back({static_cast<SceneType>(t), nullptr});
+        if (static_cast<SceneType>(t) != SceneType::Lumora1Menu) view->ScenesData.push_back({static_cast<SceneType>(t), star});
     auto* hub = canvas->AddComponent<Lumora1MenuController>();
     hub->_view = view;
     Engine::Ref<Lumora1MenuController> self(hub);
@@ -347,6 +452,8 @@ void BuildLumora1MenuScene(Engine::Scene&) {
 }
 
 void RegisterMenuTemplates() {
+    // The carousel's fairy models name their components in their templates.
+    CharacterModel::RegisterFactories();
     Engine::Resources::RegisterPrefab(PopupNickNameView::TemplatePath, PopupNickNameView::BuildTemplate);
     Engine::Resources::RegisterPrefab(PopupSettingsView::TemplatePath, PopupSettingsView::BuildTemplate);
     Engine::Resources::RegisterPrefab(PopupParentalControlView::TemplatePath, PopupParentalControlView::BuildTemplate);

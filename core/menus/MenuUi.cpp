@@ -69,9 +69,12 @@ bool SkinCloseButton(Engine::Button* button) {
 }
 
 Engine::Image* ShowIcon(Engine::Image* image, const std::string& icon) {
-    auto sprite = Engine::Resources::Load<Engine::Sprite>("Sprites/Icons/" + icon);
-    if (!image || !sprite) return image;
-    image->sprite = sprite;
+    return ShowPicture(image, Engine::Resources::Load<Engine::Sprite>("Sprites/Icons/" + icon));
+}
+
+Engine::Image* ShowPicture(Engine::Image* image, std::shared_ptr<Engine::Sprite> picture) {
+    if (!image || !picture) return image;
+    image->sprite = std::move(picture);
     image->type = Engine::Image::Type::Simple;
     image->preserveAspect = true;
     image->color = Engine::Color::White();
@@ -84,9 +87,27 @@ Engine::Image* MakeBackdrop(GameObject* parent) {
     return img;
 }
 
-GameObject* MakeCanvas(const char* name, int sortingOrder) {
-    GameObject* go = GameObject::Create(name);
-    go->AddComponent<Engine::RectTransform>();
+LoadingScreen MakeLoadingScreen(GameObject* parent) {
+    MakeBackdrop(parent);
+    Label("Logo", parent, {0, 120}, {800, 120}, "Lumora", 96, kSkinInk);
+    LocalizedLabel("Subtitle", parent, {0, 30}, {800, 50}, "menu_loading", 30, kSkinInk);
+
+    LoadingScreen screen;
+    screen.progressRoot = Node("LoadingProgressRoot", parent, {0, -200}, {640, 36});
+    Engine::Image* back = Box("BarBack", screen.progressRoot, {0, 0}, {640, 36}, Engine::Color(0.2f, 0.12f, 0.32f, 1));
+    ApplySkin(back, "Progress Back");
+    screen.bar = Box("Bar", screen.progressRoot, {0, 0}, {640, 36}, kAccent);
+    // The fill is drawn at the bar's full size, so cutting it keeps its rounded ends.
+    ApplySkin(screen.bar, "Progress Fill");
+    screen.bar->type = Engine::Image::Type::Filled;
+    screen.bar->fillMethod = Engine::Image::FillMethod::Horizontal;
+    back->raycastTarget = screen.bar->raycastTarget = false;
+    screen.text = Label("Text", screen.progressRoot, {0, 48}, {640, 44}, "", 30, kSkinInk);
+    return screen;
+}
+
+void MakeScaledCanvas(GameObject* go, int sortingOrder) {
+    Engine::EnsureRectTransform(go);
     auto* canvas = go->AddComponent<Engine::Canvas>();
     canvas->sortingOrder = sortingOrder;
     auto* scaler = go->AddComponent<Engine::CanvasScaler>();
@@ -95,6 +116,11 @@ GameObject* MakeCanvas(const char* name, int sortingOrder) {
     // The whole 1280 x 720 layout stays on screen in any window shape; the
     // backdrops stretch over the rest.
     scaler->screenMatchMode = Engine::CanvasScaler::ScreenMatchMode::Expand;
+}
+
+GameObject* MakeCanvas(const char* name, int sortingOrder) {
+    GameObject* go = GameObject::Create(name);
+    MakeScaledCanvas(go, sortingOrder);
     return go;
 }
 
@@ -169,6 +195,24 @@ Engine::Button* MakeButton(const char* name, GameObject* parent, Engine::Vector2
     SkinButton(button, ButtonSkinFor(color));
     if (onClick) button->onClick.Add(std::move(onClick));
     return button;
+}
+
+TabFaces MakeTabFaces(GameObject* tab, Engine::Vector2 size, const std::string& text, int fontSize, bool localized) {
+    TabFaces faces;
+    auto face = [&](const char* name, Engine::Color fallback, const std::string& skin) {
+        Engine::Image* image = Box(name, tab, {0, 0}, size, fallback);
+        image->raycastTarget = false;
+        const Engine::Color ink = ApplySkin(image, "Button " + skin) ? ButtonInk(skin) : Engine::Color::White();
+        Engine::Text* label =
+            localized ? LocalizedLabel("Label", image->gameObject(), {0, 0}, {size.x - 24, size.y}, text, fontSize, ink)->Text()
+                      : Label("Label", image->gameObject(), {0, 0}, {size.x - 24, size.y}, text, fontSize, ink);
+        label->bestFit = true;
+        label->bestFitMinSize = 18;
+        return image->gameObject();
+    };
+    faces.off = face("Off", Engine::Color(0.78f, 0.7f, 0.86f, 1.0f), "Lilac");
+    faces.on = face("On", kButton, "Purple");
+    return faces;
 }
 
 Engine::Slider* MakeSlider(const char* name, GameObject* parent, Engine::Vector2 pos, Engine::Vector2 size) {

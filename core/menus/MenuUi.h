@@ -39,11 +39,24 @@ bool SkinCloseButton(Engine::Button* button);
 // Shows the named icon (resources/Sprites/Icons) in the image, kept in
 // shape; the image is unchanged without it. Returns the image.
 Engine::Image* ShowIcon(Engine::Image* image, const std::string& icon);
+// The same for a picture already loaded (a preset's bonus picture, say).
+Engine::Image* ShowPicture(Engine::Image* image, std::shared_ptr<Engine::Sprite> picture);
 // The gradient backdrop with sparkles, stretched over its parent.
 Engine::Image* MakeBackdrop(Engine::GameObject* parent);
 
+// The loading screen every loader shows: the backdrop, the game's name, a
+// line of text and the bar with its percentage above it.
+struct LoadingScreen {
+    Engine::GameObject* progressRoot = nullptr;  // the bar and its percentage
+    Engine::Image* bar = nullptr;                // filled from the left
+    Engine::Text* text = nullptr;                // the percentage
+};
+LoadingScreen MakeLoadingScreen(Engine::GameObject* parent);
+
 // A screen canvas scaled from 1280 x 720.
 Engine::GameObject* MakeCanvas(const char* name, int sortingOrder);
+// Makes an existing object such a canvas (templates get their root given).
+void MakeScaledCanvas(Engine::GameObject* go, int sortingOrder);
 Engine::GameObject* Node(const char* name, Engine::GameObject* parent, Engine::Vector2 pos, Engine::Vector2 size);
 // Stretched over its parent.
 Engine::GameObject* FullNode(const char* name, Engine::GameObject* parent);
@@ -58,6 +71,15 @@ LocalizationText* LocalizedLabel(const char* name, Engine::GameObject* parent, E
 // A button with a localized label; `onClick` runs on a tap.
 Engine::Button* MakeButton(const char* name, Engine::GameObject* parent, Engine::Vector2 pos, Engine::Vector2 size,
                            Engine::Color color, const std::string& key, std::function<void()> onClick = nullptr);
+// The two faces of a tab (or a language choice) on tab: a pale one while off
+// and the strong one while on, each with its own label in the ink that reads
+// on it; the text is a localization key unless `localized` is false.
+struct TabFaces {
+    Engine::GameObject* off = nullptr;
+    Engine::GameObject* on = nullptr;
+};
+TabFaces MakeTabFaces(Engine::GameObject* tab, Engine::Vector2 size, const std::string& text, int fontSize,
+                      bool localized = true);
 // A horizontal slider over 0..100 in whole numbers.
 Engine::Slider* MakeSlider(const char* name, Engine::GameObject* parent, Engine::Vector2 pos, Engine::Vector2 size);
 Engine::Toggle* MakeToggle(const char* name, Engine::GameObject* parent, Engine::Vector2 pos, Engine::Vector2 size);

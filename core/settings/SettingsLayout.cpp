@@ -21,11 +21,25 @@ struct SliderRow {
     Engine::Text* caption;
 };
 
-// A titled slider with its percentage caption at the right.
-SliderRow MakeRow(const char* name, GameObject* parent, float y, const char* key) {
+// The row's picture at its left end.
+void RowIcon(GameObject* row, float x, const char* icon) {
+    ShowIcon(Box("Icon", row, {x, 0}, {48, 48}, kButton), icon)->raycastTarget = false;
+}
+
+// A row's title beside its icon: left-aligned, shrinking to stay on one line.
+void RowTitle(GameObject* row, float x, float width, const char* key) {
+    Engine::Text* title = LocalizedLabel("Title", row, {x, 0}, {width, 50}, key, 28)->Text();
+    title->alignment = Engine::TextAnchor::MiddleLeft;
+    title->bestFit = true;
+    title->bestFitMinSize = 18;
+}
+
+// A titled slider with its icon and its percentage caption at the right.
+SliderRow MakeRow(const char* name, GameObject* parent, float y, const char* key, const char* icon) {
     GameObject* row = Node(name, parent, {0, y}, {640, 60});
-    LocalizedLabel("Title", row, {-230, 0}, {180, 50}, key, 28)->Text()->alignment = Engine::TextAnchor::MiddleLeft;
-    Engine::Slider* slider = MakeSlider("Slider", row, {30, 0}, {300, 24});
+    RowIcon(row, -300, icon);
+    RowTitle(row, -175, 190, key);
+    Engine::Slider* slider = MakeSlider("Slider", row, {55, 0}, {250, 24});
     Engine::Text* caption = Label("Value", row, {260, 0}, {140, 50}, "", 28);
     caption->alignment = Engine::TextAnchor::MiddleLeft;
     return {slider, caption};
@@ -45,9 +59,9 @@ SettingsController* SettingsLayout::BuildPanel(GameObject* parent, MainMenuContr
     view->UIMainMenuController = menu;
     Engine::Ref<SettingsController> self(controller);
 
-    SliderRow sound = MakeRow("Sound", panel, 170, "menu_sound");
-    SliderRow music = MakeRow("Music", panel, 95, "menu_music");
-    SliderRow sensivity = MakeRow("Sensivity", panel, 20, "menu_sensitivity");
+    SliderRow sound = MakeRow("Sound", panel, 170, "menu_sound", "Sound");
+    SliderRow music = MakeRow("Music", panel, 95, "menu_music", "Music");
+    SliderRow sensivity = MakeRow("Sensivity", panel, 20, "menu_sensitivity", "Sensitivity");
     view->Sound = sound.slider;
     view->SoundTitle = sound.caption;
     view->Music = music.slider;
@@ -65,17 +79,24 @@ SettingsController* SettingsLayout::BuildPanel(GameObject* parent, MainMenuContr
     });
 
     GameObject* notifications = Node("Notifications", panel, {0, -55}, {640, 60});
-    LocalizedLabel("Title", notifications, {-130, 0}, {380, 50}, "menu_notifications", 28)->Text()->alignment =
-        Engine::TextAnchor::MiddleLeft;
+    RowIcon(notifications, -300, "Notifications");
+    RowTitle(notifications, -50, 440, "menu_notifications");
     Engine::Toggle* toggle = MakeToggle("Toggle", notifications, {200, 0}, {56, 56});
     view->NotificationToggle = toggle;
     toggle->onValueChanged.Add([self](bool) {
         if (auto* c = self.get()) c->OnToggleNotification();
     });
 
-    MakeButton("BtnLanguage", panel, {-160, -145}, {280, 70}, kButton, "menu_language_name", [self] {
+    Engine::Button* language = MakeButton("BtnLanguage", panel, {-160, -145}, {280, 70}, kButton, "menu_language_name", [self] {
         if (auto* c = self.get()) c->OnBtnChangeLang();
     });
+    // The globe before the language's name.
+    ShowIcon(Box("Icon", language->gameObject(), {-104, 0}, {44, 44}, kAccent), "Language")->raycastTarget = false;
+    if (auto* label = language->gameObject()->GetComponentInChildren<Engine::Text>()) {
+        auto* rect = label->GetComponent<Engine::RectTransform>();
+        rect->anchoredPosition = {22, 0};
+        rect->sizeDelta = {196, 70};
+    }
     MakeButton("BtnMail", panel, {160, -145}, {280, 70}, kButton, "menu_support", [self] {
         if (auto* c = self.get()) c->OnSendMail();
     });
@@ -91,18 +112,15 @@ namespace {
 // One language button: a lit and an unlit face, tapped through its button.
 ToggleButton* MakeLanguageButton(const char* name, GameObject* group, float x, const char* label) {
     GameObject* go = Node(name, group, {x, 0}, {200, 70});
-    Engine::Image* off = Box("Off", go, {0, 0}, {200, 70}, Engine::Color(0.75f, 0.68f, 0.82f, 1.0f));
-    Engine::Image* on = Box("On", go, {0, 0}, {200, 70}, kButton);
-    Label("Label", go, {0, 0}, {200, 70}, label, 28, Engine::Color::White());
-    off->raycastTarget = on->raycastTarget = false;
+    const TabFaces faces = MakeTabFaces(go, {200, 70}, label, 28, false);
     auto* hit = go->AddComponent<Engine::Image>();
     hit->color = Engine::Color(0, 0, 0, 0);
     auto* button = go->AddComponent<Engine::Button>();
     go->AddComponent<SoundButton>();
     auto* toggle = go->AddComponent<ToggleButton>();
-    toggle->isOnState = on->gameObject();
-    toggle->isOffState = off->gameObject();
-    on->gameObject()->SetActive(false);
+    toggle->isOnState = faces.on;
+    toggle->isOffState = faces.off;
+    faces.on->SetActive(false);
     Engine::Ref<ToggleButton> self(toggle);
     button->onClick.Add([self] {
         if (auto* t = self.get()) t->Toggle();
@@ -119,9 +137,9 @@ void SettingsLayout::BuildPopup(GameObject& root) {
     LocalizedLabel("Header", panel, {0, 230}, {600, 60}, "menu_settings", 40);
     Engine::Ref<PopupSettingsView> self(view);
 
-    SliderRow sound = MakeRow("Sound", panel, 140, "menu_sound");
-    SliderRow music = MakeRow("Music", panel, 65, "menu_music");
-    SliderRow sensivity = MakeRow("Sensivity", panel, -10, "menu_sensitivity");
+    SliderRow sound = MakeRow("Sound", panel, 140, "menu_sound", "Sound");
+    SliderRow music = MakeRow("Music", panel, 65, "menu_music", "Music");
+    SliderRow sensivity = MakeRow("Sensivity", panel, -10, "menu_sensitivity", "Sensitivity");
     view->Sound = sound.slider;
     view->SoundTitle = sound.caption;
     view->Music = music.slider;
@@ -139,6 +157,7 @@ void SettingsLayout::BuildPopup(GameObject& root) {
     });
 
     GameObject* languages = Node("Languages", panel, {0, -95}, {440, 70});
+    ShowIcon(Box("Icon", languages, {-270, 0}, {48, 48}, kAccent), "Language")->raycastTarget = false;
     view->En = MakeLanguageButton("En", languages, -110, "English");
     view->Ru = MakeLanguageButton("Ru", languages, 110, "\u0420\u0443\u0441\u0441\u043a\u0438\u0439");
 

@@ -149,11 +149,23 @@ void RegisterEngineComponentFactories() {
         "ParticleSystemRenderer", [](ParticleSystemRenderer& r, const json& f, const TemplateContext&) {
             if (f.contains("shader")) r.set_sharedMaterial(std::make_shared<Material>(f["shader"].get<std::string>()));
         });
-    ComponentFactories::RegisterSingle<LODGroup>("LODGroup", [](LODGroup& g, const json& f, const TemplateContext&) {
+    ComponentFactories::RegisterSingle<LODGroup>("LODGroup", [](LODGroup& g, const json& f, const TemplateContext& ctx) {
         Vec(f, "localReferencePoint", g.localReferencePoint);
         Num(f, "size", g.size);
         Num(f, "animateCrossFading", g.animateCrossFading);
         if (f.contains("fadeMode")) g.fadeMode = f["fadeMode"].get<std::string>() == "CrossFade" ? LODFadeMode::CrossFade : LODFadeMode::None;
+        if (f.contains("lods")) {
+            std::vector<LOD> lods;
+            for (auto& l : f["lods"]) {
+                std::vector<Renderer*> renderers;
+                for (GameObject* go : ctx.ResolveList(l, "renderers"))
+                    if (Renderer* r = go ? go->GetComponent<Renderer>() : nullptr) renderers.push_back(r);
+                lods.emplace_back(l.value("screenRelativeTransitionHeight", 0.0f), std::move(renderers));
+            }
+            g.SetLODs(lods);
+        }
+        // Fitted to the renderers as they stand in the template, like a group set up by hand.
+        if (f.value("recalculateBounds", false)) g.RecalculateBounds();
     });
     ComponentFactories::RegisterSingle<PlayableDirector>(
         "PlayableDirector", [](PlayableDirector& d, const json& f, const TemplateContext& ctx) {

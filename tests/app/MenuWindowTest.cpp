@@ -17,19 +17,38 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "backend/DateTime.h"
+#include "character/CharacterModel.h"
 #include "core/AppData.h"
+#include "core/PresetsData.h"
 #include "core/Localization.h"
 #include "core/MenuFixture.h"
 #include "character/SelectController.h"
+#include "core/PrefsData.h"
 #include "core/popups/PopupManager.h"
+#include "core/widgets/LoadingView.h"
+#include "core/SceneLoader.h"
+#include "engine/Resources.h"
+#include "engine/Time.h"
 #include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/FrameRecord.h"
 #include "engine/window/Window.h"
+#include "world/PopupAddBonusesView.h"
+#include "world/PopupAddCurrencyView.h"
+#include "world/PopupDailyRewards.h"
+#include "world/PopupGetRewardsView.h"
+#include "world/PopupNeedMoreEnergyView.h"
+#include "world/PopupTaskView.h"
+#include "world/PopupUnlockMethodView.h"
+#include "world/TaskPrefs.h"
 
 extern char** environ;
 
@@ -196,7 +215,8 @@ protected:
     static void Push(SDL_Event e) { SDL_PushEvent(&e); }
     // Screen pixels (y up) to window points (y down).
     Vector2 ToWindow(Vector2 p) const { return {p.x, static_cast<float>(Engine::Screen::height()) - p.y}; }
-    void Tap(Vector2 screen) {
+    // The left button held down at a point, moved, and let go.
+    void Press(Vector2 screen) {
         const Vector2 w = ToWindow(screen);
         SDL_Event e{};
         e.type = SDL_MOUSEMOTION;
@@ -214,9 +234,31 @@ protected:
         e.button.y = static_cast<int>(w.y);
         Push(e);
         Step();
-        e.type = SDL_MOUSEBUTTONUP;
-        e.button.state = SDL_RELEASED;
+    }
+    void MoveHeld(Vector2 screen) {
+        const Vector2 w = ToWindow(screen);
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = SDL_GetWindowID(window_);
+        e.motion.state = SDL_BUTTON_LMASK;
+        e.motion.x = static_cast<int>(w.x);
+        e.motion.y = static_cast<int>(w.y);
         Push(e);
+    }
+    void Release(Vector2 screen) {
+        const Vector2 w = ToWindow(screen);
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONUP;
+        e.button.windowID = SDL_GetWindowID(window_);
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = SDL_RELEASED;
+        e.button.x = static_cast<int>(w.x);
+        e.button.y = static_cast<int>(w.y);
+        Push(e);
+    }
+    void Tap(Vector2 screen) {
+        Press(screen);
+        Release(screen);
         Step(2);
     }
     void BackKey() {
@@ -258,8 +300,10 @@ protected:
     }
     // Every text shown (on the popup canvas only, while a popup is up) stands
     // out from what it is drawn on by at least 4.5:1. Measured on the picture:
-    // the background is the middle brightness of the text's glyph rectangle,
-    // the ink the far end of it (a few percent in, past the soft glyph edges).
+    // the background is the middle brightness of a thin ring just around the
+    // text's glyph rectangle (bold short texts such as "0" fill half of their
+    // own), the ink the far end of the rectangle (a few percent in, past the
+    // soft glyph edges).
     void ExpectReadableTexts(const std::string& name) {
         const std::string file = shots_ + "/contrast-" + name + ".png";
         ASSERT_TRUE(Window::SaveScreenshot(file));
@@ -277,16 +321,22 @@ protected:
         for (const auto& t : last_.texts) {
             if (t.text.empty() || t.drawn.width < 4 || t.drawn.height < 4) continue;
             if (popup && t.path.rfind("PopupCanvas", 0) != 0) continue;
-            std::vector<double> l;
+            std::vector<double> l, ring;
             const int x0 = std::max(0, static_cast<int>(t.drawn.x));
             const int x1 = std::min(picture->width(), static_cast<int>(t.drawn.x + t.drawn.width));
             const int top = last_.screenHeight - static_cast<int>(t.drawn.y + t.drawn.height);
             const int y0 = std::max(0, top), y1 = std::min(picture->height(), top + static_cast<int>(t.drawn.height));
-            for (int y = y0; y < y1; ++y)
-                for (int x = x0; x < x1; ++x) l.push_back(luminance(picture->PixelAt(x, y)));
-            if (l.size() < 16) continue;
+            const int pad = std::max(3, static_cast<int>(t.drawn.height / 5));
+            for (int y = std::max(0, y0 - pad); y < std::min(picture->height(), y1 + pad); ++y)
+                for (int x = std::max(0, x0 - pad); x < std::min(picture->width(), x1 + pad); ++x) {
+                    const double v = luminance(picture->PixelAt(x, y));
+                    if (x >= x0 && x < x1 && y >= y0 && y < y1) l.push_back(v);
+                    else ring.push_back(v);
+                }
+            if (l.size() < 16 || ring.empty()) continue;
             std::sort(l.begin(), l.end());
-            const double back = l[l.size() / 2];
+            std::nth_element(ring.begin(), ring.begin() + ring.size() / 2, ring.end());
+            const double back = ring[ring.size() / 2];
             const double dark = l[l.size() * 3 / 100], light = l[l.size() - 1 - l.size() * 3 / 100];
             const double ink = back - dark > light - back ? dark : light;
             const double ratio = (std::max(ink, back) + 0.05) / (std::min(ink, back) + 0.05);
@@ -429,6 +479,177 @@ TEST_F(MenuWindowTest, EveryScreenOneAtATimeAnswersTheBackKeyAndFitsTheWindow) {
     BackKey();
     StepUntil([&] { return CurrentScreen() == "UISelect"; }, 3);
     ExpectReadableTexts("ru-fairies");
+    EXPECT_TRUE(problems_.empty()) << ::testing::PrintToString(problems_);
+}
+
+TEST_F(MenuWindowTest, ASwipeTurnsTheFairiesAndATapOnTheFacingOneChoosesHer) {
+    MainMenuController* menu = Boot();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return Shown(menu->View()->UISelectController.get()); }, 5));
+    Step(2);
+    auto* carousel = menu->View()->SelectCharacter.get();
+    ASSERT_NE(carousel, nullptr);
+    CharacterModel* first = carousel->CurrentModel();
+    ASSERT_NE(first, nullptr);
+    Shot("swipe-0-start");
+
+    // A quick swipe to the left, let go while still moving.
+    Press({900, 400});
+    for (float x = 860; x >= 580; x -= 40) {
+        MoveHeld({x, 400});
+        if (x <= 580) Release({x, 400});
+        Step();
+    }
+    ASSERT_TRUE(carousel->IsCameraRotates());
+    for (int shot = 1; carousel->IsCameraRotates() && shot < 12; ++shot) {
+        Step(12);
+        Shot("swipe-" + std::to_string(shot));
+    }
+    ASSERT_TRUE(StepUntil([&] { return !carousel->IsCameraRotates(); }, 5));
+    Step(2);
+    CharacterModel* facing = carousel->CurrentModel();
+    ASSERT_NE(facing, nullptr);
+    EXPECT_NE(facing, first);
+    Shot("swipe-rest");
+    // The fairy's name and the hand that shows her are on the screen.
+    bool named = false;
+    for (const auto& t : last_.texts) named |= t.text == Localization::GetValue(facing->Preset->Name, "");
+    EXPECT_TRUE(named);
+
+    const Vector3 p = Camera::main()->WorldToScreenPoint(facing->transform().position() + Vector3{0, 0.6f, 0});
+    Press({p.x, p.y});
+    Shot("tap");
+    Release({p.x, p.y});
+    Step(2);
+    Shot("selected");
+    EXPECT_EQ(PresetsData::Instance()->CurrentPreset(), facing->Preset);
+    EXPECT_TRUE(StepUntil([] { return ActiveScene() == "RoomBase"; }, 5));
+    EXPECT_TRUE(problems_.empty()) << ::testing::PrintToString(problems_);
+}
+
+TEST_F(MenuWindowTest, TheQuizAsksItsQuestionsAndShowsTheFairyItFound) {
+    MainMenuController* menu = Boot();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return Shown(menu->View()->UISelectController.get()); }, 5));
+    Step(2);
+    // From the fairy choice the quiz starts at its first question.
+    ASSERT_TRUE(TapButton("UISelect/BtnTest"));
+    EXPECT_EQ(CurrentScreen(), "UITest");
+    Shot("quiz-question");
+    ExpectReadableTexts("quiz-question");
+    // The answers come in a new order each time: Hazelle's are found by their words.
+    for (int i = 1; i <= 5; ++i) {
+        const std::string label = Localization::GetValue("tst_answer_hazelle_" + std::to_string(i), "");
+        bool tapped = false;
+        for (const auto& b : last_.buttons)
+            if (!tapped && b.label == label) {
+                Tap({b.rect.x + b.rect.width / 2, b.rect.y + b.rect.height / 2});
+                tapped = true;
+            }
+        ASSERT_TRUE(tapped) << label;
+    }
+    EXPECT_EQ(PresetsData::Instance()->CurrentPreset()->Type, FeyType::HAZELLE);
+    Shot("quiz-result");
+    ExpectReadableTexts("quiz-result");
+    ASSERT_TRUE(PresetsData::Instance()->CurrentPreset());
+    ASSERT_TRUE(TapButton("InfoResult/BtnPlay"));
+    EXPECT_TRUE(StepUntil([] { return ActiveScene() == "RoomBase"; }, 5));
+    EXPECT_TRUE(problems_.empty()) << ::testing::PrintToString(problems_);
+}
+
+// The loading screens, the scene hub and the room's popups over its blurred
+// view read well and keep their look, in English and in Russian.
+TEST_F(MenuWindowTest, LoadingScreensHubAndRoomPopupsReadWellInBothLanguages) {
+    // Start-up shows the loading screen from its first frames, before the menu exists.
+    Start();
+    Step(3);
+    ASSERT_EQ(ActiveScene(), "Init");
+    ExpectReadableTexts("start");
+    MainMenuController* menu = WaitForMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(CurrentScreen(), "UILoading");
+    // Part way through the first launch's loading bar.
+    StepUntil([&] { return menu->View()->UILoadingView->LoadingProgressBar->fillAmount >= 0.3f; }, 3);
+    ExpectReadableTexts("UILoading");
+    ASSERT_TRUE(StepUntil([&] { return Shown(menu->View()->UISelectController.get()); }, 5));
+    // Both events under way, so the task popup has tasks to show.
+    for (auto event : {GameEventType::ColorRestoration, GameEventType::YselleHouse})
+        PrefsData::Instance()->Tasks(event).NextTask();
+
+    SceneLoader* loader = SceneLoader::Instance();
+    for (const char* locale : {Localization::EnglishLocale, Localization::RussianLocale}) {
+        SCOPED_TRACE(locale);
+        Localization::Instance()->ChangeLanguage(locale);
+        const std::string ru = locale == std::string(Localization::RussianLocale) ? "ru-" : "";
+        // The loading screen between scenes looks like the first one.
+        loader->LoadScene(SceneType::Lumora1Menu, 0, ActionAfterLoadSceneType::None);
+        ASSERT_TRUE(StepUntil([&] { return loader->LoadingProgressBar->fillAmount >= 0.3f; }, 3));
+        ExpectReadableTexts(ru + "loading");
+        ASSERT_TRUE(StepUntil([&] { return ActiveScene() == "Lumora1Menu" && !Shown(loader); }, 5));
+        Step(2);
+        ExpectReadableTexts(ru + "hub");
+
+        loader->LoadScene(SceneType::RoomBase, 0, ActionAfterLoadSceneType::None);
+        ASSERT_TRUE(StepUntil([&] { return ActiveScene() == "RoomBase" && !Shown(loader); }, 5));
+        Step(2);
+        // The coins in the wallet open the shop.
+        ASSERT_TRUE(TapButton("CurrencySoft"));
+        ASSERT_TRUE(StepUntil([&] { return CurrentScreen() == "PopupShopView(Clone)"; }, 2));
+        Step(30);
+        ExpectReadableTexts(ru + CurrentScreen());
+        BackKey();
+        StepUntil([&] { return CurrentScreen().empty(); }, 2);
+
+        auto* daily = PopupManager::Instance()->GetRegisteredPopup<PopupDailyRewards>();
+        ASSERT_NE(daily, nullptr);
+        daily->Show();
+        Step(30);
+        ASSERT_EQ(CurrentScreen(), "PopupDailyRewards(Clone)");
+        ExpectReadableTexts(ru + CurrentScreen());
+        BackKey();
+        StepUntil([&] { return CurrentScreen().empty(); }, 2);
+
+        auto* tasks = PopupManager::Instance()->GetRegisteredPopup<PopupTaskView>();
+        ASSERT_NE(tasks, nullptr);
+        tasks->Show(GameEventType::ColorRestoration);
+        Step(30);
+        ASSERT_EQ(CurrentScreen(), "PopupTaskView(Clone)");
+        ExpectReadableTexts(ru + CurrentScreen());
+        BackKey();
+        StepUntil([&] { return CurrentScreen().empty(); }, 2);
+
+        // The room's other popups: bonuses, coins, energy and an unlock.
+        auto* bonuses = PopupManager::Instance()->GetRegisteredPopup<PopupAddBonusesView>();
+        ASSERT_NE(bonuses, nullptr);
+        auto* coins = PopupManager::Instance()->GetRegisteredPopup<PopupAddCurrencyView>();
+        auto* energy = PopupManager::Instance()->GetRegisteredPopup<PopupNeedMoreEnergyView>();
+        auto* unlock = PopupManager::Instance()->GetRegisteredPopup<PopupUnlockMethodView>();
+        ASSERT_TRUE(coins && energy && unlock);
+        // The energy popup counts down to its refill: an hour away on a clock that stands still.
+        const auto now = Engine::Time::UtcNow();
+        Engine::Time::SetUtcSource([now] { return now; });
+        PrefsData::Instance()->Currency().EnergyRecoveryTime = Project::Utils::DateTime::UtcNow().AddSeconds(3600);
+        for (auto show : std::vector<std::function<void()>>{
+                 [&] { bonuses->Show(true, true, true, false); }, [&] { coins->Show(); }, [&] { energy->Show(); },
+                 [&] { unlock->Show(40, false, Engine::Resources::Load<Engine::Sprite>("Sprites/Icons/Star")); }}) {
+            show();
+            Step(30);
+            ExpectReadableTexts(ru + CurrentScreen());
+            BackKey();
+            StepUntil([&] { return CurrentScreen().empty(); }, 2);
+        }
+        Engine::Time::SetUtcSource(nullptr);
+
+        // The rewards of a finished goal: coins and the event's stars.
+        auto* rewards = PopupManager::Instance()->GetRegisteredPopup<PopupGetRewardsView>();
+        ASSERT_NE(rewards, nullptr);
+        rewards->Show(20, 5, GameEventType::YselleHouse);
+        Step(150);  // its rows come in after two seconds
+        ASSERT_EQ(CurrentScreen(), "PopupGetRewardsView(Clone)");
+        ExpectReadableTexts(ru + CurrentScreen());
+        BackKey();
+        StepUntil([&] { return CurrentScreen().empty(); }, 2);
+    }
     EXPECT_TRUE(problems_.empty()) << ::testing::PrintToString(problems_);
 }
 

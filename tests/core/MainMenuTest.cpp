@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "MenuFixture.h"
+#include "character/CharacterModel.h"
+#include "character/LibraryCharactersController.h"
 #include "character/SelectController.h"
 #include "core/AppData.h"
 #include "core/PrefsData.h"
@@ -62,7 +64,12 @@ TEST_F(MainMenuTest, NewPlayerSeesTheBarThenTheCarouselAndComesBackToItLater) {
 
     // Choosing a fairy stores her and leaves for the shared room.
     auto marvie = PresetsData::Instance()->Models[2];
-    menu->View()->SelectCharacter->OnCharacterSelected(marvie);
+    PrefsData::Instance()->Tutorial().IsMenuSwipeEnded = true;
+    CharacterModel* model = nullptr;
+    for (auto& m : menu->View()->SelectCharacter->Characters->Models)
+        if (m->Preset == marvie) model = m.get();
+    ASSERT_NE(model, nullptr);
+    menu->View()->SelectCharacter->OnCharacterSelected(model);
     EXPECT_TRUE(PrefsData::Instance()->Tutorial().IsMenuEnded);
     EXPECT_EQ(SettingsStore::GetInt("characterId", -1), static_cast<int>(marvie->Type));
     ASSERT_TRUE(StepUntil([] { return ActiveScene() == "RoomBase"; }));

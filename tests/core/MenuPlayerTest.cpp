@@ -212,11 +212,12 @@ TEST_F(MenuPlayerTest, TheBackKeyClosesTheUpperPopupElseActsAsTheBackButton) {
     BackKey();
     EXPECT_TRUE(Shown(v->UILobbyController.get()));
 
-    // The lobby leads back to the fairy choice, and the key opens nothing there.
+    // The lobby leads back to the fairy choice; there the key leaves for the
+    // scene the player came from, and with none she stays.
     BackKey();
     EXPECT_TRUE(Shown(v->UISelectController.get()));
     BackKey();
-    EXPECT_TRUE(Shown(v->UILobbyController.get()));
+    EXPECT_TRUE(Shown(v->UISelectController.get()));
     EXPECT_FALSE(PopupManager::Instance()->IsShowing());
 
     // The scene hub and an empty scene go back to the menu.

@@ -104,6 +104,12 @@ def model_file(name, default_body_png, overlay_png, salon=False):
     return g.tobytes()
 
 
+def wardrobe_file(name):
+    g = Gltf()
+    g.node(name, extras={"template": "Prefabs/Models/" + name})
+    return g.tobytes()
+
+
 def nails_file(shape):
     """One nail shape the manicure offers, as a mesh bound to the shared skeleton."""
     g = Gltf()
@@ -281,6 +287,9 @@ def write_all(out_root, log=print):
         put("Prefabs/Models/%s.glb" % name, model_file(name, body, overlay))
         # the salon's copy: the same fairy with her makeup engine switched on
         put("Prefabs/Salon/%s.glb" % name, model_file(name, body, overlay, salon=True))
+        # the wardrobe's copy ("Prefabs/" + her model's name) is her room model as it is (the wardrobe
+        # poses her itself and her makeup engine stays off), so it only names that template
+        put("Prefabs/%s.glb" % name, wardrobe_file(name))
         # the networked copy: "_m" in its name keeps it from writing her records
         put("Prefabs/Multiplayer/%s_m.glb" % name, model_file(name, body, overlay))
         for hs in range(3):
@@ -311,8 +320,10 @@ def write_all(out_root, log=print):
     for kind, n in JEWEL_COUNTS.items():
         for i in range(1, n + 1):
             put("Prefabs/Jewelries/%s %d.glb" % (kind, i), jewel_file(kind, i))
-    from . import rooms
-    for room in rooms.all_rooms():
-        put("Prefabs/Rooms/%s.glb" % room.g.doc["nodes"][0]["name"], room.bytes())
+    from . import events, rooms
+    made = rooms.all_rooms()
+    for room in made:
+        put("Prefabs/Rooms/%s.glb" % room.name, room.bytes())
+    events.write_all(put, made)
     log("rooms")
     return written

@@ -111,7 +111,11 @@ class Gltf:
                      "NORMAL": self.accessor([tuple(map(_f, v)) for v in p["normals"]], "VEC3", target=ARRAY_BUFFER)}
             if p.get("uvs"):
                 attrs["TEXCOORD_0"] = self.accessor([tuple(map(_f, v)) for v in p["uvs"]], "VEC2", target=ARRAY_BUFFER)
-            if p.get("colors"):
+            if p.get("colors") and p.get("byte_colors"):
+                # vertex colours as normalised bytes: a quarter of the size, no visible difference
+                attrs["COLOR_0"] = self.accessor([tuple(max(0, min(255, int(round(c * 255)))) for c in v) for v in p["colors"]],
+                                                 "VEC4", UINT8, ARRAY_BUFFER, normalized=True)
+            elif p.get("colors"):
                 attrs["COLOR_0"] = self.accessor([tuple(map(_f, v)) for v in p["colors"]], "VEC4", target=ARRAY_BUFFER)
             if p.get("joints"):
                 attrs["JOINTS_0"] = self.accessor([tuple(j) for j in p["joints"]], "VEC4", UINT8, ARRAY_BUFFER)
@@ -172,7 +176,7 @@ class Gltf:
 
     def tobytes(self):
         doc = {k: v for k, v in self.doc.items() if v != []}
-        while len(self.bin) % 4:
+        while len(self.bin) % 4 or not self.bin:  # a file of nodes only still carries a (padding) binary chunk
             self.bin.append(0)
         doc["buffers"] = [{"byteLength": len(self.bin)}]
         text = json.dumps(doc, separators=(",", ":"), ensure_ascii=True).encode("ascii")

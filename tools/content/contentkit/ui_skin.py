@@ -179,11 +179,37 @@ def backdrop(w=640, h=360, seed=7):
     rnd = _Rand(seed)
     for _ in range(9):
         x, y, r = rnd.uniform(0, w), rnd.uniform(0, h), rnd.uniform(40, 110)
-        c.ellipse(x, y, r, r, (1, 1, 1, 0.16), soft=r * 0.8)
+        _glow(c, x, y, r, (1, 1, 1, 0.16), soft=r * 0.8)
     for _ in range(46):
         x, y = rnd.uniform(0, w), rnd.uniform(0, h)
         r = rnd.uniform(2.5, 6.5)
         _sparkle(c, x, y, r, (1, 1, 1, rnd.uniform(0.55, 0.95)))
+    return c, None
+
+
+def _glow(c, x, y, r, col, soft):
+    """A round glow whose soft edge fades out in full: drawn over its whole reach, not cut at its
+    radius (which leaves square patches on the backdrop)."""
+    def sdf(px, py):
+        return math.hypot(px - x, py - y) - r
+    reach = r + soft / 2 + 1
+    c.shape(sdf, col, (x - reach, y - reach, x + reach, y + reach), soft)
+
+
+def progress_bar(fill, w=1280, h=72):
+    """The loading bar's track or its fill, drawn at the bar's full size: the bar fills by
+    cutting the picture, so its rounded ends keep their shape."""
+    c = Canvas(w, h)
+    r = h / 2 - 6
+    if fill:
+        _gradient_fill(c, _rrect_sdf(w / 2, h / 2, w / 2 - 6, r, r), (0, 0, w, h),
+                       (1.0, 0.8, 0.5), (0.98, 0.55, 0.62), 6, h - 6)
+        c.shape(_rrect_sdf(w / 2, h / 2 - r * 0.45, w / 2 - 24, r * 0.28, r * 0.28), (1, 1, 1, 0.35),
+                (0, 0, w, h / 2), 3.0)
+    else:
+        c.shape(_rrect_sdf(w / 2, h / 2 + 2, w / 2 - 2, r + 4, r + 4), (0.35, 0.2, 0.45, 0.2), (0, 0, w, h), 3.0)
+        c.shape(_rrect_sdf(w / 2, h / 2, w / 2 - 2, r + 4, r + 4), (0.62, 0.5, 0.86, 1), (0, 0, w, h), 1.2)
+        c.shape(_rrect_sdf(w / 2, h / 2, w / 2 - 6, r, r), (0.95, 0.92, 1.0, 1), (0, 0, w, h), 1.2)
     return c, None
 
 
@@ -328,13 +354,47 @@ def icon(kind):
         col = (0.5, 0.45, 0.9, 1)
         _poly(c, [(24, 46), (84, 46), (84, 30), (108, 54), (84, 78), (84, 62), (24, 62)], col)
         _poly(c, [(104, 82), (44, 82), (44, 66), (20, 90), (44, 114), (44, 98), (104, 98)], (1.0, 0.5, 0.7, 1))
+    elif kind == "Coins":  # a little pile: the bigger coin reward
+        for (x, y) in ((40, 82), (88, 82), (64, 56)):
+            c.ellipse(x, y + 6, 30, 30, S, soft=5)
+            c.ellipse(x, y + 3, 30, 30, (0.9, 0.6, 0.15, 1))
+            c.ellipse(x, y, 29, 29, (1.0, 0.8, 0.25, 1))
+            c.ellipse(x, y, 22, 22, (1.0, 0.88, 0.45, 1))
+            _poly(c, _star_pts(x, y + 1, 14), (1.0, 0.75, 0.2, 1))
+        c.ellipse(54, 42, 7, 4, (1, 1, 1, 0.6), angle=-0.6)
+    elif kind in STARS:  # the events' stars: gold for rewards, blue and pink for the two events
+        outer, inner, shine = STARS[kind]
+        _poly(c, _star_pts(64, 70, 54, inner=0.5), S)
+        _poly(c, _star_pts(64, 66, 54, inner=0.5), outer)
+        _poly(c, _star_pts(64, 68, 40, inner=0.5), inner)
+        c.ellipse(50, 50, 9, 6, shine, angle=-0.6)
+    elif kind == "Check":  # a reward already taken
+        c.ellipse(64, 68, 48, 48, S, soft=6)
+        c.ellipse(64, 64, 48, 48, (0.3, 0.72, 0.4, 1))
+        c.ellipse(64, 60, 40, 40, (0.42, 0.82, 0.5, 1))
+        c.polygon([(38, 64), (48, 54), (58, 66), (84, 40), (94, 50), (58, 86)], (1, 1, 1, 1))
+    elif kind == "Sensitivity":  # a fingertip's touch with its ripples
+        col = (0.4, 0.7, 0.95, 1)
+        c.ellipse(64, 64, 14, 14, col)
+        c.arc(64, 64, 30, 0, 2 * math.pi - 0.01, 7, col)
+        c.arc(64, 64, 48, -math.pi * 0.8, -math.pi * 0.2, 7, col)
+        c.arc(64, 64, 48, math.pi * 0.2, math.pi * 0.8, 7, col)
     else:
         raise ValueError(kind)
     return c, None
 
 
-ICONS = ["Coin", "Heart", "Energy", "Like", "Sound", "Music", "Notifications", "Language", "ExtraMove",
-         "ExtraTime", "Hints", "StargleeHelp", "Bomb", "ColorBomb", "Lollipop", "Switch"]
+# Star colours: edge, face, shine.
+STARS = {
+    "Star": ((0.95, 0.6, 0.1, 1), (1.0, 0.82, 0.3, 1), (1, 1, 1, 0.7)),
+    "Star Blue": ((0.25, 0.5, 0.95, 1), (0.5, 0.75, 1.0, 1), (1, 1, 1, 0.7)),
+    "Star Pink": ((0.88, 0.3, 0.6, 1), (1.0, 0.6, 0.8, 1), (1, 1, 1, 0.7)),
+}
+
+ICONS = ["Coin", "Coins", "Heart", "Energy", "Like", "Star", "Star Blue", "Star Pink", "Check", "Sound", "Music", "Notifications", "Language",
+         "Sensitivity"]
+# The bonuses' pictures, where the shop's presets name them.
+BONUS_ICONS = ["ExtraMove", "ExtraTime", "Hints", "StargleeHelp", "Bomb", "ColorBomb", "Lollipop", "Switch"]
 
 
 def all_sprites():
@@ -361,9 +421,15 @@ def all_sprites():
         out.append(("Sprites/UI/" + name, c, b))
     c, b = backdrop()
     out.append(("Sprites/UI/Backdrop", c, b))
+    for fill, name in ((False, "Progress Back"), (True, "Progress Fill")):
+        c, b = progress_bar(fill)
+        out.append(("Sprites/UI/" + name, c, b))
     for k in ICONS:
         c, b = icon(k)
         out.append(("Sprites/Icons/" + k, c, b))
+    for k in BONUS_ICONS:
+        c, b = icon(k)
+        out.append(("Sprites/Bonuses/" + k, c, b))
     return out
 
 

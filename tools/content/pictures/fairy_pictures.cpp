@@ -1,10 +1,13 @@
 // Renders the fairies' pictures for the menus from their models, on the engine's own renderer:
 //   lumora-fairy-pictures [--resources DIR] [--out DIR] [--scene FILE.png]
 // writes Sprites/Fairies/<Name>/{Choice,Room,Hex}.png under --out (default: the resources folder).
-// With --scene it also renders every fairy side by side into one picture (for looking at).
+// With --scene it also renders every fairy side by side into one picture, and with --rooms DIR the
+// rooms with the fairies in them and the world events' looks (all for looking at).
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,7 +19,10 @@
 #include "engine/model/SkinnedMeshRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Material.h"
 #include "engine/render/Texture.h"
+
+#include <nlohmann/json.hpp>
 
 using namespace Engine;
 namespace fs = std::filesystem;
@@ -89,6 +95,135 @@ bool Save(Camera& cam, const fs::path& file) {
     return tex && tex->SavePNG(file.string());
 }
 
+
+// A room as the game builds it from its template, at the origin.
+GameObject* MakeRoom(const std::string& name) {
+    auto model = Model::Load("Prefabs/Rooms/" + name);
+    return model ? model->Instantiate() : nullptr;
+}
+
+void PlaceAt(Transform& t, const Transform* where) {
+    if (!where) return;
+    t.set_position(where->position());
+    t.set_rotation(where->rotation());
+}
+
+// The extras of the template node at path, as JSON (null when missing).
+nlohmann::json NodeExtras(const Model& model, const std::string& path) {
+    for (size_t i = 0; i < model.nodes.size(); ++i)
+        if (model.NodePath(static_cast<int>(i)) == path && !model.nodes[i].extras.empty())
+            return nlohmann::json::parse(model.nodes[i].extras, nullptr, false);
+    return nullptr;
+}
+
+nlohmann::json ComponentFields(const Model& model, const std::string& path, const std::string& type) {
+    auto e = NodeExtras(model, path);
+    if (e.is_object() && e.contains("components"))
+        for (auto& c : e["components"])
+            if (c.value("type", "") == type) return c.value("fields", nlohmann::json::object());
+    return nullptr;
+}
+
+// Each fairy standing in the base room and the salon, each house with its fairy, the wardrobe, and
+// the world events' looks: the drained base room, both cut scenes and a few restore view points.
+bool RoomPictures(const fs::path& dir) {
+    int failures = 0;
+    Camera* cam = MakeCamera(1280, 720, 50);
+    cam->backgroundColor = {0.85f, 0.9f, 1.0f, 1};
+    auto shoot = [&](const std::string& room, const char* fairy, int look, const std::string& file,
+                     const std::function<void(GameObject&)>& dress = nullptr) {
+        GameObject* r = MakeRoom(room);
+        if (!r) {
+            ++failures;
+            return;
+        }
+        GameObject* f = fairy ? MakeFairy(fairy, look, "Idle") : nullptr;
+        if (f) PlaceAt(f->transform(), r->transform().Find("SpawnPoint"));
+        PlaceAt(cam->transform(), r->transform().Find("CameraStart"));
+        if (dress) dress(*r);
+        if (!Save(*cam, dir / (file + ".png"))) ++failures;
+        if (f) Gone(f);
+        Gone(r);
+    };
+    for (int k = 0; k < 5; ++k) {
+        shoot("RoomBase", kFairies[k], 1 + k % 3, std::string("RoomBase_") + kFairies[k]);
+        shoot("BeautySaloon_v_0_0_1", kFairies[k], 1 + (k + 1) % 3, std::string("BeautySaloon_") + kFairies[k]);
+        shoot(std::string("Room") + kFairies[k], kFairies[k], 1 + (k + 2) % 3, std::string("Room") + kFairies[k]);
+    }
+    shoot("Wardrobe", "Quilla", 2, "Wardrobe");
+
+    auto base = Model::Load("Prefabs/Rooms/RoomBase");
+    auto house = Model::Load("Prefabs/Rooms/RoomYselle");
+    if (!base || !house) return false;
+    auto colours = ComponentFields(*base, "Events/ColorRestorationEvent", "ColorRestorationEventController");
+    auto hidden = ComponentFields(*house, "Events/YselleHouseEvent", "YselleHouseEventController");
+    if (!colours.is_object() || !hidden.is_object()) return false;
+    // The drained room: every object with its faded look, as the event's start leaves it.
+    std::ifstream in(Application::resourcesPath() + "/" + colours["HuePresetAsset"].get<std::string>() + ".json");
+    auto hue = nlohmann::json::parse(in, nullptr, false);
+    shoot("RoomBase", "Quilla", 1, "RoomBase_Drained", [&](GameObject& r) {
+        for (size_t i = 0; i < colours["objects"].size(); ++i) {
+            auto& h = hue["hueItems"][i];
+            Vector4 v{h["hue"].get<float>(), h["saturation"].get<float>(), h["brightness"].get<float>(), h["contrast"].get<float>()};
+            for (auto& path : colours["objects"][i]["objects"])
+                if (Transform* t = r.transform().Find(path.get<std::string>()))
+                    for (auto* rend : t->gameObject()->GetComponents<Renderer>())
+                        for (auto& m : rend->materials()) {
+                            m->DisableKeyword("_USEHUE_NONE");
+                            m->EnableKeyword("_USEHUE_USE");
+                            m->SetVector("_Hue", v);
+                        }
+        }
+    });
+    // Half-way through the task list: the first restored, the rest still faded / hidden.
+    shoot("RoomYselle", "Yselle", 1, "RoomYselle_HalfRevealed", [&](GameObject& r) {
+        for (size_t i = hidden["objects"].size() / 2; i < hidden["objects"].size(); ++i)
+            if (Transform* t = r.transform().Find(hidden["objects"][i].get<std::string>())) t->gameObject()->SetActive(false);
+    });
+    // The cut scenes from their own cameras, a third of the way in.
+    struct Cut {
+        const char* room;
+        const char* scene;
+    } cuts[] = {{"RoomBase", "Prefabs/Events/Grumvok"}, {"RoomYselle", "Prefabs/Events/YselleCutScene"}};
+    for (auto& c : cuts) {
+        auto model = Model::Load(c.scene);
+        if (!model) {
+            ++failures;
+            continue;
+        }
+        GameObject* scene = model->Instantiate();
+        if (auto* a = scene->GetComponent<Animator>()) {
+            a->Play("Fly", 0.0f);
+            a->Update(0.0f);
+            a->Update(6.0f);
+        }
+        shoot(c.room, nullptr, 1, std::string(c.room) + "_CutScene", [&](GameObject&) {
+            PlaceAt(cam->transform(), scene->transform().Find("CutSceneCamera"));
+        });
+        Gone(scene);
+    }
+    // A few view points: each should frame its object.
+    auto points = Model::Load("RestoreObjectsVeiewPositionsForEvents");
+    if (!points) return false;
+    GameObject* all = points->Instantiate();
+    struct View {
+        const char* room;
+        const char* event;
+        int index;
+    } views[] = {{"RoomBase", "ColorRestoration", 1},    {"RoomBase", "ColorRestoration", 13},
+                 {"RoomBase", "ColorRestoration", 18},   {"RoomBase", "ColorRestoration", 32},
+                 {"RoomBase", "ColorRestoration", 35},   {"RoomBase", "ColorRestoration", 50},
+                 {"RoomYselle", "YselleHouse", 0},       {"RoomYselle", "YselleHouse", 5},
+                 {"RoomYselle", "YselleHouse", 16},      {"RoomYselle", "YselleHouse", 29}};
+    for (auto& v : views) {
+        std::string name = std::string(v.event) + "/Point " + std::to_string(v.index);
+        shoot(v.room, nullptr, 1, std::string(v.room) + "_View_" + std::to_string(v.index),
+              [&](GameObject&) { PlaceAt(cam->transform(), all->transform().Find(name)); });
+    }
+    Gone(all);
+    Gone(cam->gameObject());
+    return failures == 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -131,36 +266,7 @@ int main(int argc, char** argv) {
         for (auto* f : made) Gone(f);
         Gone(cam->gameObject());
     }
-    if (!rooms.empty()) {
-        // Each room with a fairy on its spawn point, seen from its start camera (for looking at).
-        const char* names[] = {"RoomBase", "RoomQuilla", "RoomLinnet", "RoomHazelle", "RoomMarvie", "RoomYselle",
-                               "BeautySaloon_v_0_0_1", "Wardrobe"};
-        Camera* cam = MakeCamera(1280, 720, 50);
-        cam->backgroundColor = {0.85f, 0.9f, 1.0f, 1};
-        int k = 0;
-        for (const char* r : names) {
-            auto model = Model::Load(std::string("Prefabs/Rooms/") + r);
-            if (!model) {
-                ++failures;
-                continue;
-            }
-            GameObject* room = model->Instantiate();
-            GameObject* f = MakeFairy(kFairies[k % 5], 1 + k % 3, "Idle");
-            ++k;
-            if (Transform* spawn = room->transform().Find("SpawnPoint")) {
-                f->transform().set_position(spawn->position());
-                f->transform().set_rotation(spawn->rotation());
-            }
-            if (Transform* start = room->transform().Find("CameraStart")) {
-                cam->transform().set_position(start->position());
-                cam->transform().set_rotation(start->rotation());
-            }
-            if (!Save(*cam, fs::path(rooms) / (std::string(r) + ".png"))) ++failures;
-            Gone(f);
-            Gone(room);
-        }
-        Gone(cam->gameObject());
-    }
+    if (!rooms.empty() && !RoomPictures(rooms)) ++failures;
     Camera* cam = MakeCamera(512, 512, 28);
     for (const char* name : kFairies) {
         GameObject* f = MakeFairy(name, 1, "Pose1");
