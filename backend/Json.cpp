@@ -204,7 +204,29 @@ void AppendDouble(double v, JsonText& out) {
 }
 
 void AppendFloat(float v, JsonText& out) {
-    AppendDouble(std::isfinite(v) ? ShortestDouble(v) : static_cast<double>(v), out);
+    if (!std::isfinite(v)) return AppendDouble(static_cast<double>(v), out);
+    // Finding the shortest form costs a conversion each way; looks repeat
+    // their few colour values thousands of times, so recent floats keep
+    // their finished text (plain data: no thread-exit work).
+    struct Slot {
+        uint32_t bits = 0;
+        uint8_t length = 0;  // 0: empty
+        char text[27];
+    };
+    thread_local Slot recent[512];
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    Slot& slot = recent[(bits * 0x9E3779B1u) >> 23];
+    if (slot.length == 0 || slot.bits != bits) {
+        JsonText text;
+        AppendDouble(ShortestDouble(v), text);
+        const std::string written = text.Take();
+        if (written.size() > sizeof slot.text) return out += written;
+        std::memcpy(slot.text, written.data(), written.size());
+        slot.bits = bits;
+        slot.length = static_cast<uint8_t>(written.size());
+    }
+    out.append(slot.text, slot.length);
 }
 
 void AppendSigned(int64_t v, JsonText& out) {

@@ -73,6 +73,9 @@ void BM_SaveOnTheMainThread(benchmark::State& state, const char* key, std::strin
     Engine::SettingsStore::SetString(key, make());
     T prefs;
     prefs.Load();
+    // Loading empties looks whose pictures are missing here; the player's
+    // document has them all.
+    JSON::PopulateObject(make(), prefs);
     for (auto _ : state) {
         prefs.Save();
         CommitIfDeferred<Engine::SettingsStore>();
@@ -80,6 +83,7 @@ void BM_SaveOnTheMainThread(benchmark::State& state, const char* key, std::strin
         Engine::SettingsStore::Save();
         state.ResumeTiming();
     }
+    state.counters["doc_bytes"] = static_cast<double>(JSON::Write(prefs).size());
     Engine::SettingsStore::Close();
 }
 
@@ -101,6 +105,30 @@ void BM_SaveToDisk(benchmark::State& state, const char* key, std::string (*make)
     Engine::SettingsStore::Close();
 }
 
+// The store thread's part of one coalesced commit of a changed document: the
+// transaction, its sync and, every so often, the log copied back into the
+// file. The text alternates between two versions so that every round really
+// writes; handing it over is untimed, waiting for the disk is timed.
+void BM_WorkerWrite(benchmark::State& state, const char* key, std::string (*make)()) {
+    FreshStore("lumora-bench-prefs-worker");
+    const std::string a = make();
+    std::string b = a;
+    b.back() = ' ';
+    b += '}';
+    Engine::SettingsStore::SetString(key, a);
+    Engine::SettingsStore::Save();
+    bool odd = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        odd = !odd;
+        Engine::SettingsStore::SetString(key, odd ? b : a);
+        state.ResumeTiming();
+        Engine::SettingsStore::Save();
+    }
+    state.counters["doc_bytes"] = static_cast<double>(a.size());
+    Engine::SettingsStore::Close();
+}
+
 }  // namespace
 
 // Registered by hand: the capture macro does not take template arguments.
@@ -115,6 +143,8 @@ const bool registered = [] {
     benchmark::RegisterBenchmark("Save/MainThread/Currency", BM_SaveOnTheMainThread<CurrencyPrefs>, "Currency", &CurrencyDocument)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Save/ToDisk/Characters", BM_SaveToDisk<CharactersPrefs>, "Characters", &CharactersDocument)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Save/ToDisk/Currency", BM_SaveToDisk<CurrencyPrefs>, "Currency", &CurrencyDocument)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Save/Worker/Characters", BM_WorkerWrite, "Characters", &CharactersDocument)->Unit(benchmark::kMicrosecond)->UseRealTime();
+    benchmark::RegisterBenchmark("Save/Worker/Currency", BM_WorkerWrite, "Currency", &CurrencyDocument)->Unit(benchmark::kMicrosecond)->UseRealTime();
     return true;
 }();
 

@@ -3,7 +3,14 @@
 // first scene's half-second wait costs only the frames it takes, not real time.
 #include <benchmark/benchmark.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "core/GameSetup.h"
 #include "engine/Application.h"
@@ -12,6 +19,17 @@
 #include "engine/Scene.h"
 #include "engine/SettingsStore.h"
 
+// Starts the game and steps frames until the menu is the active scene.
+static void StartToMenu() {
+    Engine::Runtime::Options o;
+    o.fixedDeltaTime = 1.0f / 60.0f;
+    o.virtualRealtime = true;
+    Engine::Runtime::Start(o);
+    int frames = 0;
+    while (Engine::SceneManager::GetActiveScene()->buildIndex() != Project::App::MenuSceneIndex && frames++ < 1000)
+        Engine::Runtime::Step();
+}
+
 static void BM_StartupToMenu(benchmark::State& state) {
     auto dir = std::filesystem::temp_directory_path() / "lumora-bench-startup";
     std::filesystem::remove_all(dir);
@@ -19,13 +37,7 @@ static void BM_StartupToMenu(benchmark::State& state) {
     Engine::Application::SetPersistentDataPath(dir.string());
     Project::App::RegisterGame();
     for (auto _ : state) {
-        Engine::Runtime::Options o;
-        o.fixedDeltaTime = 1.0f / 60.0f;
-        o.virtualRealtime = true;
-        Engine::Runtime::Start(o);
-        int frames = 0;
-        while (Engine::SceneManager::GetActiveScene()->buildIndex() != Project::App::MenuSceneIndex && frames++ < 1000)
-            Engine::Runtime::Step();
+        StartToMenu();
         state.PauseTiming();
         Engine::Runtime::Shutdown();
         Engine::SettingsStore::Close();
@@ -52,4 +64,71 @@ static void BM_StartupRoutineOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupRoutineOnly)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+// The same from process start: this program runs itself as a child that
+// starts the game, says so on a pipe once the menu is up, and exits. The time
+// includes starting the process and loading its libraries. Argument 1: a first
+// start (empty data folder); 0: a later one.
+static const char* kChildVariable = "LUMORA_BENCH_STARTUP_CHILD";
+
+static int RunChild(const char* spec) {
+    // "<pipe fd> <data folder>"
+    char* rest = nullptr;
+    const int fd = static_cast<int>(std::strtol(spec, &rest, 10));
+    Engine::Log::SetConsoleEnabled(false);
+    Engine::Application::SetPersistentDataPath(rest + 1);
+    Project::App::RegisterGame();
+    StartToMenu();
+    const char up = 'm';
+    if (::write(fd, &up, 1) != 1) return 1;
+    Engine::Runtime::Shutdown();
+    Engine::SettingsStore::Close();
+    return 0;
+}
+
+static void BM_ProcessStartToMenu(benchmark::State& state) {
+    const bool firstStart = state.range(0) != 0;
+    const auto dir = std::filesystem::temp_directory_path() / "lumora-bench-process-start";
+    std::filesystem::remove_all(dir);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (firstStart) std::filesystem::remove_all(dir);
+        int fds[2];
+        if (::pipe(fds) != 0) {
+            state.SkipWithError("no pipe");
+            break;
+        }
+        const std::string spec = std::string(kChildVariable) + "=" + std::to_string(fds[1]) + " " + dir.string();
+        std::vector<char*> env;
+        for (char** e = environ; *e; ++e) env.push_back(*e);
+        env.push_back(const_cast<char*>(spec.c_str()));
+        env.push_back(nullptr);
+        char self[] = "/proc/self/exe";
+        char* argv[] = {self, nullptr};
+        state.ResumeTiming();
+        pid_t pid = 0;
+        const bool spawned = ::posix_spawn(&pid, self, nullptr, nullptr, argv, env.data()) == 0;
+        ::close(fds[1]);
+        char up = 0;
+        const bool reached = spawned && ::read(fds[0], &up, 1) == 1;
+        state.PauseTiming();
+        ::close(fds[0]);
+        int status = 0;
+        if (spawned) ::waitpid(pid, &status, 0);
+        if (!reached) {
+            state.SkipWithError("the child did not reach the menu");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_ProcessStartToMenu)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv) {
+    if (const char* spec = std::getenv(kChildVariable)) return RunChild(spec);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -11,6 +11,7 @@ namespace Project::App {
 
 class CharactersPrefs : public Prefs<CharactersPrefs> {
 public:
+    PREFS_DESTRUCTOR(CharactersPrefs);
     static constexpr int CurrentVersion = 2;
 
     std::map<std::string, CharacterPrefsData> ByCharacterName;

@@ -149,8 +149,13 @@ void Localization::ChangeLanguage(const std::string& newLocale) {
 }
 
 void Localization::ApplyLocale() {
-    Engine::SettingsStore::SetString(SelectedLanguageKey, locale_);
-    Engine::SettingsStore::Save();
+    // Every start applies the stored language again: only a new choice is
+    // written (and waited for), so a start does not wait for the disk.
+    if (!Engine::SettingsStore::HasKey(SelectedLanguageKey) ||
+        Engine::SettingsStore::GetString(SelectedLanguageKey) != locale_) {
+        Engine::SettingsStore::SetString(SelectedLanguageKey, locale_);
+        Engine::SettingsStore::Save();
+    }
     language_ = LocaleToLanguage(locale_);
     if (const KeyValueLocalize* record = localizations.localization.Find(language_)) currentLocalization = *record;
 

@@ -583,6 +583,16 @@ void SettingsStore::MarkChanged(const std::string& key, const void* owner, Docum
     s.pending[key] = PendingDocument{owner, std::move(write)};
 }
 
+void SettingsStore::WriteChanged(const void* owner) {
+    auto& s = S();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    for (auto it = s.pending.begin(); it != s.pending.end();) {
+        auto next = std::next(it);
+        if (it->second.owner == owner) WritePending(s, it);
+        it = next;
+    }
+}
+
 void SettingsStore::ForgetChanged(const void* owner) {
     auto& s = S();
     std::lock_guard<std::recursive_mutex> lock(s.mutex);

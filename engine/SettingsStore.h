@@ -35,6 +35,9 @@ public:
     // Setting or deleting the key drops the mark. `owner` names the marks
     // that ForgetChanged drops.
     static void MarkChanged(const std::string& key, const void* owner, DocumentWriter write);
+    // Writes the owner's marked documents into the store now (the owner is
+    // about to go); they reach the disk with the next commit.
+    static void WriteChanged(const void* owner);
     // Drops the owner's marks without writing them (the owner goes away);
     // logged, since the changes are lost.
     static void ForgetChanged(const void* owner);

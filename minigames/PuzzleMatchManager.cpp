@@ -25,11 +25,16 @@ void PuzzleMatchManager::OnCreate() {
         }
     }
     using Engine::SettingsStore;
-    if (!SettingsStore::HasKey("num_lives")) SettingsStore::SetInt("num_lives", MaxLives);
-    if (!SettingsStore::HasKey("num_coins")) SettingsStore::SetInt("num_coins", InitialCoins);
-    if (!SettingsStore::HasKey("sound_enabled")) SettingsStore::SetInt("sound_enabled", 1);
-    if (!SettingsStore::HasKey("music_enabled")) SettingsStore::SetInt("music_enabled", 1);
-    SettingsStore::Save();
+    // The defaults go in once, on the first start; later starts find them and
+    // write (and wait for) nothing.
+    bool added = false;
+    for (auto [key, value] : {std::pair<const char*, int>{"num_lives", MaxLives}, {"num_coins", InitialCoins},
+                              {"sound_enabled", 1}, {"music_enabled", 1}})
+        if (!SettingsStore::HasKey(key)) {
+            SettingsStore::SetInt(key, value);
+            added = true;
+        }
+    if (added) SettingsStore::Save();
 }
 
 }  // namespace Project::App

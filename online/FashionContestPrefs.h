@@ -9,6 +9,7 @@ namespace Project::App {
 
 class FashionContestPrefs : public Prefs<FashionContestPrefs> {
 public:
+    PREFS_DESTRUCTOR(FashionContestPrefs);
     ContestType Type = ContestType::None;
     std::string ContestName;
     std::string ContestAppName;

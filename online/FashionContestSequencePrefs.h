@@ -6,6 +6,7 @@ namespace Project::App {
 
 class FashionContestSequencePrefs : public Prefs<FashionContestSequencePrefs> {
 public:
+    PREFS_DESTRUCTOR(FashionContestSequencePrefs);
     bool IsStart = false;     // the entry has begun
     bool IsComplete = false;  // it has ended
     int Currency = 0;         // net change of soft currency since it began

@@ -17,6 +17,7 @@ namespace Project::App {
 
 class TaskPrefs : public Prefs<TaskPrefs> {
 public:
+    PREFS_DESTRUCTOR(TaskPrefs);
     TaskPrefs() = default;
     explicit TaskPrefs(GameEventType eventType) : gameEvent(eventType) {}
 

@@ -28,7 +28,13 @@ void KeepAside(const std::string& key, const std::string& text) {
 
 }  // namespace
 
+// Concrete classes have written their change already (PREFS_DESTRUCTOR); a
+// mark still here could only call into a half-destroyed object.
 BasePrefs::~BasePrefs() { SettingsStore::ForgetChanged(this); }
+
+void BasePrefs::WriteChangeBeforeGoing() {
+    if (isLoaded) SettingsStore::WriteChanged(this);
+}
 
 void BasePrefs::Load() {
     isLoaded = true;

@@ -3,14 +3,25 @@
 // store, loaded once at start-up and written back whole at each change.
 //
 // Concrete classes derive from Prefs<Self>, declare their JSON members
-// (backend/Json.h) and name their key:
+// (backend/Json.h), name their key and give themselves the destructor that
+// keeps a change saved just before they go (PREFS_DESTRUCTOR):
 //
 //     class CounterPrefs : public Prefs<CounterPrefs> {
 //     public:
+//         PREFS_DESTRUCTOR(CounterPrefs);
 //         std::string PREFS_KEY() const override { return "Counter"; }
 //         template <class V> static void JsonMembers(V& v) { BasePrefs::JsonMembers(v); ... }
 //     };
 #include <string>
+#include <type_traits>
+
+// The document is made from the object when the store writes, at the end of
+// the frame. An object saved and then destroyed in the same frame hands its
+// text over in its own destructor, while its members still exist (by the time
+// a base class's destructor runs they are gone).
+#define PREFS_DESTRUCTOR(Self)                         \
+    ~Self() override { WriteChangeBeforeGoing(); }     \
+    using PrefsWithDestructor = Self
 
 namespace Project::App {
 
@@ -51,6 +62,10 @@ protected:
     BasePrefs(const BasePrefs&) {}
     BasePrefs& operator=(const BasePrefs&) { return *this; }
 
+    // Writes a change saved but not yet written into the store now; what
+    // PREFS_DESTRUCTOR calls.
+    void WriteChangeBeforeGoing();
+
     virtual std::string WriteDocument() const = 0;
     virtual void ReadDocument(const std::string& text) = 0;  // throws on bad text
     // Back to the values of a new object (and whatever else a new object gets before loading).
@@ -60,9 +75,19 @@ private:
     bool isLoaded = false;
 };
 
+template <class T>
+concept HasPrefsDestructor =
+    requires { typename T::PrefsWithDestructor; } && std::is_same_v<typename T::PrefsWithDestructor, T>;
+
 // Walks the concrete class's JSON declaration for BasePrefs.
 template <class Derived>
 class Prefs : public BasePrefs {
+public:
+    ~Prefs() override {
+        static_assert(HasPrefsDestructor<Derived>,
+                      "a saved-state class needs PREFS_DESTRUCTOR(itself), or a change saved just before it goes is lost");
+    }
+
 protected:
     std::string WriteDocument() const override;
     void ReadDocument(const std::string& text) override;

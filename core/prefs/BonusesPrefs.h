@@ -11,6 +11,7 @@ namespace Project::App {
 
 class BonusesPrefs : public Prefs<BonusesPrefs> {
 public:
+    PREFS_DESTRUCTOR(BonusesPrefs);
     int HintCount = 0;
     int ExtraTimeCount = 0;
     int ExtraMoveCount = 0;

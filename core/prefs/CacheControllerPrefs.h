@@ -10,6 +10,7 @@ namespace Project::App {
 
 class CacheControllerPrefs : public Prefs<CacheControllerPrefs> {
 public:
+    PREFS_DESTRUCTOR(CacheControllerPrefs);
     std::set<std::string> SavedFiles;
 
     std::string PREFS_KEY() const override { return "CacheController"; }

@@ -9,6 +9,7 @@ namespace Project::App {
 
 class ClothesPrefs : public Prefs<ClothesPrefs> {
 public:
+    PREFS_DESTRUCTOR(ClothesPrefs);
     std::vector<std::string> Sets;
 
     std::string PREFS_KEY() const override { return "Clothes"; }

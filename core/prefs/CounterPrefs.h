@@ -6,6 +6,7 @@ namespace Project::App {
 
 class CounterPrefs : public Prefs<CounterPrefs> {
 public:
+    PREFS_DESTRUCTOR(CounterPrefs);
     int LoginCount() const { return loginCount; }
 
     std::string PREFS_KEY() const override { return "Counter"; }

@@ -7,6 +7,7 @@ namespace Project::App {
 
 class CurrencyPrefs : public Prefs<CurrencyPrefs> {
 public:
+    PREFS_DESTRUCTOR(CurrencyPrefs);
     int CurrencyHard = 0;
     int CurrencySoft = 0;
     int CurrencyLike = -1;  // -1: never stored

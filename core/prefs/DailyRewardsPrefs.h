@@ -7,6 +7,7 @@ namespace Project::App {
 
 class DailyRewardsPrefs : public Prefs<DailyRewardsPrefs> {
 public:
+    PREFS_DESTRUCTOR(DailyRewardsPrefs);
     Utils::DateTime NextRewardTime;  // zero date until the first reward
     int Day = 0;
     bool IsIncreaseDay = false;  // this run only

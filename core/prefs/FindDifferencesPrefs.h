@@ -10,6 +10,7 @@ namespace Project::App {
 
 class FindDifferencesPrefs : public Prefs<FindDifferencesPrefs> {
 public:
+    PREFS_DESTRUCTOR(FindDifferencesPrefs);
     std::vector<FindDifferencesWebPreset> Presets;
 
     std::string PREFS_KEY() const override { return " FindDifferences"; }

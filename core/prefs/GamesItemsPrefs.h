@@ -10,6 +10,7 @@ namespace Project::App {
 
 class GamesItemsPrefs : public Prefs<GamesItemsPrefs> {
 public:
+    PREFS_DESTRUCTOR(GamesItemsPrefs);
     std::vector<Utils::GamesItem> PuzzleItems;
     std::vector<Utils::GamesItem> LorebookItems;
 

@@ -10,6 +10,7 @@ namespace Project::App {
 
 class MovesImagesPrefs : public Prefs<MovesImagesPrefs> {
 public:
+    PREFS_DESTRUCTOR(MovesImagesPrefs);
     std::vector<Utils::URLItem> ImageItems;
     std::vector<Utils::URLItem> VideoItems;
     std::vector<Utils::ProgressItem> ProgressItems;

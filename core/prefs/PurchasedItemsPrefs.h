@@ -10,6 +10,7 @@ namespace Project::App {
 
 class PurchasedItemsPrefs : public Prefs<PurchasedItemsPrefs> {
 public:
+    PREFS_DESTRUCTOR(PurchasedItemsPrefs);
     std::string PREFS_KEY() const override { return "PurchasedItems"; }
 
     bool Contains(const std::string& itemId) const { return items.count(itemId) != 0; }

@@ -9,6 +9,7 @@ namespace Project::App {
 
 class SettingsPrefs : public Prefs<SettingsPrefs> {
 public:
+    PREFS_DESTRUCTOR(SettingsPrefs);
     int SensitivityPainting = 0;
     int Sensitivity = 0;
     int Volume = 0;

@@ -24,6 +24,7 @@ public:
 
 class TutorialPrefs : public Prefs<TutorialPrefs> {
 public:
+    PREFS_DESTRUCTOR(TutorialPrefs);
     bool IsTutorEnded = false;
     bool IsColor1Select = false;
     bool IsColor2Select = false;

@@ -6,15 +6,21 @@
 namespace Project::App::PresetAssets {
 
 namespace {
-// Files being read, innermost last (a preset may load the presets it refers to).
-thread_local std::string currentFile;
+// The file being read; each scope keeps the one it interrupts (a preset may
+// load the presets it refers to). A plain pointer: a thread-local with a
+// destructor registers it with the dynamic loader on first use, which waits
+// while another thread is loading a library (the web library at start-up).
+thread_local const std::string* currentFile = nullptr;
 }  // namespace
 
-const std::string& CurrentFile() { return currentFile; }
+const std::string& CurrentFile() {
+    static const std::string none;
+    return currentFile ? *currentFile : none;
+}
 
 namespace detail {
 
-FileScope::FileScope(const std::string& file) : previous_(currentFile) { currentFile = file; }
+FileScope::FileScope(const std::string& file) : previous_(currentFile) { currentFile = &file; }
 FileScope::~FileScope() { currentFile = previous_; }
 
 bool ReadFileText(const std::string& file, std::string& text) {

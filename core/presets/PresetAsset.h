@@ -36,13 +36,14 @@ const std::string& CurrentFile();
 namespace detail {
 class FileScope {
 public:
+    // `file` must outlive the scope.
     explicit FileScope(const std::string& file);
     ~FileScope();
     FileScope(const FileScope&) = delete;
     FileScope& operator=(const FileScope&) = delete;
 
 private:
-    std::string previous_;
+    const std::string* previous_;
 };
 bool ReadFileText(const std::string& file, std::string& text);
 void LogUnreadable(const std::string& file, const std::string& reason);

@@ -12,6 +12,8 @@
 #include <set>
 #include <system_error>
 
+#include "engine/web/CurlLibrary.h"
+
 namespace Engine {
 namespace {
 
@@ -107,7 +109,11 @@ struct CurlTransport::Job {
     bool Prepare() {
         const WebRequestData& d = transfer->data;
         easy = curl_easy_init();
-        if (!easy) return Fail(WebResult::ConnectionError, "Cannot create the request");
+        if (!easy) {
+            const std::string missing = CurlLibrary().Error();
+            return Fail(WebResult::ConnectionError,
+                        missing.empty() ? "Cannot create the request" : "Cannot create the request: " + missing);
+        }
 
         curl_easy_setopt(easy, CURLOPT_URL, d.url.c_str());
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);

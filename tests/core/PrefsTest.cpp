@@ -267,6 +267,40 @@ TEST_F(PrefsTest, SavesInAFrameAreWrittenOnceAtItsEnd) {
     Engine::Runtime::Pause(false);
 }
 
+// An object saved and then destroyed before the frame ends (a task's copy, a
+// screen's own prefs) keeps its change: the text is made as it goes.
+TEST_F(PrefsTest, ASaveJustBeforeTheObjectGoesIsKept) {
+    LogCapture log;
+    {
+        CurrencyPrefs wallet;
+        wallet.Load();
+        wallet.CurrencySoft = 41;
+        wallet.Save();
+        wallet.CurrencySoft = 42;  // the change made after Save() but before going counts too
+        wallet.Save();
+        auto tasks = std::make_unique<TaskPrefs>(GameEventType::ColorRestoration);
+        tasks->Load();
+        tasks->IsGetReward = true;
+        tasks->Save();
+    }
+    EXPECT_EQ(Stored("Currency")["CurrencySoft"], 42);
+    Engine::Runtime::StepFrames(1);
+    ASSERT_TRUE(SettingsStore::Save());
+    EXPECT_EQ(JSON::Parse(OnDisk("Currency"))["CurrencySoft"], 42);
+    EXPECT_EQ(JSON::Parse(OnDisk("Tasks_ColorRestoration"))["IsGetReward"], true);
+    EXPECT_FALSE(log.Contains("went away with a change not written"));
+
+    // A copy is not loaded: neither its saves nor its going write anything.
+    {
+        CurrencyPrefs wallet;
+        wallet.Load();
+        CurrencyPrefs copy = wallet;
+        copy.CurrencySoft = 7;
+        copy.Save();
+    }
+    EXPECT_EQ(Stored("Currency")["CurrencySoft"], 42);
+}
+
 TEST_F(PrefsTest, FindDifferencesLevelsLiveUnderTheKeyWithALeadingBlank) {
     SettingsStore::SetString("FindDifferences", R"({"Presets":[{"Time":1}]})");
     FindDifferencesPrefs wrongKey;

@@ -1,5 +1,4 @@
 #pragma once
-#include "engine/SettingsStore.h"
 // Goal presets and task configurations made in code and put straight into the
 // preset tables, for tests of the task state and the task popup.
 #include <algorithm>
@@ -109,18 +108,8 @@ protected:
     }
 
     // A new run's copy of the event's tasks, loaded from the store.
-    // Saves are written at the end of the frame; a copy that goes away first
-    // hands its change to the store while it still exists.
-    struct CommitFirst {
-        void operator()(TaskPrefs* p) const {
-            Engine::SettingsStore::Commit();
-            delete p;
-        }
-    };
-    using LoadedPrefs = std::unique_ptr<TaskPrefs, CommitFirst>;
-
-    LoadedPrefs Loaded(GameEventType event = GameEventType::ColorRestoration) {
-        LoadedPrefs prefs(new TaskPrefs(event));
+    std::unique_ptr<TaskPrefs> Loaded(GameEventType event = GameEventType::ColorRestoration) {
+        auto prefs = std::make_unique<TaskPrefs>(event);
         prefs->Load();
         return prefs;
     }
