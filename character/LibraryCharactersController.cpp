@@ -32,9 +32,15 @@ void LibraryCharactersController::Layout() {
 }
 
 void LibraryCharactersController::EnsureModels() {
-    if (made_) return;
-    made_ = true;
-    for (const auto& preset : Presets) {
+    while (!MakeNextModel()) {
+    }
+}
+
+bool LibraryCharactersController::MakeNextModel() {
+    if (made_) return true;
+    // Skips presets without a template: each call makes at most one fairy.
+    while (next_ < Presets.size()) {
+        const auto& preset = Presets[next_++];
         if (!preset) continue;
         PrefabRef prefab = preset->Prefab;
         Engine::GameObject* fairy = InstantiateTemplate(prefab.GetAsset(), gameObject());
@@ -47,10 +53,13 @@ void LibraryCharactersController::EnsureModels() {
             capsule->radius = preset->Radius;
             capsule->height = preset->Height;
         }
+        if (next_ < Presets.size()) return false;
     }
+    made_ = true;
     Layout();
     for (auto& m : Models)
         if (m) PoseForCarousel(*m);
+    return true;
 }
 
 void LibraryCharactersController::PoseForCarousel(CharacterModel& model) {

@@ -26,6 +26,9 @@ public:
 
     // Makes the fairy models of Presets once, and lays them out.
     void EnsureModels();
+    // Makes the next fairy model only (a loading screen spreads them over its
+    // frames); true once all are made and laid out.
+    bool MakeNextModel();
 
     // Takes the fairy models under the root in hierarchy order and puts model i
     // at d_i x radius, looking along d_i: world -Z turned by -i x (360 / n)
@@ -43,6 +46,7 @@ protected:
 
 private:
     bool made_ = false;
+    size_t next_ = 0;
 };
 
 }  // namespace Project::App

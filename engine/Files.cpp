@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -74,12 +75,34 @@ std::optional<std::string> Files::ReadSettingsText(const std::string& path) {
     if (it != read.end() && it->second.size == st.st_size && it->second.changed.tv_sec == st.st_mtim.tv_sec &&
         it->second.changed.tv_nsec == st.st_mtim.tv_nsec)
         return it->second.text;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    std::string text;
+    if (!ReadAll(path, text)) return std::nullopt;
     read[path] = Entry{st.st_mtim, st.st_size, text};
     return text;
 }
+
+namespace {
+template <class Buffer>
+bool ReadWhole(const std::string& path, Buffer& out) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    struct stat st{};
+    if (::fstat(::fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::fclose(f);
+        return false;
+    }
+    out.resize(static_cast<size_t>(st.st_size));
+    out.resize(out.empty() ? 0 : std::fread(out.data(), 1, out.size(), f));
+    // A file that grows meanwhile is read to its end.
+    char more[4096];
+    for (size_t n; (n = std::fread(more, 1, sizeof more, f)) > 0;) out.insert(out.end(), more, more + n);
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+}  // namespace
+
+bool Files::ReadAll(const std::string& path, std::vector<uint8_t>& out) { return ReadWhole(path, out); }
+bool Files::ReadAll(const std::string& path, std::string& out) { return ReadWhole(path, out); }
 
 }  // namespace Engine

@@ -22,6 +22,10 @@ public:
     // stays as it was (same size and time stamp): several services read the
     // same file at start-up. Nothing when it cannot be read.
     static std::optional<std::string> ReadSettingsText(const std::string& path);
+    // The whole file in one read (models, fonts, pictures are megabytes: never
+    // a character at a time). False when it cannot be opened or read.
+    static bool ReadAll(const std::string& path, std::vector<uint8_t>& out);
+    static bool ReadAll(const std::string& path, std::string& out);
 };
 
 }  // namespace Engine

@@ -166,8 +166,8 @@ void MainMenuController::ContinueLoad() {
         if (presets->FirstStart) {
             // The fake bar runs from LateUpdate; the carousel's fairies are made behind it.
             ShowLoadingPanel();
-            if (auto* v = View(); v && v->SelectCharacter && v->SelectCharacter->Characters)
-                v->SelectCharacter->Characters->EnsureModels();
+            // The demo shows the colouring view, not the carousel.
+            makeCarousel = !(View() && View()->DemoMenu);
             return;
         }
         loading = false;
@@ -199,7 +199,12 @@ void MainMenuController::LateUpdate() {
     else
         curFakeTimeSec += Engine::Time::deltaTime() * static_cast<float>(fakeTimeSecSpeed);
     const float share = MaxFakeLoadTimeSec > 0 ? std::clamp(curFakeTimeSec / MaxFakeLoadTimeSec, 0.0f, 1.0f) : 1.0f;
-    const float p = share * ScreenshotsController::Instance()->LoadingProgress();
+    float p = share * ScreenshotsController::Instance()->LoadingProgress();
+    // One carousel fairy a frame behind the bar, which waits for the last one.
+    if (makeCarousel && v && v->SelectCharacter && v->SelectCharacter->Characters) {
+        if (v->SelectCharacter->Characters->MakeNextModel()) makeCarousel = false;
+        else p = std::min(p, 0.99f);
+    }
     LoadingView* panel = v ? v->UILoadingView.get() : nullptr;
     if (p < 1) {
         if (panel) panel->UpdateProgressBar(v->FakeLoad.Evaluate(p));

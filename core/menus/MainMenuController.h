@@ -49,6 +49,8 @@ class MainMenuController : public UIController<MainMenuView> {
 public:
     bool loading = true;
     float curFakeTimeSec = 0;
+    // The first launch's bar makes the carousel's fairies while it runs.
+    bool makeCarousel = false;
     int fakeTimeSecSpeed = 1;
     float MaxFakeLoadTimeSec = 120;
     // The store address of the last version reply.

@@ -1,4 +1,5 @@
 #include "engine/model/Model.h"
+#include "engine/Files.h"
 
 #include <algorithm>
 #include <cmath>
@@ -546,12 +547,10 @@ bool ModelReadFile(std::vector<unsigned char>* out, std::string* err, const std:
         if (err) *err += "refused to read outside the model's folder: " + file + "; ";
         return false;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    if (!Files::ReadAll(file, *out)) {
         if (err) *err += "cannot read " + file + "; ";
         return false;
     }
-    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return true;
 }
 bool ModelWriteFile(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
@@ -582,9 +581,8 @@ std::shared_ptr<Model> Parse(const std::vector<uint8_t>& bytes, const std::strin
 std::shared_ptr<AnimatorController> ControllerBeside(const std::string& file) {
     std::filesystem::path p(file);
     p.replace_extension(".animator.json");
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return nullptr;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    if (!Files::ReadAll(p.string(), text)) return nullptr;
     std::string why;
     auto c = AnimatorController::FromText(text, &why);
     if (!c) Log::Warning("Animator controller " + p.string() + " ignored: " + why);
@@ -598,12 +596,11 @@ std::shared_ptr<Model> Model::LoadBinary(const std::vector<uint8_t>& glb, std::s
 }
 
 std::shared_ptr<Model> Model::LoadFile(const std::string& file, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::vector<uint8_t> bytes;
+    if (!Files::ReadAll(file, bytes)) {
         if (error) *error = "cannot open " + file;
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     bool binary = bytes.size() >= 4 && std::memcmp(bytes.data(), "glTF", 4) == 0;
     auto model = Parse(bytes, std::filesystem::path(file).parent_path().string(), binary, error);
     if (model && !model->animatorController) model->animatorController = ControllerBeside(file);

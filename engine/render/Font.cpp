@@ -1,4 +1,5 @@
 #include "engine/render/Font.h"
+#include "engine/Files.h"
 
 #include <cmath>
 #include <fstream>
@@ -30,9 +31,8 @@ std::shared_ptr<Font> Font::FromBytes(std::vector<uint8_t> data) {
 }
 
 std::shared_ptr<Font> Font::LoadFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return nullptr;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
+    if (!Files::ReadAll(file, bytes)) return nullptr;
     return FromBytes(std::move(bytes));
 }
 

@@ -1,4 +1,5 @@
 #include "engine/render/Mesh.h"
+#include "engine/Files.h"
 
 #include <cmath>
 #include <fstream>
@@ -255,9 +256,8 @@ std::shared_ptr<Mesh> Mesh::FromObj(const std::string& text) {
 
 void RegisterMeshLoader() {
     Resources::RegisterLoader<Mesh>({".obj"}, [](const std::string& file) -> std::shared_ptr<Asset> {
-        std::ifstream in(file);
-        if (!in) return nullptr;
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string text;
+        if (!Files::ReadAll(file, text)) return nullptr;
         auto mesh = Mesh::FromObj(text);
         if (!mesh) Log::Warning("No faces in the mesh file " + file);
         return mesh;

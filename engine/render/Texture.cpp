@@ -1,4 +1,5 @@
 #include "engine/render/Texture.h"
+#include "engine/Files.h"
 
 #include <cstring>
 #include <fstream>
@@ -175,9 +176,8 @@ std::shared_ptr<Texture2D> Texture2D::FromBytes(const std::vector<uint8_t>& byte
 }
 
 std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return nullptr;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
+    if (!Files::ReadAll(file, bytes)) return nullptr;
     return FromBytes(bytes);
 }
 

@@ -179,6 +179,29 @@ TEST_F(MainMenuTest, LoadRoomReturnsToTheSceneThePlayerCameFrom) {
     EXPECT_TRUE(PrefsData::Instance()->Tutorial().IsMenuEnded);
 }
 
+TEST_F(MainMenuTest, TheFirstBarMakesOneFairyAFrameAndWaitsForTheLast) {
+    MainMenuController* menu = Boot();
+    ASSERT_NE(menu, nullptr);
+    menu->MaxFakeLoadTimeSec = 0;  // the bar would end at once but for the fairies
+    LoadingView* loading = Loading(menu);
+    LibraryCharactersController* circle = menu->View()->SelectCharacter->Characters.get();
+    const size_t fairies = PresetsData::Instance()->Models.size();
+    ASSERT_GE(fairies, 2u);
+    size_t frames = 0, last = static_cast<size_t>(circle->gameObject()->childCount());
+    ASSERT_LT(last, fairies) << "none left for the bar to make";
+    while (Shown(loading) && frames < 50) {
+        EXPECT_LT(loading->LoadingProgressBar->fillAmount, 1.0f);
+        Runtime::Step();
+        ++frames;
+        const size_t made = static_cast<size_t>(circle->gameObject()->childCount());
+        EXPECT_LE(made, last + 1) << "at most one fairy a frame";
+        last = made;
+    }
+    EXPECT_GE(frames, 2u);
+    EXPECT_EQ(circle->Models.size(), fairies);
+    EXPECT_TRUE(Shown(menu->View()->UISelectController.get()));
+}
+
 TEST_F(MainMenuTest, DemoVariantSkipsTheFakeTimeAndShowsTheFairyInTheColouringView) {
     MainMenuController* menu = Boot();
     ASSERT_NE(menu, nullptr);
