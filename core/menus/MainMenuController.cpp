@@ -168,6 +168,7 @@ void MainMenuController::ContinueLoad() {
             ShowLoadingPanel();
             // The demo shows the colouring view, not the carousel.
             makeCarousel = !(View() && View()->DemoMenu);
+            carouselFramesShown = 0;
             return;
         }
         loading = false;
@@ -201,8 +202,9 @@ void MainMenuController::LateUpdate() {
     const float share = MaxFakeLoadTimeSec > 0 ? std::clamp(curFakeTimeSec / MaxFakeLoadTimeSec, 0.0f, 1.0f) : 1.0f;
     float p = share * ScreenshotsController::Instance()->LoadingProgress();
     // One carousel fairy a frame behind the bar, which waits for the last one.
+    // The bar's first frame shows it at once: the first fairy waits for the next.
     if (makeCarousel && v && v->SelectCharacter && v->SelectCharacter->Characters) {
-        if (v->SelectCharacter->Characters->MakeNextModel()) makeCarousel = false;
+        if (carouselFramesShown++ > 0 && v->SelectCharacter->Characters->MakeNextModel()) makeCarousel = false;
         else p = std::min(p, 0.99f);
     }
     LoadingView* panel = v ? v->UILoadingView.get() : nullptr;

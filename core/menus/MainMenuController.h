@@ -51,6 +51,7 @@ public:
     float curFakeTimeSec = 0;
     // The first launch's bar makes the carousel's fairies while it runs.
     bool makeCarousel = false;
+    int carouselFramesShown = 0;
     int fakeTimeSecSpeed = 1;
     float MaxFakeLoadTimeSec = 120;
     // The store address of the last version reply.
