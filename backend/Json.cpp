@@ -164,6 +164,31 @@ double ShortestDouble(float v) {
     }
     return d;
 }
+// The finished texts of recently written numbers, kept by their bits: saved
+// documents repeat a few values (the looks' colours above all) thousands of
+// times. Plain data per thread, so a thread's exit has nothing to run.
+template <class Bits, size_t Capacity>
+struct RecentNumberText {
+    struct Slot {
+        Bits bits = 0;
+        uint8_t length = 0;  // 0: not written yet
+        char text[Capacity];
+    };
+    // The slot for v, emptied when it held another number.
+    template <class Number>
+    static Slot& For(Number v) {
+        static_assert(sizeof(Number) == sizeof(Bits));
+        thread_local Slot recent[512];
+        Bits bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        Slot& slot = recent[(static_cast<uint64_t>(bits) * 0x9E3779B97F4A7C15ull) >> 55];
+        if (slot.bits != bits) {
+            slot.bits = bits;
+            slot.length = 0;
+        }
+        return slot;
+    }
+};
 }  // namespace
 
 void WriteFloat(float v, JsonValue& out) {
@@ -182,21 +207,10 @@ void AppendDouble(double v, JsonText& out) {
     } else if (std::isinf(v)) {
         out += v > 0 ? "\"Infinity\"" : "\"-Infinity\"";
     } else {
-        // nlohmann's own number printer, so that the text matches Dump
-        // exactly. Saved documents repeat a few values (colours above all)
-        // thousands of times, so recent texts are kept by their bits.
-        struct Slot {
-            uint64_t bits = 0;
-            uint8_t length = 0;  // 0: empty
-            char text[31];
-        };
-        thread_local Slot recent[512];
-        uint64_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        Slot& slot = recent[(bits * 0x9E3779B97F4A7C15ull) >> 55];
-        if (slot.length == 0 || slot.bits != bits) {
+        // nlohmann's own number printer, so that the text matches Dump exactly.
+        RecentNumberText<uint64_t, 31>::Slot& slot = RecentNumberText<uint64_t, 31>::For(v);
+        if (slot.length == 0) {
             char* end = nlohmann::detail::to_chars(slot.text, slot.text + sizeof slot.text, v);
-            slot.bits = bits;
             slot.length = static_cast<uint8_t>(end - slot.text);
         }
         out.append(slot.text, slot.length);
@@ -205,25 +219,14 @@ void AppendDouble(double v, JsonText& out) {
 
 void AppendFloat(float v, JsonText& out) {
     if (!std::isfinite(v)) return AppendDouble(static_cast<double>(v), out);
-    // Finding the shortest form costs a conversion each way; looks repeat
-    // their few colour values thousands of times, so recent floats keep
-    // their finished text (plain data: no thread-exit work).
-    struct Slot {
-        uint32_t bits = 0;
-        uint8_t length = 0;  // 0: empty
-        char text[27];
-    };
-    thread_local Slot recent[512];
-    uint32_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    Slot& slot = recent[(bits * 0x9E3779B1u) >> 23];
-    if (slot.length == 0 || slot.bits != bits) {
+    // Finding the shortest form costs a conversion each way.
+    RecentNumberText<uint32_t, 27>::Slot& slot = RecentNumberText<uint32_t, 27>::For(v);
+    if (slot.length == 0) {
         JsonText text;
         AppendDouble(ShortestDouble(v), text);
         const std::string written = text.Take();
         if (written.size() > sizeof slot.text) return out += written;
         std::memcpy(slot.text, written.data(), written.size());
-        slot.bits = bits;
         slot.length = static_cast<uint8_t>(written.size());
     }
     out.append(slot.text, slot.length);

@@ -2,6 +2,7 @@
 // animated by their animators and drawn at 1280 x 720; and the animation
 // update alone.
 #include <benchmark/benchmark.h>
+#include "BenchEngine.h"
 #include <epoxy/gl.h>
 
 #include <cmath>
@@ -123,13 +124,7 @@ std::vector<Animator*> BuildScene() {
 }
 
 void StartEngine() {
-    Log::SetConsoleEnabled(false);
-    SceneManager::ClearRegistry();
-    SceneManager::RegisterScene("Bench", nullptr);
-    Runtime::Options o;
-    o.fixedDeltaTime = 1.0f / 60.0f;
-    o.virtualRealtime = true;
-    Runtime::Start(o);
+    Bench::StartEngine();
     Screen::SetResolution(1280, 720);
 }
 

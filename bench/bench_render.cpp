@@ -4,6 +4,7 @@
 // triangles in 100 objects, then a full-screen two-pass blur). Each frame is
 // waited for, so the time is the GPU's as well as ours.
 #include <benchmark/benchmark.h>
+#include "BenchEngine.h"
 
 #include <cmath>
 
@@ -26,13 +27,7 @@ using namespace Engine;
 namespace {
 
 void Start() {
-    Log::SetConsoleEnabled(false);
-    SceneManager::ClearRegistry();
-    SceneManager::RegisterScene("Bench", nullptr);
-    Runtime::Options o;
-    o.fixedDeltaTime = 1.0f / 60.0f;
-    o.virtualRealtime = true;
-    Runtime::Start(o);
+    Bench::StartEngine();
     Screen::SetResolution(1280, 720);
 }
 

@@ -2,6 +2,7 @@
 // texture) and one preview-picture capture at 1920 x 1080, on a packed
 // salon fairy.
 #include <benchmark/benchmark.h>
+#include "BenchEngine.h"
 #include <epoxy/gl.h>
 
 #include <filesystem>
@@ -25,18 +26,12 @@ using namespace Project::App;
 namespace {
 
 Engine::GameObject* StartSalonFairy() {
-    Engine::Log::SetConsoleEnabled(false);
     const auto data = std::filesystem::temp_directory_path() / "lumora-bench-salon";
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
     Engine::Application::SetPersistentDataPath(data.string());
     Engine::Application::SetResourcesPath(LUMORA_RESOURCES_DIR);
-    Engine::SceneManager::ClearRegistry();
-    Engine::SceneManager::RegisterScene("Bench", nullptr);
-    Engine::Runtime::Options o;
-    o.fixedDeltaTime = 1.0f / 60.0f;
-    o.virtualRealtime = true;
-    Engine::Runtime::Start(o);
+    Bench::StartEngine();
     Engine::RegisterModelLoaders();
     CharacterModel::RegisterFactories();
     PresetsData::Instance()->Load();

@@ -1,4 +1,5 @@
 #include "core/presets/PresetAsset.h"
+#include "engine/Files.h"
 
 #include <fstream>
 #include <sstream>
@@ -24,14 +25,10 @@ FileScope::FileScope(const std::string& file) : previous_(currentFile) { current
 FileScope::~FileScope() { currentFile = previous_; }
 
 bool ReadFileText(const std::string& file, std::string& text) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    if (!Engine::Files::ReadAll(file, text)) {
         Engine::Log::Error("Preset file " + file + " cannot be opened");
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "engine/audio/AudioClip.h"
+#include "engine/Files.h"
 
 #include <cstdint>
 #include <cstring>
@@ -101,11 +102,9 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(const std::string& bytes) {
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadWavFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return nullptr;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    auto clip = FromWav(ss.str());
+    std::string bytes;
+    if (!Files::ReadAll(file, bytes)) return nullptr;
+    auto clip = FromWav(bytes);
     if (!clip) Log::Error("Not a readable WAV file: " + file);
     return clip;
 }

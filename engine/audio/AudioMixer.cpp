@@ -1,4 +1,5 @@
 #include "engine/audio/AudioMixer.h"
+#include "engine/Files.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,11 +73,9 @@ std::shared_ptr<AudioMixer> AudioMixer::FromJson(const std::string& text) {
 }
 
 std::shared_ptr<AudioMixer> AudioMixer::LoadFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return nullptr;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    auto m = FromJson(ss.str());
+    std::string text;
+    if (!Files::ReadAll(file, text)) return nullptr;
+    auto m = FromJson(text);
     if (!m) Log::Error("Not a readable mixer file: " + file);
     return m;
 }

@@ -103,11 +103,9 @@ void EnsureLoaded() {
     s.channels.clear();
     s.scheduled.clear();
     s.displayed.clear();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto j = nlohmann::json::parse(ss.str(), nullptr, false);
+    std::string text;
+    if (!Files::ReadAll(file, text)) return;
+    auto j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         Log::Error("Unreadable notifications file " + file + "; starting empty");
         return;
