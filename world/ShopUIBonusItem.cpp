@@ -106,6 +106,9 @@ void ShopUIBonusItem::BuildTemplate(Engine::GameObject& root) {
     row->Image = Box("Image", &root, {-225, 0}, {80, 80}, Engine::Color(0.75f, 0.62f, 0.95f, 1.0f));
     row->Title = Label("Title", &root, {-65, 20}, {220, 44}, "", 26);
     row->Title->alignment = Engine::TextAnchor::MiddleLeft;
+    // Long names (Russian above all) shrink to one line rather than break mid-word.
+    row->Title->bestFit = true;
+    row->Title->bestFitMinSize = 16;
     row->YouHave = Label("YouHave", &root, {-65, -22}, {220, 36}, "", 21);
     row->YouHave->alignment = Engine::TextAnchor::MiddleLeft;
     Engine::Button* hint = MakeButton("HintRoot", &root, {85, 0}, {56, 56}, Engine::Color(0.45f, 0.7f, 0.95f, 1.0f), "");
