@@ -4,6 +4,7 @@
 
 #include "core/DontDestroyPreloader.h"
 #include "core/MusicController.h"
+#include "core/PresetsData.h"
 #include "core/RTManager.h"
 #include "core/SceneLoader.h"
 #include "core/SoundController.h"
@@ -17,6 +18,7 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "engine/render/Texture.h"
 #include "online/ContestStateManager.h"
 #include "world/PopupTaskView.h"
 #include "world/RestoreObjectsByEvent.h"
@@ -103,6 +105,11 @@ void RegisterGame() {
 
     Engine::Runtime::ClearStartupHooks();
     Engine::Runtime::AddBeforeFirstSceneLoad([] {
+        // Other cores read and decode what the loading screen, the menu and
+        // the presets need while this thread sets up the services.
+        Engine::Resources::ReadAheadAll<Engine::Sprite>("Sprites/UI");
+        Engine::Resources::ReadAheadAll<Engine::Sprite>("Sprites/Icons");
+        PresetsData::ReadAhead();
         Engine::SceneManager::activeSceneChanged().Add([](Engine::Scene*, Engine::Scene* now) {
             if (now) {
                 char when[32];

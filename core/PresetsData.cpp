@@ -37,6 +37,19 @@ bool PresetsData::AssetNameNumberLess(const std::string& a, const std::string& b
     return *na < *nb;
 }
 
+void PresetsData::ReadAhead() {
+    using PresetAssets::ReadAheadAll;
+    // The task goals first: there are hundreds of them.
+    ReadAheadAll<TaskGoalPreset>("Presets/Tasks/Goals");
+    ReadAheadAll<ModelPreset>(ModelsFolder);
+    ReadAheadAll<TestPreset>("Presets/MiniGames/Test");
+    ReadAheadAll<Match3dLevelPreset>("Presets/MiniGames/Match3d/Levels");
+    ReadAheadAll<ColorsPreset>("Presets/Palette");
+    ReadAheadAll<TaskConfig>("Presets/Tasks/Configs");
+    ReadAheadAll<CharacterAppearanceSlotPreset>("Presets/CharacterAppearanceSlots");
+    for (const char* folder : JewelryFolders) ReadAheadAll<JewelriesPreset>(folder);
+}
+
 void PresetsData::Load() {
     using PresetAssets::LoadAll;
     using PresetAssets::Require;

@@ -36,6 +36,9 @@ public:
 
     // Fills every member below in its order; called once by start-up.
     void Load();
+    // Starts reading the preset folders Load goes through on other cores,
+    // so that Load finds most of them parsed; start-up calls it early.
+    static void ReadAhead();
     bool IsLoaded = false;
 
     std::vector<std::shared_ptr<ModelPreset>> Models;

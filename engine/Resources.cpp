@@ -8,6 +8,7 @@
 
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "engine/Workers.h"
 #include "engine/audio/AudioClip.h"
 
 namespace fs = std::filesystem;
@@ -17,7 +18,24 @@ namespace {
 
 struct LoaderEntry {
     std::vector<std::string> extensions;
-    Resources::Loader loader;
+    Resources::Loader loader;  // one step, or
+    Resources::Reader reader;  // two
+    Resources::Maker maker;
+    uint64_t generation = 0;  // tells a read ahead by a replaced loader
+};
+
+// What a read on another core gives; written by its job only.
+struct ReadResult {
+    std::shared_ptr<void> value;
+    std::exception_ptr error;
+};
+
+// A file being read (or read) on another core for a later Load.
+struct AheadRead {
+    std::string file;
+    uint64_t generation = 0;
+    Workers::JobPtr job;
+    std::shared_ptr<ReadResult> result;
 };
 
 struct PendingRequest {
@@ -35,6 +53,8 @@ struct ResState {
     std::vector<AsyncOperationPtr> unloads;
     Resources::PrefabSource prefabSource;
     std::map<std::string, GameObject::Builder> dataPrefabs;  // made by the source; forgotten on Reset
+    std::map<std::pair<std::string, std::type_index>, std::shared_ptr<AheadRead>> ahead;
+    uint64_t loaderGenerations = 0;
     bool defaultsRegistered = false;
 };
 
@@ -101,8 +121,59 @@ const GameObject::Builder* FindPrefab(const std::string& path) {
 
 void Resources::RegisterLoader(std::type_index type, std::vector<std::string> extensions, Loader loader) {
     RegisterDefaults();
-    S().loaders[type] = LoaderEntry{std::move(extensions), std::move(loader)};
+    auto& s = S();
+    LoaderEntry entry;
+    entry.extensions = std::move(extensions);
+    entry.loader = std::move(loader);
+    entry.generation = ++s.loaderGenerations;
+    s.loaders[type] = std::move(entry);
 }
+
+void Resources::RegisterLoader(std::type_index type, std::vector<std::string> extensions, Reader read, Maker make) {
+    RegisterDefaults();
+    auto& s = S();
+    LoaderEntry entry;
+    entry.extensions = std::move(extensions);
+    entry.reader = std::move(read);
+    entry.maker = std::move(make);
+    entry.generation = ++s.loaderGenerations;
+    s.loaders[type] = std::move(entry);
+}
+
+void Resources::ReadAhead(const std::vector<std::string>& paths, std::type_index type) {
+    RegisterDefaults();
+    auto& s = S();
+    auto lit = s.loaders.find(type);
+    if (lit == s.loaders.end() || !lit->second.reader) return;
+    for (const auto& path : paths) {
+        auto key = std::make_pair(path, type);
+        if (s.cache.count(key) || s.ahead.count(key)) continue;
+        std::string file = FindFile(path, lit->second.extensions);
+        if (file.empty()) continue;
+        auto read = std::make_shared<AheadRead>();
+        read->file = file;
+        read->generation = lit->second.generation;
+        read->result = std::make_shared<ReadResult>();
+        // The job holds its own copies: the entry may be dropped, or the
+        // loader replaced, while it runs.
+        read->job = Workers::Run([result = read->result, file, reader = lit->second.reader] {
+            try {
+                result->value = reader(file);
+            } catch (...) {
+                result->error = std::current_exception();
+            }
+        });
+        s.ahead.emplace(std::move(key), std::move(read));
+    }
+}
+
+void Resources::ReadAheadAll(const std::string& folder, std::type_index type) {
+    std::vector<std::string> paths;
+    for (auto& rel : List(folder)) paths.push_back(folder.empty() ? rel : folder + "/" + rel);
+    ReadAhead(paths, type);
+}
+
+size_t Resources::ReadAheadCount() { return S().ahead.size(); }
 
 void Resources::RegisterPrefab(const std::string& path, GameObject::Builder builder) {
     S().prefabs[path] = std::move(builder);
@@ -144,11 +215,26 @@ std::shared_ptr<Asset> Resources::Load(const std::string& path, std::type_index 
         Log::Error("No loader for the kind of resource asked at " + path);
         return nullptr;
     }
-    std::string file = FindFile(path, lit->second.extensions);
+    const LoaderEntry& entry = lit->second;
+    std::shared_ptr<AheadRead> read;
+    if (auto ait = s.ahead.find(key); ait != s.ahead.end()) {
+        read = std::move(ait->second);
+        s.ahead.erase(ait);
+        Workers::Wait(read->job);
+        if (read->generation != entry.generation) read.reset();  // read by a loader replaced since
+    }
+    std::string file = read ? read->file : FindFile(path, entry.extensions);
     if (file.empty()) return nullptr;
     std::shared_ptr<Asset> a;
     try {
-        a = lit->second.loader(file);
+        if (read) {
+            if (read->result->error) std::rethrow_exception(read->result->error);
+            a = entry.maker(file, std::move(read->result->value));
+        } else if (entry.reader) {
+            a = entry.maker(file, entry.reader(file));
+        } else {
+            a = entry.loader(file);
+        }
     } catch (const std::exception& e) {
         Log::Error("Cannot load resource " + path + ": " + e.what());
         return nullptr;
@@ -183,11 +269,13 @@ std::vector<std::string> Resources::List(const std::string& folder) {
 }
 
 std::vector<std::shared_ptr<Asset>> Resources::LoadAll(const std::string& folder, std::type_index type) {
+    std::vector<std::string> paths;
+    for (auto& rel : List(folder)) paths.push_back(folder.empty() ? rel : folder + "/" + rel);
+    // Read on other cores while this thread makes the assets in order.
+    ReadAhead(paths, type);
     std::vector<std::shared_ptr<Asset>> out;
-    for (auto& rel : List(folder)) {
-        std::string path = folder.empty() ? rel : folder + "/" + rel;
+    for (auto& path : paths)
         if (auto a = Load(path, type)) out.push_back(a);
-    }
     return out;
 }
 
@@ -224,6 +312,7 @@ void Resources::Tick() {
             if (it->second.use_count() == 1) it = s.cache.erase(it);
             else ++it;
         }
+        s.ahead.clear();
         auto ops = std::move(s.unloads);
         s.unloads.clear();
         for (auto& op : ops) op->Complete();
@@ -247,6 +336,7 @@ void Resources::Reset() {
     auto& s = S();
     s.cache.clear();
     s.dataPrefabs.clear();
+    s.ahead.clear();
     s.pending.clear();
     s.unloads.clear();
 }

@@ -47,6 +47,43 @@ public:
         RegisterLoader(std::type_index(typeid(T)), std::move(extensions), std::move(loader));
     }
 
+    // A loader in two steps, so that files can be read on other cores:
+    // `read` gets the file and may run on any thread (it touches nothing
+    // shared and logs nothing); `make` gets what it returned, on the thread
+    // that loads, and makes the asset (null when there is none).
+    using Reader = std::function<std::shared_ptr<void>(const std::string& file)>;
+    using Maker = std::function<std::shared_ptr<Asset>(const std::string& file, std::shared_ptr<void> read)>;
+    static void RegisterLoader(std::type_index type, std::vector<std::string> extensions, Reader read, Maker make);
+    template <class T, class Read>
+    static void RegisterTwoStepLoader(std::vector<std::string> extensions,
+                                      std::function<std::shared_ptr<Read>(const std::string& file)> read,
+                                      std::function<std::shared_ptr<Asset>(const std::string& file, Read* read)> make) {
+        RegisterLoader(
+            std::type_index(typeid(T)), std::move(extensions),
+            Reader([read = std::move(read)](const std::string& file) -> std::shared_ptr<void> { return read(file); }),
+            Maker([make = std::move(make)](const std::string& file, std::shared_ptr<void> done) {
+                return make(file, static_cast<Read*>(done.get()));
+            }));
+    }
+
+    // Starts reading the assets at these paths on other cores (for kinds
+    // with a two-step loader; others are left to Load). A later Load or
+    // LoadAll of them finds them read, or waits for them. Reads nobody asked
+    // for are dropped by UnloadUnusedAssets and Reset.
+    static void ReadAhead(const std::vector<std::string>& paths, std::type_index type);
+    template <class T>
+    static void ReadAhead(const std::vector<std::string>& paths) {
+        ReadAhead(paths, std::type_index(typeid(T)));
+    }
+    // The same for every asset of that kind in the folder and its subfolders.
+    static void ReadAheadAll(const std::string& folder, std::type_index type);
+    template <class T>
+    static void ReadAheadAll(const std::string& folder) {
+        ReadAheadAll(folder, std::type_index(typeid(T)));
+    }
+    // How many reads ahead wait to be asked for.
+    static size_t ReadAheadCount();
+
     static void RegisterPrefab(const std::string& path, GameObject::Builder builder);
     static bool HasPrefab(const std::string& path);
     // Where templates not registered by code come from (data files); the
@@ -60,7 +97,8 @@ public:
     static std::shared_ptr<T> Load(const std::string& path) {
         return std::dynamic_pointer_cast<T>(Load(path, std::type_index(typeid(T))));
     }
-    // Every asset of that kind directly in the folder, ordered by file name.
+    // Every asset of that kind in the folder and its subfolders, ordered by
+    // path; a two-step kind reads them on several cores.
     static std::vector<std::shared_ptr<Asset>> LoadAll(const std::string& folder, std::type_index type);
     template <class T>
     static std::vector<std::shared_ptr<T>> LoadAll(const std::string& folder) {
@@ -69,7 +107,8 @@ public:
             if (auto t = std::dynamic_pointer_cast<T>(a)) out.push_back(t);
         return out;
     }
-    // Names (without extension) of the files directly in the folder, ordered.
+    // Paths (without extension) of the files in the folder and its
+    // subfolders, relative to it and ordered.
     static std::vector<std::string> List(const std::string& folder);
     // Completes in a later frame, with progress on the way.
     static std::shared_ptr<ResourceRequest> LoadAsync(const std::string& path, std::type_index type);

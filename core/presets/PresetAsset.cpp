@@ -24,12 +24,20 @@ namespace detail {
 FileScope::FileScope(const std::string& file) : previous_(currentFile) { currentFile = &file; }
 FileScope::~FileScope() { currentFile = previous_; }
 
-bool ReadFileText(const std::string& file, std::string& text) {
-    if (!Engine::Files::ReadAll(file, text)) {
-        Engine::Log::Error("Preset file " + file + " cannot be opened");
-        return false;
+void LogUnopened(const std::string& file) { Engine::Log::Error("Preset file " + file + " cannot be opened"); }
+
+std::shared_ptr<ParsedFile> ReadAndParse(const std::string& file) {
+    auto parsed = std::make_shared<ParsedFile>();
+    std::string text;
+    if (!Engine::Files::ReadAll(file, text)) return parsed;
+    parsed->opened = true;
+    try {
+        parsed->document = Utils::JSON::Parse(text);
+    } catch (const std::exception& e) {
+        parsed->error = e.what();
+        if (parsed->error.empty()) parsed->error = "unreadable";
     }
-    return true;
+    return parsed;
 }
 
 void LogUnreadable(const std::string& file, const std::string& reason) {

@@ -45,18 +45,35 @@ public:
 private:
     const std::string* previous_;
 };
-bool ReadFileText(const std::string& file, std::string& text);
+void LogUnopened(const std::string& file);
 void LogUnreadable(const std::string& file, const std::string& reason);
 }  // namespace detail
 
-// Parses one preset file; a file that is not valid JSON for T is logged with its path.
+namespace detail {
+// A preset file read and parsed, on any thread; made into its preset by Make.
+struct ParsedFile {
+    bool opened = false;
+    std::string error;  // why the text is not JSON; empty when it is
+    Utils::JsonValue document;
+};
+std::shared_ptr<ParsedFile> ReadAndParse(const std::string& file);
+}  // namespace detail
+
+// Makes the preset a parsed file describes; a file that could not be read,
+// or is not valid JSON for T, is logged with its path.
 template <class T>
-std::shared_ptr<Engine::Asset> Parse(const std::string& file) {
+std::shared_ptr<Engine::Asset> Make(const std::string& file, detail::ParsedFile* parsed) {
     detail::FileScope scope(file);
-    std::string text;
-    if (!detail::ReadFileText(file, text)) return nullptr;
+    if (!parsed || !parsed->opened) {
+        detail::LogUnopened(file);
+        return nullptr;
+    }
+    if (!parsed->error.empty()) {
+        detail::LogUnreadable(file, parsed->error);
+        return nullptr;
+    }
     try {
-        return PresetFactory<T>::Create(Utils::JSON::Parse(text));
+        return PresetFactory<T>::Create(parsed->document);
     } catch (const std::exception& e) {
         detail::LogUnreadable(file, e.what());
         return nullptr;
@@ -66,10 +83,19 @@ std::shared_ptr<Engine::Asset> Parse(const std::string& file) {
 template <class T>
 void EnsureLoader() {
     static const bool registered = [] {
-        Engine::Resources::RegisterLoader<T>({".json"}, &Parse<T>);
+        // Two steps: LoadAll and ReadAhead read and parse the files on other cores.
+        Engine::Resources::RegisterTwoStepLoader<T, detail::ParsedFile>({".json"}, &detail::ReadAndParse, &Make<T>);
         return true;
     }();
     (void)registered;
+}
+
+// Starts reading every preset of the folder on other cores (see
+// Engine::Resources::ReadAhead); LoadAll then finds them parsed.
+template <class T>
+void ReadAheadAll(const std::string& folder) {
+    EnsureLoader<T>();
+    Engine::Resources::ReadAheadAll<T>(folder);
 }
 
 // The preset at the path, or null when there is none (or it cannot be read).

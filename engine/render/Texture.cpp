@@ -114,16 +114,34 @@ void Texture2D::Fill(Color c) {
 
 void Texture2D::Reinitialize(int width, int height) { Allocate(width, height); }
 
-bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes) {
+bool Texture2D::Decode(const std::vector<uint8_t>& bytes, Decoded& out) {
     if (bytes.empty()) return false;
     int w = 0, h = 0, channels = 0;
     unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!data) return false;
-    Allocate(w, h);
-    std::memcpy(pixels_.data(), data, static_cast<size_t>(w) * h * 4);
+    out.width = w;
+    out.height = h;
+    out.pixels.resize(static_cast<size_t>(w) * h);
+    std::memcpy(out.pixels.data(), data, static_cast<size_t>(w) * h * 4);
     stbi_image_free(data);
-    format_ = channels == 4 || channels == 2 ? TextureFormat::RGBA32 : TextureFormat::RGB24;
+    out.format = channels == 4 || channels == 2 ? TextureFormat::RGBA32 : TextureFormat::RGB24;
     return true;
+}
+
+bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes) {
+    Decoded decoded;
+    if (!Decode(bytes, decoded)) return false;
+    Adopt(decoded.width, decoded.height, std::move(decoded.pixels));
+    format_ = decoded.format;
+    return true;
+}
+
+std::shared_ptr<Texture2D> Texture2D::FromDecoded(Decoded& decoded) {
+    auto tex = std::make_shared<Texture2D>();
+    tex->Adopt(decoded.width, decoded.height, std::move(decoded.pixels));
+    tex->format_ = decoded.format;
+    decoded = Decoded{};
+    return tex;
 }
 
 std::vector<uint8_t> Texture2D::EncodeToPNG() const {
@@ -361,18 +379,29 @@ Vector4 SpriteBorderFor(const std::string& pictureFile) {
 
 void RegisterTextureLoaders() {
     static const std::vector<std::string> kExtensions{".png", ".jpg", ".jpeg"};
-    Resources::RegisterLoader<Texture2D>(kExtensions, [](const std::string& file) -> std::shared_ptr<Asset> {
-        auto tex = Texture2D::LoadFile(file);
-        if (!tex) Log::Warning("Could not decode the picture " + file);
-        return tex;
-    });
-    Resources::RegisterLoader<Sprite>(kExtensions, [](const std::string& file) -> std::shared_ptr<Asset> {
-        auto tex = Texture2D::LoadFile(file);
-        if (!tex) return nullptr;
-        auto sprite = Sprite::Create(tex);
-        sprite->border = SpriteBorderFor(file);
-        return sprite;
-    });
+    // Read and decoded on any thread (so pictures can be read ahead); null
+    // when the file cannot be read or is no picture.
+    const auto decode = [](const std::string& file) -> std::shared_ptr<Texture2D::Decoded> {
+        std::vector<uint8_t> bytes;
+        auto decoded = std::make_shared<Texture2D::Decoded>();
+        if (!Files::ReadAll(file, bytes) || !Texture2D::Decode(bytes, *decoded)) return nullptr;
+        return decoded;
+    };
+    Resources::RegisterTwoStepLoader<Texture2D, Texture2D::Decoded>(
+        kExtensions, decode, [](const std::string& file, Texture2D::Decoded* decoded) -> std::shared_ptr<Asset> {
+            if (!decoded) {
+                Log::Warning("Could not decode the picture " + file);
+                return nullptr;
+            }
+            return Texture2D::FromDecoded(*decoded);
+        });
+    Resources::RegisterTwoStepLoader<Sprite, Texture2D::Decoded>(
+        kExtensions, decode, [](const std::string& file, Texture2D::Decoded* decoded) -> std::shared_ptr<Asset> {
+            if (!decoded) return nullptr;
+            auto sprite = Sprite::Create(Texture2D::FromDecoded(*decoded));
+            sprite->border = SpriteBorderFor(file);
+            return sprite;
+        });
 }
 
 }  // namespace Engine

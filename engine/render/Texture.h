@@ -66,6 +66,14 @@ protected:
         cpuStale_ = false;
         ++version_;
     }
+    // Takes pixels made elsewhere (width * height of them).
+    void Adopt(int w, int h, std::vector<Color32>&& pixels) {
+        width_ = w;
+        height_ = h;
+        pixels_ = std::move(pixels);
+        cpuStale_ = false;
+        ++version_;
+    }
     void Sync() const {
         if (cpuStale_) FetchFromGpu();
     }
@@ -110,6 +118,15 @@ public:
 
     static std::shared_ptr<Texture2D> LoadFile(const std::string& file);
     static std::shared_ptr<Texture2D> FromBytes(const std::vector<uint8_t>& bytes);
+    // A picture's pixels decoded from a file, on any thread; made into a
+    // Texture2D by FromDecoded (which empties it).
+    struct Decoded {
+        int width = 0, height = 0;
+        TextureFormat format = TextureFormat::RGBA32;
+        std::vector<Color32> pixels;  // rows top to bottom
+    };
+    static bool Decode(const std::vector<uint8_t>& bytes, Decoded& out);
+    static std::shared_ptr<Texture2D> FromDecoded(Decoded& decoded);
     // A copy scaled to the given size with bilinear filtering.
     static std::shared_ptr<Texture2D> Scaled(const Texture& source, int width, int height);
 

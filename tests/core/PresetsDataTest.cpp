@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "core/PresetsData.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/SettingsStore.h"
 
 using namespace Engine;
@@ -231,14 +232,27 @@ TEST_F(PresetsDataTest, AnUnreadablePresetIsLoggedWithItsFile) {
     files.Write("Presets/ScenesConfig", R"({"scenes": [ {"Scene": "Scenes/Start.scene", )");
     files.Write("Presets/Palette/Lip", R"({"Type": "Lip", "Colors": "red"})");
     files.Write("Presets/Palette/Hair", R"({"Type": "Hair"})");
-    ErrorLog errors;
-    auto& p = Loaded();
-    EXPECT_TRUE(errors.Contains(files.FileOf("Presets/ScenesConfig")));
-    EXPECT_TRUE(errors.Contains(files.FileOf("Presets/Palette/Lip")));
-    EXPECT_EQ(p.ScenesConfig, nullptr);
-    ASSERT_EQ(p.Palettes.size(), 1u) << "the readable palette still loads";
-    EXPECT_EQ(p.GetPaletteByType(PartType::Hair), p.Palettes[0]);
-    EXPECT_EQ(p.GetPaletteByType(PartType::Lip), nullptr);
+    files.Write("Presets/Palette/Nail", R"({"Type": )");
+    // Loaded at once and, as start-up does, read ahead on other cores first:
+    // the same presets and the same messages, each once.
+    for (bool readAhead : {false, true}) {
+        SCOPED_TRACE(readAhead ? "read ahead" : "loaded at once");
+        Resources::Reset();
+        if (readAhead) PresetsData::ReadAhead();
+        ErrorLog errors;
+        auto& p = Loaded();
+        EXPECT_EQ(Resources::ReadAheadCount(), 0u) << "every read is claimed";
+        EXPECT_TRUE(errors.Contains(files.FileOf("Presets/ScenesConfig")));
+        EXPECT_TRUE(errors.Contains(files.FileOf("Presets/Palette/Lip")));
+        int nailLines = 0;
+        for (auto& l : errors.lines)
+            if (l.find(files.FileOf("Presets/Palette/Nail") + " is not a valid preset") != std::string::npos) ++nailLines;
+        EXPECT_EQ(nailLines, 1);
+        EXPECT_EQ(p.ScenesConfig, nullptr);
+        ASSERT_EQ(p.Palettes.size(), 1u) << "the readable palette still loads";
+        EXPECT_EQ(p.GetPaletteByType(PartType::Hair), p.Palettes[0]);
+        EXPECT_EQ(p.GetPaletteByType(PartType::Lip), nullptr);
+    }
 }
 
 TEST_F(PresetsDataTest, JewelleryFromAllFoldersInOrderAndEarringPicks) {

@@ -1,0 +1,119 @@
+#include "engine/Workers.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace Engine {
+
+class Workers::Job {
+public:
+    explicit Job(std::function<void()> work) : work_(std::move(work)) {}
+
+    // Runs the job unless another thread took it; true when this one did.
+    bool TryRun() {
+        int expected = kQueued;
+        if (!state_.compare_exchange_strong(expected, kRunning)) return false;
+        work_();
+        work_ = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            state_.store(kDone);
+        }
+        done_.notify_all();
+        return true;
+    }
+    void WaitDone() {
+        if (state_.load() == kDone) return;
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [&] { return state_.load() == kDone; });
+    }
+    bool Started() const { return state_.load() != kQueued; }
+
+private:
+    static constexpr int kQueued = 0, kRunning = 1, kDone = 2;
+    std::function<void()> work_;
+    std::atomic<int> state_{kQueued};
+    std::mutex mutex_;
+    std::condition_variable done_;
+};
+
+namespace {
+
+class Pool {
+public:
+    Pool() {
+        const unsigned cores = std::thread::hardware_concurrency();
+        // A few: these jobs are short, and the main thread, the renderer and
+        // the web worker need cores too.
+        const int count = cores > 1 ? static_cast<int>(std::min(cores - 1, 4u)) : 0;
+        for (int i = 0; i < count; ++i) threads_.emplace_back([this] { Loop(); });
+    }
+    ~Pool() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        for (auto& t : threads_) t.join();
+    }
+    void Push(Workers::JobPtr job) {
+        if (threads_.empty()) return;  // runs in Wait
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            queue_.push_back(std::move(job));
+        }
+        wake_.notify_one();
+    }
+    int Count() const { return static_cast<int>(threads_.size()); }
+
+private:
+    void Loop() {
+        for (;;) {
+            Workers::JobPtr job;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+                // Jobs still queued at exit are dropped: nobody waits for them.
+                if (stopping_) return;
+                job = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            job->TryRun();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Workers::JobPtr> queue_;
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
+};
+
+Pool& ThePool() {
+    static Pool pool;
+    return pool;
+}
+
+}  // namespace
+
+Workers::JobPtr Workers::Run(std::function<void()> work) {
+    auto job = std::make_shared<Job>(std::move(work));
+    ThePool().Push(job);
+    return job;
+}
+
+void Workers::Wait(const JobPtr& job) {
+    if (!job) return;
+    if (!job->TryRun()) job->WaitDone();
+}
+
+bool Workers::Started(const JobPtr& job) { return job && job->Started(); }
+
+int Workers::ThreadCount() { return ThePool().Count(); }
+
+}  // namespace Engine
