@@ -48,6 +48,14 @@ void PresetsData::ReadAhead() {
     ReadAheadAll<TaskConfig>("Presets/Tasks/Configs");
     ReadAheadAll<CharacterAppearanceSlotPreset>("Presets/CharacterAppearanceSlots");
     for (const char* folder : JewelryFolders) ReadAheadAll<JewelriesPreset>(folder);
+    using PresetAssets::ReadAhead;
+    ReadAhead<ResourcesPathPreset>({"Presets/ResourcesPathPreset"});  // the largest file
+    ReadAhead<ModelsMenuPreset>({"Presets/ModelsMenuPreset"});
+    ReadAhead<DobbleIconsPreset>({"Presets/MiniGames/Dobble/DobbleIconsPreset"});
+    ReadAhead<ShopPreset>({"Presets/Shop/ShopPreset"});
+    ReadAhead<App::ScenesConfig>({"Presets/ScenesConfig"});
+    ReadAhead<RewardForWinPreset>({"Presets/RewardForWin"});
+    ReadAhead<ContestRewardsPreset>({"Presets/ContestRewards"});
 }
 
 void PresetsData::Load() {

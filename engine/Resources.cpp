@@ -5,6 +5,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <string_view>
 
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -38,6 +39,30 @@ struct AheadRead {
     std::shared_ptr<ReadResult> result;
 };
 
+// A file of the resources folder: its resource path and its file.
+struct ListedFile {
+    std::string path;
+    std::string file;
+    std::string_view extension() const {
+        const size_t dot = file.rfind('.');
+        const size_t slash = file.rfind('/');
+        if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+        return std::string_view(file).substr(dot);
+    }
+};
+
+// A folder being listed and read on other cores: its job lists the folder
+// and queues a read for each file.
+struct FolderRead {
+    std::vector<ListedFile> listed;
+    std::vector<std::pair<std::string, std::shared_ptr<AheadRead>>> reads;  // by resource path
+};
+struct AheadFolder {
+    uint64_t generation = 0;
+    Workers::JobPtr job;
+    std::shared_ptr<FolderRead> result;  // written by the job
+};
+
 struct PendingRequest {
     std::shared_ptr<ResourceRequest> request;
     std::string path;
@@ -54,6 +79,7 @@ struct ResState {
     Resources::PrefabSource prefabSource;
     std::map<std::string, GameObject::Builder> dataPrefabs;  // made by the source; forgotten on Reset
     std::map<std::pair<std::string, std::type_index>, std::shared_ptr<AheadRead>> ahead;
+    std::map<std::pair<std::string, std::type_index>, AheadFolder> aheadFolders;
     uint64_t loaderGenerations = 0;
     bool defaultsRegistered = false;
 };
@@ -104,7 +130,17 @@ bool SafeRelative(const std::string& path) {
     return true;
 }
 
-std::string StemOf(const std::string& path) { return fs::path(path).stem().string(); }
+// The last part of the path without its extension, as std::filesystem's
+// stem() gives it (cut as a string: it is asked for every asset loaded).
+std::string StemOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name == "." || name == "..") return name;
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0) return name;
+    name.resize(dot);
+    return name;
+}
 
 // A registered template, or one the data source can make (kept until Reset).
 const GameObject::Builder* FindPrefab(const std::string& path) {
@@ -140,40 +176,177 @@ void Resources::RegisterLoader(std::type_index type, std::vector<std::string> ex
     s.loaders[type] = std::move(entry);
 }
 
-void Resources::ReadAhead(const std::vector<std::string>& paths, std::type_index type) {
-    RegisterDefaults();
-    auto& s = S();
-    auto lit = s.loaders.find(type);
-    if (lit == s.loaders.end() || !lit->second.reader) return;
-    for (const auto& path : paths) {
-        auto key = std::make_pair(path, type);
-        if (s.cache.count(key) || s.ahead.count(key)) continue;
-        std::string file = FindFile(path, lit->second.extensions);
-        if (file.empty()) continue;
+namespace {
+// Every file in the folder and its subfolders (hidden ones aside), ordered
+// by path; nothing for an unsafe or missing folder. Asks the disk only for
+// the folders' listings, and cuts names as strings: there are hundreds.
+// Runs on any thread: `root` is the resources folder.
+std::vector<ListedFile> ListFiles(const std::string& root, const std::string& folder) {
+    std::vector<ListedFile> out;
+    if (!folder.empty() && !SafeRelative(folder)) return out;
+    const fs::path dir = fs::path(root) / folder;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return out;
+    const std::string prefix = folder.empty() ? "" : folder + "/";
+    // The iterator's paths begin with dir itself and a separator.
+    const std::string& base = dir.native();
+    const size_t start = base.size() + (base.empty() || base.back() == '/' ? 0 : 1);
+    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError)) continue;
+        const std::string& file = it->path().native();
+        if (file.size() <= start) continue;
+        const size_t slash = file.rfind('/');
+        const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+        if (file[nameStart] == '.') continue;  // hidden files
+        size_t end = file.rfind('.');
+        if (end == std::string::npos || end < nameStart) end = file.size();
+        out.push_back({prefix + file.substr(start, end - start), file});
+    }
+    std::sort(out.begin(), out.end(), [](const ListedFile& a, const ListedFile& b) { return a.path < b.path; });
+    return out;
+}
+
+// The files of the listing a loader with these extensions reads: for each
+// path the file with the first of them, as FindFile picks it.
+std::vector<std::pair<std::string, std::string>> FilesFor(const std::vector<ListedFile>& listed,
+                                                          const std::vector<std::string>& extensions) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (size_t i = 0; i < listed.size();) {
+        size_t end = i;
+        while (end < listed.size() && listed[end].path == listed[i].path) ++end;
+        for (const auto& ext : extensions) {
+            auto it = std::find_if(listed.begin() + static_cast<std::ptrdiff_t>(i),
+                                   listed.begin() + static_cast<std::ptrdiff_t>(end),
+                                   [&](const ListedFile& f) { return f.extension() == ext; });
+            if (it != listed.begin() + static_cast<std::ptrdiff_t>(end)) {
+                out.emplace_back(it->path, it->file);
+                break;
+            }
+        }
+        i = end;
+    }
+    return out;
+}
+
+// Reads of the files (resource path, file) on other cores. Any thread: it
+// touches no shared state.
+std::vector<std::pair<std::string, std::shared_ptr<AheadRead>>> StartReads(
+    const std::vector<std::pair<std::string, std::string>>& files, const Resources::Reader& reader,
+    uint64_t generation) {
+    std::vector<std::pair<std::string, std::shared_ptr<AheadRead>>> reads;
+    std::vector<std::function<void()>> work;
+    for (const auto& [path, file] : files) {
         auto read = std::make_shared<AheadRead>();
         read->file = file;
-        read->generation = lit->second.generation;
+        read->generation = generation;
         read->result = std::make_shared<ReadResult>();
         // The job holds its own copies: the entry may be dropped, or the
         // loader replaced, while it runs.
-        read->job = Workers::Run([result = read->result, file, reader = lit->second.reader] {
+        work.push_back([result = read->result, file = file, reader] {
             try {
                 result->value = reader(file);
             } catch (...) {
                 result->error = std::current_exception();
             }
         });
-        s.ahead.emplace(std::move(key), std::move(read));
+        reads.emplace_back(path, std::move(read));
+    }
+    auto jobs = Workers::RunAll(std::move(work));
+    for (size_t i = 0; i < reads.size(); ++i) reads[i].second->job = std::move(jobs[i]);
+    return reads;
+}
+
+void KeepReads(std::vector<std::pair<std::string, std::shared_ptr<AheadRead>>>& reads, std::type_index type) {
+    auto& s = S();
+    for (auto& [path, read] : reads) {
+        auto key = std::make_pair(path, type);
+        if (!s.cache.count(key)) s.ahead.emplace(std::move(key), std::move(read));
     }
 }
 
-void Resources::ReadAheadAll(const std::string& folder, std::type_index type) {
-    std::vector<std::string> paths;
-    for (auto& rel : List(folder)) paths.push_back(folder.empty() ? rel : folder + "/" + rel);
-    ReadAhead(paths, type);
+const LoaderEntry* TwoStepLoader(std::type_index type) {
+    RegisterDefaults();
+    auto& s = S();
+    auto lit = s.loaders.find(type);
+    if (lit == s.loaders.end() || !lit->second.reader) return nullptr;
+    return &lit->second;
 }
 
-size_t Resources::ReadAheadCount() { return S().ahead.size(); }
+// Takes over the reads of a folder read ahead (waiting for its listing);
+// null when the folder was not read ahead for that kind.
+std::shared_ptr<FolderRead> ClaimFolder(std::map<std::pair<std::string, std::type_index>, AheadFolder>::iterator it) {
+    auto& s = S();
+    AheadFolder folder = std::move(it->second);
+    const std::type_index type = it->first.second;
+    s.aheadFolders.erase(it);
+    Workers::Wait(folder.job);
+    const LoaderEntry* loader = TwoStepLoader(type);
+    if (!loader || loader->generation != folder.generation) return nullptr;  // replaced since
+    KeepReads(folder.result->reads, type);
+    return folder.result;
+}
+
+// Claims every folder read ahead for the kind that holds the path.
+void ClaimFoldersHolding(const std::string& path, std::type_index type) {
+    auto& s = S();
+    for (auto it = s.aheadFolders.begin(); it != s.aheadFolders.end();) {
+        const std::string& folder = it->first.first;
+        const bool holds = it->first.second == type &&
+                           (folder.empty() || (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+                                               path[folder.size()] == '/'));
+        if (!holds) {
+            ++it;
+            continue;
+        }
+        auto next = std::next(it);
+        ClaimFolder(it);
+        it = next;
+    }
+}
+}  // namespace
+
+void Resources::ReadAhead(const std::vector<std::string>& paths, std::type_index type) {
+    const LoaderEntry* loader = TwoStepLoader(type);
+    if (!loader) return;
+    auto& s = S();
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& path : paths) {
+        auto key = std::make_pair(path, type);
+        if (s.cache.count(key) || s.ahead.count(key)) continue;
+        std::string file = FindFile(path, loader->extensions);
+        if (!file.empty()) files.emplace_back(path, std::move(file));
+    }
+    auto reads = StartReads(files, loader->reader, loader->generation);
+    KeepReads(reads, type);
+}
+
+void Resources::ReadAheadAll(const std::string& folder, std::type_index type) {
+    const LoaderEntry* loader = TwoStepLoader(type);
+    if (!loader) return;
+    auto key = std::make_pair(folder, type);
+    auto& s = S();
+    if (s.aheadFolders.count(key)) return;
+    // Even the listing happens on another core; the first Load or LoadAll
+    // inside the folder waits for it.
+    AheadFolder ahead;
+    ahead.generation = loader->generation;
+    ahead.result = std::make_shared<FolderRead>();
+    ahead.job = Workers::Run([result = ahead.result, root = Application::resourcesPath(), folder,
+                              extensions = loader->extensions, reader = loader->reader,
+                              generation = loader->generation] {
+        result->listed = ListFiles(root, folder);
+        result->reads = StartReads(FilesFor(result->listed, extensions), reader, generation);
+    });
+    s.aheadFolders.emplace(std::move(key), std::move(ahead));
+}
+
+size_t Resources::ReadAheadCount() {
+    auto& s = S();
+    while (!s.aheadFolders.empty()) ClaimFolder(s.aheadFolders.begin());
+    return s.ahead.size();
+}
 
 void Resources::RegisterPrefab(const std::string& path, GameObject::Builder builder) {
     S().prefabs[path] = std::move(builder);
@@ -217,6 +390,7 @@ std::shared_ptr<Asset> Resources::Load(const std::string& path, std::type_index 
     }
     const LoaderEntry& entry = lit->second;
     std::shared_ptr<AheadRead> read;
+    if (!s.aheadFolders.empty() && !s.ahead.count(key)) ClaimFoldersHolding(path, type);
     if (auto ait = s.ahead.find(key); ait != s.ahead.end()) {
         read = std::move(ait->second);
         s.ahead.erase(ait);
@@ -248,34 +422,34 @@ std::shared_ptr<Asset> Resources::Load(const std::string& path, std::type_index 
 
 std::vector<std::string> Resources::List(const std::string& folder) {
     std::vector<std::string> out;
-    if (!folder.empty() && !SafeRelative(folder)) return out;
-    fs::path dir = fs::path(Application::resourcesPath()) / folder;
-    std::error_code ec;
-    if (!fs::is_directory(dir, ec)) return out;
-    std::vector<std::string> files;
-    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
-        if (!it->is_regular_file()) continue;
-        if (it->path().filename().string().rfind('.', 0) == 0) continue;  // hidden files
-        // The iterator's paths begin with dir itself: a lexical cut is exact
-        // and, unlike fs::relative, asks the disk nothing.
-        fs::path rel = it->path().lexically_relative(dir);
-        rel.replace_extension();
-        files.push_back(rel.generic_string());
+    const size_t prefix = folder.empty() ? 0 : folder.size() + 1;
+    for (auto& f : ListFiles(Application::resourcesPath(), folder)) {
+        std::string rel = f.path.substr(prefix);
+        if (out.empty() || out.back() != rel) out.push_back(std::move(rel));
     }
-    std::sort(files.begin(), files.end());
-    files.erase(std::unique(files.begin(), files.end()), files.end());
-    return files;
+    return out;
 }
 
 std::vector<std::shared_ptr<Asset>> Resources::LoadAll(const std::string& folder, std::type_index type) {
-    std::vector<std::string> paths;
-    for (auto& rel : List(folder)) paths.push_back(folder.empty() ? rel : folder + "/" + rel);
-    // Read on other cores while this thread makes the assets in order.
-    ReadAhead(paths, type);
+    auto& s = S();
+    std::shared_ptr<FolderRead> ahead;
+    if (auto it = s.aheadFolders.find(std::make_pair(folder, type)); it != s.aheadFolders.end()) ahead = ClaimFolder(it);
+    std::vector<ListedFile> listed = ahead ? std::move(ahead->listed) : ListFiles(Application::resourcesPath(), folder);
+    if (!ahead) {
+        // Read on other cores while this thread makes the assets in order.
+        if (const LoaderEntry* loader = TwoStepLoader(type)) {
+            std::vector<std::pair<std::string, std::string>> files;
+            for (auto& f : FilesFor(listed, loader->extensions))
+                if (!s.cache.count({f.first, type}) && !s.ahead.count({f.first, type})) files.push_back(std::move(f));
+            auto reads = StartReads(files, loader->reader, loader->generation);
+            KeepReads(reads, type);
+        }
+    }
     std::vector<std::shared_ptr<Asset>> out;
-    for (auto& path : paths)
-        if (auto a = Load(path, type)) out.push_back(a);
+    for (size_t i = 0; i < listed.size(); ++i) {
+        if (i > 0 && listed[i].path == listed[i - 1].path) continue;
+        if (auto a = Load(listed[i].path, type)) out.push_back(a);
+    }
     return out;
 }
 
@@ -313,6 +487,7 @@ void Resources::Tick() {
             else ++it;
         }
         s.ahead.clear();
+        s.aheadFolders.clear();
         auto ops = std::move(s.unloads);
         s.unloads.clear();
         for (auto& op : ops) op->Complete();
@@ -337,6 +512,7 @@ void Resources::Reset() {
     s.cache.clear();
     s.dataPrefabs.clear();
     s.ahead.clear();
+    s.aheadFolders.clear();
     s.pending.clear();
     s.unloads.clear();
 }

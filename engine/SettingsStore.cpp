@@ -29,6 +29,7 @@ using Value = std::variant<int, float, std::string>;
 // The changes of one commit, as the writer thread gets them.
 struct Batch {
     uint64_t seq = 0;
+    std::string syncFirst;  // a file set up without syncs, synced before this batch
     bool deleteAll = false;
     std::vector<std::string> deleted;
     std::vector<std::pair<std::string, Value>> put;
@@ -64,6 +65,7 @@ struct StoreState {
     uint64_t failures = 0;  // commits that did not reach the disk
     Writer writer;
     bool writeLater = false;  // no handle yet, but the next save may open the file
+    bool unsynced = false;    // set up without syncs: the first batch syncs the file first
     std::chrono::steady_clock::time_point nextReconnect;
 
     ~StoreState();
@@ -166,6 +168,8 @@ int ReadRows(sqlite3* db, std::map<std::string, Value>& out) {
 }
 
 OpenOutcome OpenFile(StoreState& s, const std::string& file, std::string& why) {
+    struct stat before {};
+    const bool fresh = ::stat(file.c_str(), &before) != 0 ? errno == ENOENT : before.st_size == 0;
     MakePrivate(file);
     int rc = sqlite3_open_v2(file.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](int code) {
@@ -178,8 +182,14 @@ OpenOutcome OpenFile(StoreState& s, const std::string& file, std::string& why) {
     // The write-ahead log keeps the last committed flush whole if the process
     // dies; FULL syncs it at every commit, so a power loss keeps it too
     // (commits run on the writer thread, the frame does not wait for it).
+    // A new, empty file is set up without syncing each step (a first start
+    // would wait for the disk several times): if that is cut short, the next
+    // start finds no table, or a damaged empty file, and sets it up again;
+    // nothing of the player's is in it yet. The first commit syncs it all.
+    if (fresh && (rc = sqlite3_exec(s.db, "PRAGMA synchronous=OFF;", nullptr, nullptr, nullptr)) != SQLITE_OK)
+        return fail(rc);
     if ((rc = sqlite3_exec(s.db, "PRAGMA journal_mode=WAL;", nullptr, nullptr, nullptr)) != SQLITE_OK ||
-        (rc = sqlite3_exec(s.db, "PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr)) != SQLITE_OK)
+        (!fresh && (rc = sqlite3_exec(s.db, "PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr)) != SQLITE_OK))
         return fail(rc);
     bool exists = false;
     if (!SchemaIsOurs(s.db, exists)) {
@@ -196,6 +206,9 @@ OpenOutcome OpenFile(StoreState& s, const std::string& file, std::string& why) {
                                  "ival INTEGER, fval REAL, sval TEXT);",
                            nullptr, nullptr, nullptr)) != SQLITE_OK)
         return fail(rc);
+    if (fresh && (rc = sqlite3_exec(s.db, "PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr)) != SQLITE_OK)
+        return fail(rc);
+    s.unsynced = fresh;
     std::map<std::string, Value> values;
     if ((rc = ReadRows(s.db, values)) != SQLITE_OK) return fail(rc);
     s.values = std::move(values);
@@ -350,6 +363,14 @@ void RunWriter(StoreState* s) {
             batch = std::move(w.queue.front());
             w.queue.pop_front();
         }
+        // A log whose database file lost its first page in a power cut would
+        // be thrown away with it: the file reaches the disk before anything
+        // is committed into the log (the commit then syncs the log and folder).
+        if (!batch.syncFirst.empty()) {
+            int fd = ::open(batch.syncFirst.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0 || ::fsync(fd) != 0) Log::Warning("Settings store: could not sync " + batch.syncFirst);
+            if (fd >= 0) ::close(fd);
+        }
         // The connection is the writer's alone while the thread runs.
         if (!WriteBatch(s->db, batch)) Requeue(*s, batch);
         {
@@ -421,6 +442,8 @@ uint64_t Submit(StoreState& s, bool reconnectNow = false) {
     if (!Reconnect(s, reconnectNow)) return 0;
     if (s.dirty.empty() && s.deleted.empty() && !s.deleteAll) return LastSubmitted(s);
     Batch b;
+    if (s.unsynced) b.syncFirst = s.file;
+    s.unsynced = false;
     b.deleteAll = s.deleteAll;
     b.deleted.assign(s.deleted.begin(), s.deleted.end());
     b.put.reserve(s.dirty.size());

@@ -61,13 +61,14 @@ public:
         wake_.notify_all();
         for (auto& t : threads_) t.join();
     }
-    void Push(Workers::JobPtr job) {
-        if (threads_.empty()) return;  // runs in Wait
+    void Push(const std::vector<Workers::JobPtr>& jobs) {
+        if (threads_.empty() || jobs.empty()) return;  // they run in Wait
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            queue_.push_back(std::move(job));
+            queue_.insert(queue_.end(), jobs.begin(), jobs.end());
         }
-        wake_.notify_one();
+        if (jobs.size() == 1) wake_.notify_one();
+        else wake_.notify_all();
     }
     int Count() const { return static_cast<int>(threads_.size()); }
 
@@ -103,8 +104,16 @@ Pool& ThePool() {
 
 Workers::JobPtr Workers::Run(std::function<void()> work) {
     auto job = std::make_shared<Job>(std::move(work));
-    ThePool().Push(job);
+    ThePool().Push({job});
     return job;
+}
+
+std::vector<Workers::JobPtr> Workers::RunAll(std::vector<std::function<void()>> work) {
+    std::vector<JobPtr> jobs;
+    jobs.reserve(work.size());
+    for (auto& w : work) jobs.push_back(std::make_shared<Job>(std::move(w)));
+    ThePool().Push(jobs);
+    return jobs;
 }
 
 void Workers::Wait(const JobPtr& job) {

@@ -4,6 +4,7 @@
 // until the main thread has waited for it.
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace Engine {
 
@@ -14,6 +15,8 @@ public:
 
     // Queues the job; the first call starts the worker threads.
     static JobPtr Run(std::function<void()> work);
+    // Queues several at once (one wake-up for all), in this order.
+    static std::vector<JobPtr> RunAll(std::vector<std::function<void()>> work);
     // Returns once the job has run. A job no worker has started yet runs
     // here, on the waiting thread, so waiting never idles behind a queue.
     static void Wait(const JobPtr& job);

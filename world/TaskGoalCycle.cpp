@@ -64,11 +64,24 @@ void TaskGoalCycle::Add(const TaskGoalPreset& preset) {
 }
 
 void TaskGoalCycle::Sort() {
-    std::stable_sort(Goals.begin(), Goals.end(), [](const auto& a, const auto& b) {
-        if (a->IsCached() != b->IsCached()) return a->IsCached();
-        if (a->IsCached()) return a->CacheId() < b->CacheId();
-        return SlotOf(*a) < SlotOf(*b);
+    // Played goals first in the order they were played, then the others by
+    // slot. Each key is found once: a goal's slot is a look-up of its preset.
+    struct Keyed {
+        bool cached;
+        int key;
+        std::shared_ptr<TaskGoalState> goal;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(Goals.size());
+    for (auto& goal : Goals) {
+        const bool cached = goal->IsCached();
+        keyed.push_back({cached, cached ? goal->CacheId() : SlotOf(*goal), std::move(goal)});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.cached != b.cached) return a.cached;
+        return a.key < b.key;
     });
+    for (size_t i = 0; i < keyed.size(); ++i) Goals[i] = std::move(keyed[i].goal);
 }
 
 void TaskGoalCycle::RemoveInvalidGoals() {

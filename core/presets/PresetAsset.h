@@ -90,6 +90,13 @@ void EnsureLoader() {
     (void)registered;
 }
 
+// Starts reading these presets on other cores (see Engine::Resources::ReadAhead).
+template <class T>
+void ReadAhead(const std::vector<std::string>& paths) {
+    EnsureLoader<T>();
+    Engine::Resources::ReadAhead<T>(paths);
+}
+
 // Starts reading every preset of the folder on other cores (see
 // Engine::Resources::ReadAhead); LoadAll then finds them parsed.
 template <class T>

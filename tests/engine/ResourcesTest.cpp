@@ -156,14 +156,38 @@ TEST_F(ReadAheadTest, ReadsOnceAheadAndLoadsFindThemRead) {
 }
 
 TEST_F(ReadAheadTest, LoadAllReadsOnSeveralCoresAndKeepsTheOrder) {
-    auto all = Resources::LoadAll<Counted>("Texts");
-    auto plain = Resources::LoadAll<TextAsset>("Texts");
-    ASSERT_EQ(all.size(), plain.size());
-    for (size_t i = 0; i < all.size(); ++i) {
-        EXPECT_EQ(all[i]->path, plain[i]->path);
-        EXPECT_EQ(all[i]->text, plain[i]->text);
+    const auto plain = Resources::LoadAll<TextAsset>("Texts");
+    // As it comes, and with the folder listed and read ahead first.
+    for (bool folderAhead : {false, true}) {
+        SCOPED_TRACE(folderAhead ? "folder read ahead" : "at once");
+        Resources::Reset();
+        countedReads = 0;
+        if (folderAhead) Resources::ReadAheadAll<Counted>("Texts");
+        auto all = Resources::LoadAll<Counted>("Texts");
+        ASSERT_EQ(all.size(), plain.size());
+        for (size_t i = 0; i < all.size(); ++i) {
+            EXPECT_EQ(all[i]->path, plain[i]->path);
+            EXPECT_EQ(all[i]->name, plain[i]->name);
+            EXPECT_EQ(all[i]->text, plain[i]->text);
+        }
+        EXPECT_EQ(countedReads.load(), 5);
+        EXPECT_EQ(Resources::ReadAheadCount(), 0u);
     }
-    EXPECT_EQ(countedReads.load(), 5);
+    // A single asset of a folder read ahead is found read, in a subfolder too.
+    Resources::Reset();
+    countedReads = 0;
+    Resources::ReadAheadAll<Counted>("Texts");
+    auto gamma = Resources::Load<Counted>("Texts/Sub/Gamma");
+    ASSERT_TRUE(gamma);
+    EXPECT_EQ(gamma->name, "Gamma");
+    EXPECT_EQ(Resources::ReadAheadCount(), 4u) << "the folder's other reads wait to be asked for";
+    EXPECT_EQ(Resources::LoadAll<Counted>("Texts").size(), 5u);
+    EXPECT_EQ(countedReads.load(), 5) << "nothing read twice";
+    // Another folder's name that only starts the same is not inside it.
+    Resources::Reset();
+    Resources::ReadAheadAll<Counted>("Text");
+    EXPECT_EQ(Resources::ReadAheadCount(), 0u);
+    EXPECT_TRUE(problems.empty());
 }
 
 TEST_F(ReadAheadTest, AFailedReadIsReportedByTheLoadThatAsksForIt) {
@@ -177,8 +201,10 @@ TEST_F(ReadAheadTest, AFailedReadIsReportedByTheLoadThatAsksForIt) {
 }
 
 TEST_F(ReadAheadTest, AReplacedLoaderMakesTheAssetAndUnclaimedReadsAreDropped) {
+    Resources::ReadAheadAll<Counted>("Texts/Sub");
     Resources::ReadAhead<Counted>({"Texts/Alpha", "Texts/beta"});
     RegisterCounted("second");
+    EXPECT_EQ(Resources::Load<Counted>("Texts/Sub/Gamma")->madeBy, "second");
     auto alpha = Resources::Load<Counted>("Texts/Alpha");
     ASSERT_TRUE(alpha);
     EXPECT_EQ(alpha->madeBy, "second") << "a read by the replaced loader is not used";
