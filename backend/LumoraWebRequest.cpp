@@ -112,7 +112,8 @@ void LumoraWebRequest::GetUDID() {
     }
     UDID = NewGuid();
     Engine::SettingsStore::SetString(kUdidKey, UDID);
-    Engine::SettingsStore::Save();
+    // Handed to the store's thread at once; start-up does not wait for the disk.
+    Engine::SettingsStore::Commit();
 }
 
 // The backend answers in the player's language.

@@ -150,11 +150,11 @@ void Localization::ChangeLanguage(const std::string& newLocale) {
 
 void Localization::ApplyLocale() {
     // Every start applies the stored language again: only a new choice is
-    // written (and waited for), so a start does not wait for the disk.
+    // written, handed to the store's thread at once (nothing waits for the disk).
     if (!Engine::SettingsStore::HasKey(SelectedLanguageKey) ||
         Engine::SettingsStore::GetString(SelectedLanguageKey) != locale_) {
         Engine::SettingsStore::SetString(SelectedLanguageKey, locale_);
-        Engine::SettingsStore::Save();
+        Engine::SettingsStore::Commit();
     }
     language_ = LocaleToLanguage(locale_);
     if (const KeyValueLocalize* record = localizations.localization.Find(language_)) currentLocalization = *record;

@@ -25,8 +25,8 @@ void PuzzleMatchManager::OnCreate() {
         }
     }
     using Engine::SettingsStore;
-    // The defaults go in once, on the first start; later starts find them and
-    // write (and wait for) nothing.
+    // The defaults go in once, on the first start, handed to the store's
+    // thread at once; later starts find them and write nothing.
     bool added = false;
     for (auto [key, value] : {std::pair<const char*, int>{"num_lives", MaxLives}, {"num_coins", InitialCoins},
                               {"sound_enabled", 1}, {"music_enabled", 1}})
@@ -34,7 +34,7 @@ void PuzzleMatchManager::OnCreate() {
             SettingsStore::SetInt(key, value);
             added = true;
         }
-    if (added) SettingsStore::Save();
+    if (added) SettingsStore::Commit();
 }
 
 }  // namespace Project::App
