@@ -792,6 +792,12 @@ public:
         JsonValue parsed = detail::Parse(text);
         Populate(parsed, target, {0, true});
     }
+    // The same from a document parsed already (Parse), which is the caller's
+    // to give up: its values may be moved out. Throws JsonError.
+    template <class T>
+    static void PopulateParsed(JsonValue& parsed, T& target) {
+        Populate(parsed, target, {0, true});
+    }
     // A new T made by its own constructor, then populated. Throws JsonError.
     template <class T>
     static T Read(std::string_view text) {

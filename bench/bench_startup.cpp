@@ -18,6 +18,7 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/SettingsStore.h"
+#include "support/SavedDocuments.h"
 
 // Starts the game and steps frames until the menu is the active scene.
 static void StartToMenu() {
@@ -67,7 +68,8 @@ BENCHMARK(BM_StartupRoutineOnly)->Unit(benchmark::kMicrosecond);
 // The same from process start: this program runs itself as a child that
 // starts the game, says so on a pipe once the menu is up, and exits. The time
 // includes starting the process and loading its libraries. Argument 1: a first
-// start (empty data folder); 0: a later one.
+// start (empty data folder); 0: a later one; 2: a later one of a player with
+// ten saved looks for every fairy (the largest saved document, 370 KB).
 static const char* kChildVariable = "LUMORA_BENCH_STARTUP_CHILD";
 
 static int RunChild(const char* spec) {
@@ -86,9 +88,14 @@ static int RunChild(const char* spec) {
 }
 
 static void BM_ProcessStartToMenu(benchmark::State& state) {
-    const bool firstStart = state.range(0) != 0;
+    const bool firstStart = state.range(0) == 1;
     const auto dir = std::filesystem::temp_directory_path() / "lumora-bench-process-start";
     std::filesystem::remove_all(dir);
+    if (state.range(0) == 2) {
+        Engine::Application::SetPersistentDataPath(dir.string());
+        Engine::SettingsStore::SetString("Characters", TestSupport::SavedDocuments::CharactersDocument());
+        Engine::SettingsStore::Close();
+    }
     for (auto _ : state) {
         state.PauseTiming();
         if (firstStart) std::filesystem::remove_all(dir);
@@ -122,7 +129,7 @@ static void BM_ProcessStartToMenu(benchmark::State& state) {
     }
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_ProcessStartToMenu)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ProcessStartToMenu)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     if (const char* spec = std::getenv(kChildVariable)) return RunChild(spec);

@@ -16,7 +16,8 @@ public:
 
     std::map<std::string, CharacterPrefsData> ByCharacterName;
 
-    std::string PREFS_KEY() const override { return "Characters"; }
+    static constexpr const char* Key = "Characters";
+    std::string PREFS_KEY() const override { return Key; }
     // After reading: moves first-format looks over, empties saved looks whose
     // picture is gone, and saves when that changed anything (or the format).
     void Load() override;

@@ -4,6 +4,7 @@
 
 #include "core/DontDestroyPreloader.h"
 #include "core/MusicController.h"
+#include "core/PrefsData.h"
 #include "core/PresetsData.h"
 #include "core/RTManager.h"
 #include "core/SceneLoader.h"
@@ -110,6 +111,7 @@ void RegisterGame() {
         Engine::Resources::ReadAheadAll<Engine::Sprite>("Sprites/UI");
         Engine::Resources::ReadAheadAll<Engine::Sprite>("Sprites/Icons");
         PresetsData::ReadAhead();
+        PrefsData::ReadAhead();
         Engine::SceneManager::activeSceneChanged().Add([](Engine::Scene*, Engine::Scene* now) {
             if (now) {
                 char when[32];

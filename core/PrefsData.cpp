@@ -24,6 +24,8 @@ std::vector<std::string> PrefsData::LoadOrder() {
     return keys;
 }
 
+void PrefsData::ReadAhead() { BasePrefs::ReadAhead({CharactersPrefs::Key, MovesImagesPrefs::Key}); }
+
 void PrefsData::Load() {
     for (BasePrefs* p : Ordered()) p->Load();
     IsLoaded = true;

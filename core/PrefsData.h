@@ -32,6 +32,10 @@ public:
     // Loads every object in its order, then sets IsLoaded and raises OnLoaded.
     // Called once by start-up, after the presets.
     void Load();
+    // Starts parsing the documents that grow large (the looks, the media
+    // lists) on other cores, so that Load finds them parsed; start-up calls
+    // it early.
+    static void ReadAhead();
     bool IsLoaded = false;
     static inline Engine::Event<> OnLoaded;
 

@@ -1,9 +1,12 @@
 #include "core/prefs/BasePrefs.h"
 
 #include <exception>
+#include <map>
+#include <memory>
 
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
+#include "engine/Workers.h"
 
 namespace Project::App {
 
@@ -26,7 +29,38 @@ void KeepAside(const std::string& key, const std::string& text) {
     Log::Warning(key + " Load(): the unreadable text is kept as " + newest);
 }
 
+// A document being parsed on another core for its Load.
+struct ParsedAhead {
+    std::shared_ptr<const std::string> text;  // as stored when the parse started
+    Engine::Workers::JobPtr job;
+    // Written by the job: the tree, or nothing when the text is no JSON
+    // (Load then reads the text as always and reports it).
+    std::shared_ptr<std::unique_ptr<Utils::JsonValue>> parsed;
+};
+
+std::map<std::string, ParsedAhead>& Ahead() {
+    static std::map<std::string, ParsedAhead> ahead;
+    return ahead;
+}
+
 }  // namespace
+
+void BasePrefs::ReadAhead(const std::vector<std::string>& keys) {
+    for (const auto& key : keys) {
+        if (Ahead().count(key) || !SettingsStore::HasKey(key)) continue;
+        ParsedAhead doc;
+        doc.text = std::make_shared<const std::string>(SettingsStore::GetString(key));
+        doc.parsed = std::make_shared<std::unique_ptr<Utils::JsonValue>>();
+        doc.job = Engine::Workers::Run([text = doc.text, parsed = doc.parsed] {
+            try {
+                *parsed = std::make_unique<Utils::JsonValue>(Utils::JSON::Parse(*text));
+            } catch (const std::exception&) {
+                parsed->reset();
+            }
+        });
+        Ahead().emplace(key, std::move(doc));
+    }
+}
 
 // Concrete classes have written their change already (PREFS_DESTRUCTOR); a
 // mark still here could only call into a half-destroyed object.
@@ -41,8 +75,18 @@ void BasePrefs::Load() {
     const std::string key = PREFS_KEY();
     if (!SettingsStore::HasKey(key)) return;
     const std::string text = SettingsStore::GetString(key);
+    std::unique_ptr<Utils::JsonValue> parsed;
+    if (auto it = Ahead().find(key); it != Ahead().end()) {
+        ParsedAhead doc = std::move(it->second);
+        Ahead().erase(it);
+        Engine::Workers::Wait(doc.job);
+        if (*doc.text == text) parsed = std::move(*doc.parsed);
+    }
     try {
-        ReadDocument(text);
+        if (parsed) ReadParsed(*parsed);
+        else ReadDocument(text);
+        // A large tree is freed on another core.
+        if (parsed) Engine::Workers::Run([tree = std::shared_ptr<Utils::JsonValue>(std::move(parsed))] {});
     } catch (const std::exception& e) {
         Log::Error(key + " Load(): " + e.what());
         // The unreadable text is the player's only copy: put it aside before

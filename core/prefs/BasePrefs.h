@@ -14,6 +14,9 @@
 //     };
 #include <string>
 #include <type_traits>
+#include <vector>
+
+#include "backend/Json.h"
 
 // The document is made from the object when the store writes, at the end of
 // the frame. An object saved and then destroyed in the same frame hands its
@@ -42,6 +45,10 @@ public:
     virtual void Save();
 
     bool IsLoaded() const { return isLoaded; }
+    // Starts parsing the stored documents under these keys on other cores,
+    // so that their Load finds them parsed (start-up asks for the largest
+    // early). A document changed meanwhile is read afresh by Load.
+    static void ReadAhead(const std::vector<std::string>& keys);
     // Where unreadable documents are kept aside: the newest under
     // BackupKey(key), older ones under BackupKey(key, 1) and on, up to
     // MaxBackups copies per key; the oldest is dropped first.
@@ -68,6 +75,8 @@ protected:
 
     virtual std::string WriteDocument() const = 0;
     virtual void ReadDocument(const std::string& text) = 0;  // throws on bad text
+    // The same from the document already parsed (ours alone: its values may be moved out).
+    virtual void ReadParsed(Utils::JsonValue& parsed) = 0;  // throws on a bad document
     // Back to the values of a new object (and whatever else a new object gets before loading).
     virtual void ResetToDefaults() = 0;
 
@@ -91,6 +100,7 @@ public:
 protected:
     std::string WriteDocument() const override;
     void ReadDocument(const std::string& text) override;
+    void ReadParsed(Utils::JsonValue& parsed) override;
     void ResetToDefaults() override { static_cast<Derived&>(*this) = Derived(); }
 };
 
@@ -108,6 +118,11 @@ std::string Prefs<Derived>::WriteDocument() const {
 template <class Derived>
 void Prefs<Derived>::ReadDocument(const std::string& text) {
     Utils::JSON::PopulateObject(text, static_cast<Derived&>(*this));
+}
+
+template <class Derived>
+void Prefs<Derived>::ReadParsed(Utils::JsonValue& parsed) {
+    Utils::JSON::PopulateParsed(parsed, static_cast<Derived&>(*this));
 }
 
 }  // namespace Project::App

@@ -19,7 +19,8 @@ public:
     std::vector<Utils::MoviesContentItem> LastTrailersItems;
     std::vector<Utils::MoviesContentItem> LastSongsItems;
 
-    std::string PREFS_KEY() const override { return "VideoImages"; }
+    static constexpr const char* Key = "VideoImages";
+    std::string PREFS_KEY() const override { return Key; }
 
     // The first video entry with that id, else null.
     const Utils::URLItem* GetVideoById(int id) const {

@@ -12,6 +12,7 @@
 #include "core/PresetsData.h"
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
+#include "support/SavedDocuments.h"
 
 using namespace Project::App;
 using Engine::LogCapture;
@@ -145,8 +146,13 @@ TEST_F(PrefsTest, UnreadableDocumentsAreKeptAsideAndReplacedByDefaults) {
         "null",
         "",
     };
+    // Read at once, and parsed ahead on another core as start-up does.
+    for (bool ahead : {false, true})
     for (const char* doc : docs) {
+        SCOPED_TRACE(ahead ? "parsed ahead" : "read at once");
+        SettingsStore::DeleteAll();
         SettingsStore::SetString("Currency", doc);
+        if (ahead) BasePrefs::ReadAhead({"Currency"});
         LogCapture log;
         CurrencyPrefs currency;
         currency.Load();
@@ -164,6 +170,26 @@ TEST_F(PrefsTest, UnreadableDocumentsAreKeptAsideAndReplacedByDefaults) {
         next.Load();
         EXPECT_FALSE(again.Contains("Load(): ")) << doc;
     }
+}
+
+TEST_F(PrefsTest, ADocumentParsedAheadReadsAsTheStoredTextUnlessItChangedMeanwhile) {
+    const std::string saved = TestSupport::SavedDocuments::CharactersDocument();
+    SettingsStore::SetString(CharactersPrefs::Key, saved);
+    CharactersPrefs atOnce;
+    atOnce.Load();
+
+    BasePrefs::ReadAhead({CharactersPrefs::Key, "NoSuchKey"});
+    CharactersPrefs ahead;
+    ahead.Load();
+    EXPECT_EQ(JSON::Write(ahead), JSON::Write(atOnce));
+    EXPECT_EQ(ahead.ByCharacterName.size(), 5u);
+
+    // Changed after the parse began: the new text is what loads.
+    BasePrefs::ReadAhead({CharactersPrefs::Key});
+    SettingsStore::SetString(CharactersPrefs::Key, R"({"OldVersion":2,"ByCharacterName":{}})");
+    CharactersPrefs changed;
+    changed.Load();
+    EXPECT_TRUE(changed.ByCharacterName.empty());
 }
 
 TEST_F(PrefsTest, EveryUnreadableTextIsKeptUpToALimitPerKey) {
