@@ -5,8 +5,11 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace Engine {
 
@@ -46,7 +49,7 @@ namespace {
 
 class Pool {
 public:
-    Pool() {
+    Pool() : pid_(::getpid()), s_(new Shared) {
         const unsigned cores = std::thread::hardware_concurrency();
         // A few: these jobs are short, and the main thread, the renderer and
         // the web worker need cores too.
@@ -54,44 +57,58 @@ public:
         for (int i = 0; i < count; ++i) threads_.emplace_back([this] { Loop(); });
     }
     ~Pool() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stopping_ = true;
+        if (Forked()) {
+            // A forked child has none of its parent's threads: forget them,
+            // and leave the lock and the wake-up as they are (destroying a
+            // wake-up waits for its waiters, which are gone).
+            for (auto& t : threads_) new (&t) std::thread();
+            return;
         }
-        wake_.notify_all();
+        {
+            std::lock_guard<std::mutex> lock(s_->mutex);
+            s_->stopping = true;
+        }
+        s_->wake.notify_all();
         for (auto& t : threads_) t.join();
+        delete s_;
     }
     void Push(const std::vector<Workers::JobPtr>& jobs) {
-        if (threads_.empty() || jobs.empty()) return;  // they run in Wait
+        if (Count() == 0 || jobs.empty()) return;  // they run in Wait
         {
-            std::lock_guard<std::mutex> lock(mutex_);
-            queue_.insert(queue_.end(), jobs.begin(), jobs.end());
+            std::lock_guard<std::mutex> lock(s_->mutex);
+            s_->queue.insert(s_->queue.end(), jobs.begin(), jobs.end());
         }
-        if (jobs.size() == 1) wake_.notify_one();
-        else wake_.notify_all();
+        if (jobs.size() == 1) s_->wake.notify_one();
+        else s_->wake.notify_all();
     }
-    int Count() const { return static_cast<int>(threads_.size()); }
+    int Count() const { return Forked() ? 0 : static_cast<int>(threads_.size()); }
 
 private:
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::deque<Workers::JobPtr> queue;
+        bool stopping = false;
+    };
+
     void Loop() {
         for (;;) {
             Workers::JobPtr job;
             {
-                std::unique_lock<std::mutex> lock(mutex_);
-                wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+                std::unique_lock<std::mutex> lock(s_->mutex);
+                s_->wake.wait(lock, [&] { return s_->stopping || !s_->queue.empty(); });
                 // Jobs still queued at exit are dropped: nobody waits for them.
-                if (stopping_) return;
-                job = std::move(queue_.front());
-                queue_.pop_front();
+                if (s_->stopping) return;
+                job = std::move(s_->queue.front());
+                s_->queue.pop_front();
             }
             job->TryRun();
         }
     }
+    bool Forked() const { return ::getpid() != pid_; }
 
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<Workers::JobPtr> queue_;
-    bool stopping_ = false;
+    const pid_t pid_;
+    Shared* const s_;  // left behind by a forked child
     std::vector<std::thread> threads_;
 };
 

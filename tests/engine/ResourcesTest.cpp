@@ -7,6 +7,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "TestSupport.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -86,14 +89,16 @@ struct CountedRead {
     std::string text;
 };
 std::atomic<int> countedReads{0};
-std::string failOn;  // set before reads start, read by the readers
+// A part of the file name whose read fails; read by the readers on other cores.
+std::atomic<const char*> failOn{nullptr};
 
 void RegisterCounted(const std::string& maker) {
     Resources::RegisterTwoStepLoader<Counted, CountedRead>(
         {".json", ".txt"},
         [](const std::string& file) -> std::shared_ptr<CountedRead> {
             ++countedReads;
-            if (!failOn.empty() && file.find(failOn) != std::string::npos) throw std::runtime_error("broken on purpose");
+            const char* fail = failOn.load();
+            if (fail && file.find(fail) != std::string::npos) throw std::runtime_error("broken on purpose");
             std::ifstream in(file);
             auto read = std::make_shared<CountedRead>();
             std::getline(in, read->text, '\0');
@@ -112,7 +117,7 @@ protected:
     void SetUp() override {
         ResourcesTest::SetUp();
         countedReads = 0;
-        failOn.clear();
+        failOn = nullptr;
         RegisterCounted("first");
         id_ = Log::AddSink([this](LogLevel level, const std::string& line) {
             if (level >= LogLevel::Warning) {
@@ -123,7 +128,7 @@ protected:
     }
     void TearDown() override {
         Log::RemoveSink(id_);
-        failOn.clear();
+        failOn = nullptr;
         ResourcesTest::TearDown();
     }
     std::vector<std::string> problems;
@@ -277,6 +282,25 @@ TEST(WorkersTest, WaitingForAJobNoWorkerHasStartedRunsItOnTheWaitingThread) {
         Workers::Wait(jobs[i]);
         EXPECT_EQ(results[i], i * i);
     }
+}
+
+TEST(WorkersTest, AForkedChildRunsItsJobsItselfAndExitsWithoutItsParentsThreads) {
+    Workers::Wait(Workers::Run([] {}));  // the parent's threads are running
+    ASSERT_GT(Workers::ThreadCount(), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int value = 0;
+        auto job = Workers::Run([&] { value = 7; });
+        Workers::Wait(job);
+        // A normal exit runs the pool's destructor, which must not wait for
+        // threads this process does not have.
+        std::exit(value == 7 && Workers::ThreadCount() == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
