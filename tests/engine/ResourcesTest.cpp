@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <mutex>
 #include <set>
@@ -287,6 +288,10 @@ TEST(WorkersTest, WaitingForAJobNoWorkerHasStartedRunsItOnTheWaitingThread) {
 TEST(WorkersTest, AForkedChildRunsItsJobsItselfAndExitsWithoutItsParentsThreads) {
     Workers::Wait(Workers::Run([] {}));  // the parent's threads are running
     ASSERT_GT(Workers::ThreadCount(), 0);
+    // Forked while a worker is still inside the allocator, the child would
+    // find its lock taken (the sanitizers' leak check at exit waits on it):
+    // let them all go back to waiting first.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
