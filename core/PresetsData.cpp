@@ -24,6 +24,20 @@ std::optional<int> NumberInName(const std::string& name) {
     return value;
 }
 
+// What Load reads (and ReadAhead starts reading).
+constexpr const char* GoalsFolder = "Presets/Tasks/Goals";
+constexpr const char* TestsFolder = "Presets/MiniGames/Test";
+constexpr const char* Match3dLevelsFolder = "Presets/MiniGames/Match3d/Levels";
+constexpr const char* PalettesFolder = "Presets/Palette";
+constexpr const char* TaskConfigsFolder = "Presets/Tasks/Configs";
+constexpr const char* AppearanceSlotsFolder = "Presets/CharacterAppearanceSlots";
+constexpr const char* ResourcesPathFile = "Presets/ResourcesPathPreset";
+constexpr const char* ModelsMenuFile = "Presets/ModelsMenuPreset";
+constexpr const char* DobbleIconsFile = "Presets/MiniGames/Dobble/DobbleIconsPreset";
+constexpr const char* ShopFile = "Presets/Shop/ShopPreset";
+constexpr const char* ScenesConfigFile = "Presets/ScenesConfig";
+constexpr const char* RewardForWinFile = "Presets/RewardForWin";
+constexpr const char* ContestRewardsFile = "Presets/ContestRewards";
 const char* const JewelryFolders[] = {"Presets/Jewelries", "Presets/Jewelries_Bracelet", "Presets/Jewelries_Necklace",
                                       "Presets/Jewelries_Ring"};
 
@@ -40,22 +54,22 @@ bool PresetsData::AssetNameNumberLess(const std::string& a, const std::string& b
 void PresetsData::ReadAhead() {
     using PresetAssets::ReadAheadAll;
     // The task goals first: there are hundreds of them.
-    ReadAheadAll<TaskGoalPreset>("Presets/Tasks/Goals");
+    ReadAheadAll<TaskGoalPreset>(GoalsFolder);
     ReadAheadAll<ModelPreset>(ModelsFolder);
-    ReadAheadAll<TestPreset>("Presets/MiniGames/Test");
-    ReadAheadAll<Match3dLevelPreset>("Presets/MiniGames/Match3d/Levels");
-    ReadAheadAll<ColorsPreset>("Presets/Palette");
-    ReadAheadAll<TaskConfig>("Presets/Tasks/Configs");
-    ReadAheadAll<CharacterAppearanceSlotPreset>("Presets/CharacterAppearanceSlots");
+    ReadAheadAll<TestPreset>(TestsFolder);
+    ReadAheadAll<Match3dLevelPreset>(Match3dLevelsFolder);
+    ReadAheadAll<ColorsPreset>(PalettesFolder);
+    ReadAheadAll<TaskConfig>(TaskConfigsFolder);
+    ReadAheadAll<CharacterAppearanceSlotPreset>(AppearanceSlotsFolder);
     for (const char* folder : JewelryFolders) ReadAheadAll<JewelriesPreset>(folder);
     using PresetAssets::ReadAhead;
-    ReadAhead<ResourcesPathPreset>({"Presets/ResourcesPathPreset"});  // the largest file
-    ReadAhead<ModelsMenuPreset>({"Presets/ModelsMenuPreset"});
-    ReadAhead<DobbleIconsPreset>({"Presets/MiniGames/Dobble/DobbleIconsPreset"});
-    ReadAhead<ShopPreset>({"Presets/Shop/ShopPreset"});
-    ReadAhead<App::ScenesConfig>({"Presets/ScenesConfig"});
-    ReadAhead<RewardForWinPreset>({"Presets/RewardForWin"});
-    ReadAhead<ContestRewardsPreset>({"Presets/ContestRewards"});
+    ReadAhead<ResourcesPathPreset>({ResourcesPathFile});  // the largest file
+    ReadAhead<ModelsMenuPreset>({ModelsMenuFile});
+    ReadAhead<DobbleIconsPreset>({DobbleIconsFile});
+    ReadAhead<ShopPreset>({ShopFile});
+    ReadAhead<App::ScenesConfig>({ScenesConfigFile});
+    ReadAhead<RewardForWinPreset>({RewardForWinFile});
+    ReadAhead<ContestRewardsPreset>({ContestRewardsFile});
 }
 
 void PresetsData::Load() {
@@ -71,7 +85,7 @@ void PresetsData::Load() {
         currentPreset = Models.empty() ? nullptr : Models[0];
     }
 
-    ModelsMenu = PresetAssets::Load<ModelsMenuPreset>("Presets/ModelsMenuPreset");
+    ModelsMenu = PresetAssets::Load<ModelsMenuPreset>(ModelsMenuFile);
 
     DefaultSettings = PresetAssets::LoadPlain<DefaultSettingsPreset>(DefaultSettingsPath);
     if (!DefaultSettings) {
@@ -79,28 +93,28 @@ void PresetsData::Load() {
                            " is missing or unreadable; the built-in defaults are used");
         DefaultSettings = std::make_shared<DefaultSettingsPreset>();
     }
-    Testes = LoadAll<TestPreset>("Presets/MiniGames/Test");
-    DobbleIcons = Require<DobbleIconsPreset>("Presets/MiniGames/Dobble/DobbleIconsPreset");
+    Testes = LoadAll<TestPreset>(TestsFolder);
+    DobbleIcons = Require<DobbleIconsPreset>(DobbleIconsFile);
 
-    Match3dLevels = LoadAll<Match3dLevelPreset>("Presets/MiniGames/Match3d/Levels");
+    Match3dLevels = LoadAll<Match3dLevelPreset>(Match3dLevelsFolder);
 
-    ResourcesPath = Require<ResourcesPathPreset>("Presets/ResourcesPathPreset");
+    ResourcesPath = Require<ResourcesPathPreset>(ResourcesPathFile);
     if (ResourcesPath) ResourcesPath->Init();
 
-    Palettes = LoadAll<ColorsPreset>("Presets/Palette");
+    Palettes = LoadAll<ColorsPreset>(PalettesFolder);
     Bonuses.Load();
 
     TaskConfigByEventType.clear();
-    for (auto& config : LoadAll<TaskConfig>("Presets/Tasks/Configs"))
+    for (auto& config : LoadAll<TaskConfig>(TaskConfigsFolder))
         TaskConfigByEventType.emplace(config->EventType, config);
 
-    Shop = Require<ShopPreset>("Presets/Shop/ShopPreset");
-    ScenesConfig = Require<App::ScenesConfig>("Presets/ScenesConfig");
+    Shop = Require<ShopPreset>(ShopFile);
+    ScenesConfig = Require<App::ScenesConfig>(ScenesConfigFile);
 
-    RewardForWin = Require<RewardForWinPreset>("Presets/RewardForWin");
+    RewardForWin = Require<RewardForWinPreset>(RewardForWinFile);
     if (RewardForWin) RewardForWin->Init();
 
-    CharacterAppearanceSlots = LoadAll<CharacterAppearanceSlotPreset>("Presets/CharacterAppearanceSlots");
+    CharacterAppearanceSlots = LoadAll<CharacterAppearanceSlotPreset>(AppearanceSlotsFolder);
     std::stable_sort(CharacterAppearanceSlots.begin(), CharacterAppearanceSlots.end(),
                      [](const auto& a, const auto& b) { return AssetNameNumberLess(a->name, b->name); });
 
@@ -112,12 +126,12 @@ void PresetsData::Load() {
                     if (item && std::find(AllJewelryItems.begin(), AllJewelryItems.end(), item) == AllJewelryItems.end())
                         AllJewelryItems.push_back(item);
 
-    ContestRewards = Require<ContestRewardsPreset>("Presets/ContestRewards");
+    ContestRewards = Require<ContestRewardsPreset>(ContestRewardsFile);
 
     ContestSequenceItems = SequenceItemsPreset::LoadAll();
 
     TaskGoals.clear();
-    for (auto& goal : LoadAll<TaskGoalPreset>("Presets/Tasks/Goals")) TaskGoals[goal->EventType].push_back(goal);
+    for (auto& goal : LoadAll<TaskGoalPreset>(GoalsFolder)) TaskGoals[goal->EventType].push_back(goal);
     for (auto& [eventType, goals] : TaskGoals)
         std::stable_sort(goals.begin(), goals.end(), [](const auto& a, const auto& b) {
             if (a->Type != b->Type) return a->Type < b->Type;

@@ -39,16 +39,25 @@ struct AheadRead {
     std::shared_ptr<ReadResult> result;
 };
 
+// Where the last part of the path begins, and where its extension does
+// (the size when it has none), as std::filesystem cuts them: a leading dot
+// starts no extension. Cut as strings: they are asked for hundreds of files.
+struct NameCut {
+    size_t name, extension;
+};
+NameCut CutName(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    const size_t name = slash == std::string_view::npos ? 0 : slash + 1;
+    const size_t dot = path.rfind('.');
+    const bool hasExtension = dot != std::string_view::npos && dot > name;
+    return {name, hasExtension ? dot : path.size()};
+}
+
 // A file of the resources folder: its resource path and its file.
 struct ListedFile {
     std::string path;
     std::string file;
-    std::string_view extension() const {
-        const size_t dot = file.rfind('.');
-        const size_t slash = file.rfind('/');
-        if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-        return std::string_view(file).substr(dot);
-    }
+    std::string_view extension() const { return std::string_view(file).substr(CutName(file).extension); }
 };
 
 // A folder being listed and read on other cores: its job lists the folder
@@ -133,13 +142,10 @@ bool SafeRelative(const std::string& path) {
 // The last part of the path without its extension, as std::filesystem's
 // stem() gives it (cut as a string: it is asked for every asset loaded).
 std::string StemOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const NameCut cut = CutName(path);
+    const std::string name = path.substr(cut.name);
     if (name == "." || name == "..") return name;
-    const size_t dot = name.rfind('.');
-    if (dot == std::string::npos || dot == 0) return name;
-    name.resize(dot);
-    return name;
+    return path.substr(cut.name, cut.extension - cut.name);
 }
 
 // A registered template, or one the data source can make (kept until Reset).
@@ -197,12 +203,9 @@ std::vector<ListedFile> ListFiles(const std::string& root, const std::string& fo
         if (!it->is_regular_file(typeError)) continue;
         const std::string& file = it->path().native();
         if (file.size() <= start) continue;
-        const size_t slash = file.rfind('/');
-        const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-        if (file[nameStart] == '.') continue;  // hidden files
-        size_t end = file.rfind('.');
-        if (end == std::string::npos || end < nameStart) end = file.size();
-        out.push_back({prefix + file.substr(start, end - start), file});
+        const NameCut cut = CutName(file);
+        if (file[cut.name] == '.') continue;  // hidden files
+        out.push_back({prefix + file.substr(start, cut.extension - start), file});
     }
     std::sort(out.begin(), out.end(), [](const ListedFile& a, const ListedFile& b) { return a.path < b.path; });
     return out;
@@ -266,6 +269,20 @@ void KeepReads(std::vector<std::pair<std::string, std::shared_ptr<AheadRead>>>& 
     }
 }
 
+bool LoadedOrRead(const std::string& path, std::type_index type) {
+    auto& s = S();
+    auto key = std::make_pair(path, type);
+    return s.cache.count(key) || s.ahead.count(key);
+}
+
+// Starts reading those of the files (resource path, file) whose assets are
+// neither loaded nor being read.
+void ReadUnread(std::vector<std::pair<std::string, std::string>> files, std::type_index type, const LoaderEntry& loader) {
+    std::erase_if(files, [&](const auto& f) { return LoadedOrRead(f.first, type); });
+    auto reads = StartReads(files, loader.reader, loader.generation);
+    KeepReads(reads, type);
+}
+
 const LoaderEntry* TwoStepLoader(std::type_index type) {
     RegisterDefaults();
     auto& s = S();
@@ -310,16 +327,13 @@ void ClaimFoldersHolding(const std::string& path, std::type_index type) {
 void Resources::ReadAhead(const std::vector<std::string>& paths, std::type_index type) {
     const LoaderEntry* loader = TwoStepLoader(type);
     if (!loader) return;
-    auto& s = S();
     std::vector<std::pair<std::string, std::string>> files;
     for (const auto& path : paths) {
-        auto key = std::make_pair(path, type);
-        if (s.cache.count(key) || s.ahead.count(key)) continue;
+        if (LoadedOrRead(path, type)) continue;  // not even looked for
         std::string file = FindFile(path, loader->extensions);
         if (!file.empty()) files.emplace_back(path, std::move(file));
     }
-    auto reads = StartReads(files, loader->reader, loader->generation);
-    KeepReads(reads, type);
+    ReadUnread(std::move(files), type, *loader);
 }
 
 void Resources::ReadAheadAll(const std::string& folder, std::type_index type) {
@@ -435,16 +449,9 @@ std::vector<std::shared_ptr<Asset>> Resources::LoadAll(const std::string& folder
     std::shared_ptr<FolderRead> ahead;
     if (auto it = s.aheadFolders.find(std::make_pair(folder, type)); it != s.aheadFolders.end()) ahead = ClaimFolder(it);
     std::vector<ListedFile> listed = ahead ? std::move(ahead->listed) : ListFiles(Application::resourcesPath(), folder);
-    if (!ahead) {
-        // Read on other cores while this thread makes the assets in order.
-        if (const LoaderEntry* loader = TwoStepLoader(type)) {
-            std::vector<std::pair<std::string, std::string>> files;
-            for (auto& f : FilesFor(listed, loader->extensions))
-                if (!s.cache.count({f.first, type}) && !s.ahead.count({f.first, type})) files.push_back(std::move(f));
-            auto reads = StartReads(files, loader->reader, loader->generation);
-            KeepReads(reads, type);
-        }
-    }
+    // Read on other cores while this thread makes the assets in order.
+    if (!ahead)
+        if (const LoaderEntry* loader = TwoStepLoader(type)) ReadUnread(FilesFor(listed, loader->extensions), type, *loader);
     std::vector<std::shared_ptr<Asset>> out;
     for (size_t i = 0; i < listed.size(); ++i) {
         if (i > 0 && listed[i].path == listed[i - 1].path) continue;

@@ -406,9 +406,8 @@ protected:
 
 TEST_F(MenuWindowTest, EveryScreenOneAtATimeAnswersTheBackKeyAndFitsTheWindow) {
     AppData::Instance()->PlayerNickName = "Kit";
-    MainMenuController* menu = Boot();
+    MainMenuController* menu = BootToFairyChoice(5);
     ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(StepUntil([&] { return Shown(menu->View()->UISelectController.get()); }, 5));
     Step(2);
     ASSERT_EQ(CurrentScreen(), "UISelect");
 
@@ -483,9 +482,8 @@ TEST_F(MenuWindowTest, EveryScreenOneAtATimeAnswersTheBackKeyAndFitsTheWindow) {
 }
 
 TEST_F(MenuWindowTest, ASwipeTurnsTheFairiesAndATapOnTheFacingOneChoosesHer) {
-    MainMenuController* menu = Boot();
+    MainMenuController* menu = BootToFairyChoice(5);
     ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(StepUntil([&] { return Shown(menu->View()->UISelectController.get()); }, 5));
     Step(2);
     auto* carousel = menu->View()->SelectCharacter.get();
     ASSERT_NE(carousel, nullptr);
@@ -528,9 +526,8 @@ TEST_F(MenuWindowTest, ASwipeTurnsTheFairiesAndATapOnTheFacingOneChoosesHer) {
 }
 
 TEST_F(MenuWindowTest, TheQuizAsksItsQuestionsAndShowsTheFairyItFound) {
-    MainMenuController* menu = Boot();
+    MainMenuController* menu = BootToFairyChoice(5);
     ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(StepUntil([&] { return Shown(menu->View()->UISelectController.get()); }, 5));
     Step(2);
     // From the fairy choice the quiz starts at its first question.
     ASSERT_TRUE(TapButton("UISelect/BtnTest"));

@@ -33,9 +33,8 @@ class CarouselTest : public MenuTest::MenuFixture {
 protected:
     void SetUp() override {
         MenuFixture::SetUp();
-        menu = Boot();
+        menu = BootToFairyChoice();
         ASSERT_NE(menu, nullptr);
-        ASSERT_TRUE(StepUntil([&] { return Shown(menu->View()->UISelectController.get()); }, 6));
         Runtime::Step();
         carousel = menu->View()->SelectCharacter.get();
         ASSERT_NE(carousel, nullptr);

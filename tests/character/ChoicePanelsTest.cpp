@@ -26,9 +26,8 @@ class ChoicePanelsTest : public MenuTest::MenuFixture {
 protected:
     void SetUp() override {
         MenuFixture::SetUp();
-        menu = Boot();
+        menu = BootToFairyChoice();
         ASSERT_NE(menu, nullptr);
-        ASSERT_TRUE(StepUntil([&] { return Shown(menu->View()->UISelectController.get()); }, 6));
     }
     static GameObject* Part(const char* name, GameObject* parent) {
         GameObject* go = GameObject::Create(name, parent);

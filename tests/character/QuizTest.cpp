@@ -25,9 +25,8 @@ class QuizTest : public MenuTest::MenuFixture {
 protected:
     void SetUp() override {
         MenuFixture::SetUp();
-        menu = Boot();
+        menu = BootToFairyChoice();
         ASSERT_NE(menu, nullptr);
-        ASSERT_TRUE(StepUntil([&] { return Shown(menu->View()->UISelectController.get()); }, 6));
         sink_ = Log::AddSink([this](LogLevel, const std::string& line) { log.push_back(line); });
         menu->ShowTest();
         Runtime::Step();

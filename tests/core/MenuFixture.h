@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 #include "core/GameSetup.h"
 #include "core/SceneLoader.h"
+#include "character/SelectController.h"
 #include "core/menus/MainMenuController.h"
 #include "engine/Find.h"
 #include "engine/Scene.h"
@@ -58,6 +59,12 @@ protected:
     Project::App::MainMenuController* Boot() {
         Start();
         return WaitForMenu();
+    }
+    // Boots and steps until the fairy choice screen shows; null when it never does.
+    Project::App::MainMenuController* BootToFairyChoice(float seconds = 6) {
+        auto* menu = Boot();
+        if (!menu || !StepUntil([&] { return Shown(menu->View()->UISelectController.get()); }, seconds)) return nullptr;
+        return menu;
     }
     Project::App::MainMenuController* WaitForMenu() {
         for (int i = 0; i < 600; ++i) {
