@@ -161,25 +161,22 @@ const GameObject::Builder* FindPrefab(const std::string& path) {
 
 }  // namespace
 
-void Resources::RegisterLoader(std::type_index type, std::vector<std::string> extensions, Loader loader) {
+namespace {
+// Registers (or replaces) the loader of a kind; a new generation each time.
+void StoreLoader(std::type_index type, LoaderEntry entry) {
     RegisterDefaults();
     auto& s = S();
-    LoaderEntry entry;
-    entry.extensions = std::move(extensions);
-    entry.loader = std::move(loader);
     entry.generation = ++s.loaderGenerations;
     s.loaders[type] = std::move(entry);
 }
+}  // namespace
+
+void Resources::RegisterLoader(std::type_index type, std::vector<std::string> extensions, Loader loader) {
+    StoreLoader(type, LoaderEntry{std::move(extensions), std::move(loader), nullptr, nullptr});
+}
 
 void Resources::RegisterLoader(std::type_index type, std::vector<std::string> extensions, Reader read, Maker make) {
-    RegisterDefaults();
-    auto& s = S();
-    LoaderEntry entry;
-    entry.extensions = std::move(extensions);
-    entry.reader = std::move(read);
-    entry.maker = std::move(make);
-    entry.generation = ++s.loaderGenerations;
-    s.loaders[type] = std::move(entry);
+    StoreLoader(type, LoaderEntry{std::move(extensions), nullptr, std::move(read), std::move(make)});
 }
 
 namespace {

@@ -186,10 +186,9 @@ OpenOutcome OpenFile(StoreState& s, const std::string& file, std::string& why) {
     // would wait for the disk several times): if that is cut short, the next
     // start finds no table, or a damaged empty file, and sets it up again;
     // nothing of the player's is in it yet. The first commit syncs it all.
-    if (fresh && (rc = sqlite3_exec(s.db, "PRAGMA synchronous=OFF;", nullptr, nullptr, nullptr)) != SQLITE_OK)
-        return fail(rc);
-    if ((rc = sqlite3_exec(s.db, "PRAGMA journal_mode=WAL;", nullptr, nullptr, nullptr)) != SQLITE_OK ||
-        (!fresh && (rc = sqlite3_exec(s.db, "PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr)) != SQLITE_OK))
+    const char* setUpSync = fresh ? "PRAGMA synchronous=OFF;" : "PRAGMA synchronous=FULL;";
+    if ((rc = sqlite3_exec(s.db, setUpSync, nullptr, nullptr, nullptr)) != SQLITE_OK ||
+        (rc = sqlite3_exec(s.db, "PRAGMA journal_mode=WAL;", nullptr, nullptr, nullptr)) != SQLITE_OK)
         return fail(rc);
     bool exists = false;
     if (!SchemaIsOurs(s.db, exists)) {

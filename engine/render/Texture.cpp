@@ -128,19 +128,22 @@ bool Texture2D::Decode(const std::vector<uint8_t>& bytes, Decoded& out) {
     return true;
 }
 
+void Texture2D::Take(Decoded& decoded) {
+    Adopt(decoded.width, decoded.height, std::move(decoded.pixels));
+    format_ = decoded.format;
+    decoded = Decoded{};
+}
+
 bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes) {
     Decoded decoded;
     if (!Decode(bytes, decoded)) return false;
-    Adopt(decoded.width, decoded.height, std::move(decoded.pixels));
-    format_ = decoded.format;
+    Take(decoded);
     return true;
 }
 
 std::shared_ptr<Texture2D> Texture2D::FromDecoded(Decoded& decoded) {
     auto tex = std::make_shared<Texture2D>();
-    tex->Adopt(decoded.width, decoded.height, std::move(decoded.pixels));
-    tex->format_ = decoded.format;
-    decoded = Decoded{};
+    tex->Take(decoded);
     return tex;
 }
 

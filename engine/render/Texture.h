@@ -134,6 +134,9 @@ public:
     static const std::shared_ptr<Texture2D>& blackTexture();
 
 private:
+    // Takes the decoded pixels (and leaves `decoded` empty).
+    void Take(Decoded& decoded);
+
     TextureFormat format_ = TextureFormat::RGBA32;
 };
 
