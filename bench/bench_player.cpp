@@ -12,8 +12,9 @@
 // BM_ProcessStartToFirstFrame: from process start to the first frame shown,
 // in a window (argument 0 = 1) or headless (0), with 0, 10 or 100 saved
 // looks per fairy: libraries, the GL context, the start-up services, the
-// audio device and the first draw with its shader programs. The programs are
-// kept in a cache folder of the benchmark's own, so this is a second start.
+// audio device and the first draw with its shader programs. Argument
+// "cached" 1: the programs come from a cache folder of the benchmark's own
+// (a second start); 0: they are compiled, as every start did before.
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
@@ -183,30 +184,34 @@ static int RunChild(const char* spec) {
 static void BM_ProcessStartToFirstFrame(benchmark::State& state) {
     const bool window = state.range(0) == 1;
     const int looks = static_cast<int>(state.range(1));
+    const bool cached = state.range(2) == 1;
     const auto dir = std::filesystem::temp_directory_path() / "lumora-bench-first-frame";
     const auto cache = std::filesystem::temp_directory_path() / "lumora-bench-first-frame-programs";
     QuietGame();
     PrepareDataFolder(dir, looks);
-    for (auto _ : state) {
-        state.PauseTiming();
+    const std::string programs = "LUMORA_SHADER_CACHE=" + (cached ? cache.string() : std::string());
+    // One start of the child; only the time from its spawn to its frame counts.
+    auto start = [&](bool timed) {
         int fds[2];
-        if (::pipe(fds) != 0) {
-            state.SkipWithError("no pipe");
-            break;
-        }
+        if (::pipe(fds) != 0) return false;
         const std::string spec = std::string(kChildVariable) + "=" + std::to_string(fds[1]) + " " +
                                  (window ? "1 " : "0 ") + dir.string();
-        const std::string programs = "LUMORA_SHADER_CACHE=" + cache.string();
-        state.ResumeTiming();
+        if (timed) state.ResumeTiming();
         pid_t pid = 0;
         const bool spawned = Bench::SpawnSelf({spec, programs}, pid);
         ::close(fds[1]);
         char shown = 0;
         const bool reached = spawned && ::read(fds[0], &shown, 1) == 1 && shown == 'f';
-        state.PauseTiming();
+        if (timed) state.PauseTiming();
         ::close(fds[0]);
         int status = 0;
         if (spawned) ::waitpid(pid, &status, 0);
+        return reached;
+    };
+    if (cached && !start(false)) state.SkipWithError("the first start drew no frame");  // fills the cache
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool reached = start(true);
         state.ResumeTiming();
         if (!reached) {
             state.SkipWithError(window ? "the child showed no frame (no display?)" : "the child drew no frame");
@@ -216,8 +221,8 @@ static void BM_ProcessStartToFirstFrame(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_ProcessStartToFirstFrame)
-    ->ArgsProduct({{0, 1}, {0, 10, 100}})
-    ->ArgNames({"window", "looks"})
+    ->ArgsProduct({{0, 1}, {0, 10, 100}, {0, 1}})
+    ->ArgNames({"window", "looks", "cached"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(8);

@@ -316,7 +316,9 @@ TEST_F(AudioDeviceTest, TheGameGoesOnWhileTheDeviceOpensAndStopsCleanlyAtAnyMome
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         // Silent or not yet, playback moves on.
-        if (frames >= 3) EXPECT_GT(src->time(), 0.0f);
+        if (frames >= 3) {
+            EXPECT_GT(src->time(), 0.0f);
+        }
         Runtime::Shutdown();
         SceneManager::ClearRegistry();
     }
