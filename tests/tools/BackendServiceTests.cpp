@@ -84,7 +84,7 @@ protected:
     }
 
     void Start(std::vector<std::string> args = {}, std::string secret = kSecret) {
-        backend_ = std::make_unique<BackendProcess>(BackendProcess::Options{secret, std::move(args)});
+        backend_ = std::make_unique<BackendProcess>(BackendProcess::Options{secret, std::move(args), {}});
         ASSERT_TRUE(backend_->running()) << backend_->Log();
         client_ = std::make_unique<httplib::Client>("127.0.0.1", backend_->port());
         client_->set_connection_timeout(5);
@@ -524,13 +524,14 @@ TEST_F(BackendServiceTest, ContestEntryNumbersAreCheckedAndStartingHeartsHeld) {
     }
 }
 
-// Uploads are pictures that decode, within a quota and a rate per account.
+// Uploads are pictures that decode, within a quota and a rate per account;
+// the limits are checked first, so a refused upload is never unpacked.
 TEST_F(BackendServiceTest, UploadsAreRealPicturesWithinAQuotaAndARate) {
     std::ifstream in(std::string(LUMORA_BACKEND_SEED_DIR) + "/images/15.png", std::ios::binary);
     const std::string png((std::istreambuf_iterator<char>(in)), {});
     ASSERT_GT(png.size(), 100u);
-    // Room for three of these pictures per account, and four uploads a minute.
-    Start({"--upload-quota", std::to_string(png.size() * 3), "--uploads-per-minute", "4"});
+    // Room for three of these pictures per account, and seven uploads a minute.
+    Start({"--upload-quota", std::to_string(png.size() * 3), "--uploads-per-minute", "7"});
     auto upload = [&](const std::string& udid, const std::string& bytes) {
         httplib::MultipartFormDataItems items = {{"imageData", bytes, "screenShot.png", "image/png"}};
         auto r = client_->Post("/postimage", signer_.Device("postimage", udid), items);
@@ -545,7 +546,9 @@ TEST_F(BackendServiceTest, UploadsAreRealPicturesWithinAQuotaAndARate) {
     EXPECT_EQ(upload("device-u1", png), 200);
     EXPECT_EQ(upload("device-u1", png), 200);
     EXPECT_EQ(upload("device-u1", png), 507) << "the quota is used up";
-    EXPECT_EQ(upload("device-u1", png), 429) << "the fifth upload within a minute";
+    EXPECT_EQ(upload("device-u1", png), 429) << "the eighth upload within a minute";
+    // Refused by the rate before anything is unpacked: not even looked at.
+    EXPECT_EQ(upload("device-u1", html), 429);
     EXPECT_EQ(upload("device-u2", png), 200) << "another account has its own";
 }
 
