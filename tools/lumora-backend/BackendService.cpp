@@ -16,6 +16,9 @@
 #include <stdexcept>
 
 #include <stb_image.h>
+#include <unistd.h>
+
+#include <thread>
 
 #include "GuardedServer.h"
 
@@ -201,12 +204,55 @@ std::string EscapeForLog(const std::string& text) {
     return out;
 }
 
+namespace {
+// Lines are gathered and written by one thread every few milliseconds (and
+// at exit), so that answering a request costs no write of its own.
+class LogWriter {
+public:
+    LogWriter() : thread_([this] { Run(); }) {}
+    ~LogWriter() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    void Add(const std::string& line) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        pending_ += line;
+        if (pending_.size() >= 64 * 1024) wake_.notify_one();
+    }
+
+private:
+    void Run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait_for(lock, std::chrono::milliseconds(20));
+            std::string out;
+            out.swap(pending_);
+            const bool last = stop_;
+            lock.unlock();
+            for (size_t done = 0; done < out.size();) {
+                ssize_t n = ::write(STDERR_FILENO, out.data() + done, out.size() - done);
+                if (n <= 0) break;
+                done += static_cast<size_t>(n);
+            }
+            lock.lock();
+            if (last && pending_.empty()) return;
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::string pending_;
+    bool stop_ = false;
+    std::thread thread_;
+};
+}  // namespace
+
 void LogLine(const std::string& text) {
-    static std::mutex mutex;
-    const std::string line = EscapeForLog(text) + "\n";
-    std::lock_guard<std::mutex> lock(mutex);
-    std::cerr.write(line.data(), static_cast<std::streamsize>(line.size()));
-    std::cerr.flush();
+    static LogWriter writer;
+    writer.Add(EscapeForLog(text) + "\n");
 }
 
 BackendService::BackendService(ServiceOptions options, BackendStore& store)

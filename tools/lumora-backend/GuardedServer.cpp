@@ -176,6 +176,7 @@ struct GuardedServer::Connection {
     std::string out;
     size_t outSent = 0;
     bool closeAfterWrite = false;
+    bool unreadBody = false;  // refused before its body was read
     Clock::time_point deadline;
     size_t served = 0;
     uint32_t interest = EPOLLIN;
@@ -302,7 +303,9 @@ struct GuardedServer::Loop {
         c.out.clear();
         c.outSent = 0;
         if (c.closeAfterWrite || c.peerClosed) {
-            Linger(c);
+            // Only a refused request may have left a body on its way.
+            if (c.unreadBody) Linger(c);
+            else Close(c);
             return;
         }
         c.state = Connection::State::Head;
@@ -337,9 +340,14 @@ struct GuardedServer::Loop {
         Flush(c);
     }
 
-    void Refuse(Connection& c, const char* status) {
-        std::string reply = std::string("HTTP/1.1 ") + status + "\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
+    // A reply to a request whose body (if any) will not be read; the connection ends.
+    void Reject(Connection& c, std::string reply) {
+        c.unreadBody = true;
         Send(c, std::move(reply), false);
+    }
+
+    void Refuse(Connection& c, const char* status) {
+        Reject(c, std::string("HTTP/1.1 ") + status + "\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
     }
 
     // Reads the request line and the headers that frame the body; false for
@@ -462,11 +470,9 @@ struct GuardedServer::Loop {
                     std::string head = c.in.substr(0, c.headEnd);
                     bool expect = c.continueSent;
                     Outcome look = server.Handle(c.peer, head, false, true, false);
-                    if (!look.bodyWanted) return Send(c, std::move(look.reply), false);
-                    if (!c.chunked && c.contentLength > limits().maxBodyBytes) {
-                        return Send(c, "HTTP/1.1 413 Payload Too Large\r\nConnection: close\r\nContent-Length: 0\r\n\r\n",
-                                    false);
-                    }
+                    if (!look.bodyWanted) return Reject(c, std::move(look.reply));
+                    if (!c.chunked && c.contentLength > limits().maxBodyBytes)
+                        return Refuse(c, "413 Payload Too Large");
                     if (expect) c.out = std::string(kContinue);
                     c.chunkPos = c.headEnd;
                     c.chunkBytes = 0;
@@ -491,9 +497,7 @@ struct GuardedServer::Loop {
                     case Framed::Waiting:
                         if (c.peerClosed) Close(c);
                         return;
-                    case Framed::TooLarge:
-                        return Send(c, "HTTP/1.1 413 Payload Too Large\r\nConnection: close\r\nContent-Length: 0\r\n\r\n",
-                                    false);
+                    case Framed::TooLarge: return Refuse(c, "413 Payload Too Large");
                     case Framed::Bad: return Refuse(c, "400 Bad Request");
                     case Framed::Whole: break;
                 }
@@ -536,6 +540,8 @@ struct GuardedServer::Loop {
             ssize_t n = ::recv(c.fd, chunk, sizeof chunk, MSG_DONTWAIT);
             if (n > 0) {
                 if (c.state != Connection::State::Linger) c.in.append(chunk, static_cast<size_t>(n));
+                // Less than asked for: the socket is drained (the loop hears of more).
+                if (static_cast<size_t>(n) < sizeof chunk) break;
                 continue;
             }
             if (n < 0 && errno == EINTR) continue;
