@@ -177,6 +177,7 @@ struct GuardedServer::Connection {
     size_t outSent = 0;
     bool closeAfterWrite = false;
     bool unreadBody = false;  // refused before its body was read
+    size_t reserved = 0;      // of the servers' room for bodies
     Clock::time_point deadline;
     size_t served = 0;
     uint32_t interest = EPOLLIN;
@@ -264,8 +265,14 @@ struct GuardedServer::Loop {
         ::epoll_ctl(epoll, op, c.fd, &ev);
     }
 
+    void Unreserve(Connection& c) {
+        server.ReleaseBody(c.reserved);
+        c.reserved = 0;
+    }
+
     void Close(Connection& c) {
         if (c.state == Connection::State::Closed) return;
+        Unreserve(c);
         c.state = Connection::State::Closed;
         ::close(c.fd);
         server.Release(*c.slot);
@@ -473,6 +480,10 @@ struct GuardedServer::Loop {
                     if (!look.bodyWanted) return Reject(c, std::move(look.reply));
                     if (!c.chunked && c.contentLength > limits().maxBodyBytes)
                         return Refuse(c, "413 Payload Too Large");
+                    // A chunked body may grow to the limit: it takes that much room.
+                    const size_t room = c.chunked ? limits().maxBodyBytes : c.contentLength;
+                    if (!server.ReserveBody(room)) return Refuse(c, "503 Service Unavailable");
+                    c.reserved = room;
                     if (expect) c.out = std::string(kContinue);
                     c.chunkPos = c.headEnd;
                     c.chunkBytes = 0;
@@ -513,6 +524,7 @@ struct GuardedServer::Loop {
     bool Dispatch(Connection& c) {
         std::string request = c.in.substr(0, c.requestEnd);
         c.in.erase(0, c.requestEnd);
+        Unreserve(c);
         c.scanned = 0;
         const bool last = c.served + 1 >= limits().maxRequestsPerConnection;
         const size_t body = c.requestEnd - c.headEnd;
@@ -700,6 +712,18 @@ void GuardedServer::SetRequestLog(httplib::Logger log) { log_ = std::move(log); 
 
 bool GuardedServer::RunsOnPool(const std::string& method, const std::string& path) const {
     return runsOnPool_ && runsOnPool_(method, path);
+}
+
+bool GuardedServer::ReserveBody(size_t bytes) {
+    size_t now = bodyBytes_.load();
+    do {
+        if (now + bytes > limits_.maxBufferedBodyBytes) return false;
+    } while (!bodyBytes_.compare_exchange_weak(now, now + bytes));
+    return true;
+}
+
+void GuardedServer::ReleaseBody(size_t bytes) {
+    if (bytes) bodyBytes_.fetch_sub(bytes);
 }
 
 void GuardedServer::CloseAfterReply() { t_request.closeAfter = true; }

@@ -44,7 +44,10 @@ struct ServerLimits {
     size_t maxConnections = 900;
     size_t maxConnectionsPerAddress = 64;
     size_t inlineBodyBytes = 16 * 1024;  // larger bodies are handled on the worker pool
-    int loops = 4;
+    // Bodies held in memory while they arrive, all connections together;
+    // beyond this a new body is refused (503) until others are in.
+    size_t maxBufferedBodyBytes = 256 * 1024 * 1024;
+    int loops = 8;
     int workers = 8;
 };
 
@@ -106,6 +109,9 @@ private:
     void Release(Slot& slot);
     void ToPool(Loop& loop, Connection& c, std::string request, bool last);
     bool RunsOnPool(const std::string& method, const std::string& path) const;
+    bool ReserveBody(size_t bytes);
+    void ReleaseBody(size_t bytes);
+    std::atomic<size_t> bodyBytes_{0};
 
     ServerLimits limits_;
     std::function<bool(const std::string&, const std::string&)> runsOnPool_;
