@@ -60,7 +60,10 @@ struct DecoderCallbacks {
     }
 };
 
-VideoDecoder::VideoDecoder() = default;
+VideoDecoder::VideoDecoder() {
+    // Damaged input makes the libraries chatty; our own warning says what failed.
+    av_log_set_level(AV_LOG_FATAL);
+}
 VideoDecoder::~VideoDecoder() { Close(); }
 
 void VideoDecoder::Close() {
@@ -78,7 +81,8 @@ void VideoDecoder::Close() {
     }
     videoStream_ = audioStream_ = -1;
     inputEnded_ = false;
-    skipUntil_ = -1;
+    skipUntil_ = audioSkipUntil_ = -1;
+    lastPicture_ = 0;
     info_ = {};
 }
 
@@ -253,6 +257,7 @@ VideoDecoder::Step VideoDecoder::Next(VideoFrame& out, const SoundSink& sound) {
             }
             skipUntil_ = -1;
             out.time = std::max(0.0, t);
+            lastPicture_ = out.time;
             out.index = static_cast<int64_t>(std::llround(out.time * info_.frameRate));
             const bool ok = Convert(frame_, out);
             av_frame_unref(frame_);
@@ -262,12 +267,12 @@ VideoDecoder::Step VideoDecoder::Next(VideoFrame& out, const SoundSink& sound) {
             }
             return Step::Picture;
         }
-        if (rc == AVERROR_EOF) return Step::End;
+        if (rc == AVERROR_EOF) return Ended();
         if (rc != AVERROR(EAGAIN)) {
             error_ = "picture decoding failed: " + AvError(rc);
             return Step::Error;
         }
-        if (inputEnded_) return Step::End;  // flushed and nothing more came
+        if (inputEnded_) return Ended();  // flushed and nothing more came
         rc = av_read_frame(fmt_, packet_);
         if (rc == AVERROR_EOF || (rc < 0 && avio_feof(fmt_->pb))) {
             // Everything is read: flush both decoders.
@@ -294,6 +299,17 @@ VideoDecoder::Step VideoDecoder::Next(VideoFrame& out, const SoundSink& sound) {
     }
 }
 
+VideoDecoder::Step VideoDecoder::Ended() {
+    // A file or stream that stops well before its own length was cut short
+    // (a broken download, a dropped connection): that is an error, not the end.
+    const double step = 1.0 / info_.frameRate;
+    if (info_.duration > 0 && lastPicture_ + 3 * step < info_.duration - 0.25) {
+        error_ = "the video ends before its length";
+        return Step::Error;
+    }
+    return Step::End;
+}
+
 bool VideoDecoder::Seek(double seconds) {
     if (!fmt_ || !video_) return false;
     seconds = std::clamp(seconds, 0.0, std::max(0.0, info_.duration));
@@ -310,6 +326,7 @@ bool VideoDecoder::Seek(double seconds) {
     inputEnded_ = false;
     skipUntil_ = seconds;
     audioSkipUntil_ = seconds;
+    lastPicture_ = seconds;
     return true;
 }
 

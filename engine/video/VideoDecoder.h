@@ -68,6 +68,7 @@ private:
     bool Convert(AVFrame* src, VideoFrame& out);
     void DecodeSound(AVFrame* frame, const SoundSink& sound);
     void DrainSound(const SoundSink& sound);
+    Step Ended();
     void Close();
     double FrameTime(AVFrame* frame, int streamIndex) const;
 
@@ -85,6 +86,7 @@ private:
     double skipUntil_ = -1;       // after a seek: pictures before this are dropped
     double audioSkipUntil_ = -1;  // and sound
     bool inputEnded_ = false;
+    double lastPicture_ = 0;
     std::vector<float> soundBuffer_;
     VideoInfo info_;
     std::string error_;
