@@ -16,6 +16,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/video/VideoPlayer.h"
+#include "media/computer/BallController.h"
 #include "media/computer/CinemaController.h"
 #include "media/computer/ComputerController.h"
 #include "media/computer/MusicVideosController.h"
@@ -305,6 +306,9 @@ void BuildComputerScene(Engine::Scene&) {
     cinemaView->PlayerRoot = Ref<GameObject>(playerRoot);
     playerRoot->SetActive(false);
     BuildPopups();
+    // Until the rooms carry the new-episode ball, the computer keeps the
+    // lists fresh itself (the same first-start and language rules).
+    FullNode("ListsRefresher", canvas)->AddComponent<BallController>();
 }
 
 void BuildMusicScene(Engine::Scene&) {

@@ -198,7 +198,7 @@ void SimplePlayer::HideControllers() {
 bool SimplePlayer::UserInteract() const {
     if (Engine::Input::touchCount() > 0) return true;
     if (Engine::Input::GetMouseButtonDown(0)) return true;
-    return Engine::Input::mousePresent() && lastMouse_ != Engine::Input::mousePosition();
+    return lastMouse_ != Engine::Input::mousePosition();
 }
 
 void SimplePlayer::EndReached(Engine::VideoPlayer* player) {
