@@ -165,6 +165,12 @@ bool VideoDecoder::Setup(int audioRate) {
     if (!(info_.duration >= 0 && info_.duration < 24 * 3600.0)) info_.duration = 0;
     if (vs->nb_frames > 0 && vs->nb_frames < 24LL * 3600 * 240) info_.frameCount = vs->nb_frames;
     else info_.frameCount = static_cast<int64_t>(std::llround(info_.duration * info_.frameRate));
+    if (info_.duration <= 0 || info_.frameCount <= 0) {
+        // Every video we play has a length; a file without one is damaged
+        // (read as some raw stream by the probe) and would play noise.
+        error_ = "the video has no length";
+        return false;
+    }
 
     if (audioRate > 0) {
         audioStream_ = av_find_best_stream(fmt_, AVMEDIA_TYPE_AUDIO, -1, videoStream_, nullptr, 0);

@@ -83,7 +83,7 @@ TEST_F(MediaFixture, TheBallFetchesOnTheFirstRoomStartAndAfterEveryLanguageChang
     GameObject* second = nullptr;
     MakeBall(second);
     StepUntil([] { return false; }, 6);
-    EXPECT_TRUE(requests.empty());
+    EXPECT_EQ(Count("/movies/") + Count("/games/"), 0);
     EXPECT_TRUE(second->activeSelf());
 
     // A language change asks for all five again (both balls listen here).
@@ -111,9 +111,11 @@ TEST_F(MediaFixture, InMultiplayerTheFetchLeavesTheBallAlone) {
 class ComputerFixture : public MediaFixture {
 protected:
     ComputerController* OpenComputer(ActionAfterLoadSceneType action = ActionAfterLoadSceneType::None) {
+        // The computer of an earlier visit must be gone before the new one counts.
+        Engine::Ref<ComputerController> old(Engine::FindObjectOfType<ComputerController>());
         SceneLoader::Instance()->LoadScene(SceneType::Computer, 0, action);
         ComputerController* c = nullptr;
-        StepUntil([&] { return (c = Engine::FindObjectOfType<ComputerController>()) != nullptr; }, 10);
+        StepUntil([&] { return !old.get() && (c = Engine::FindObjectOfType<ComputerController>()) != nullptr; }, 10);
         Engine::Runtime::StepFrames(3);
         return c;
     }

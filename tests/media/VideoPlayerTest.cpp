@@ -6,7 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -54,10 +56,12 @@ protected:
     }
 
     // Steps until the condition holds or `seconds` of game time have passed.
+    // Each step also lets a little real time pass, for the player's worker.
     bool StepUntil(const std::function<bool()>& condition, float seconds = 30) {
         for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
             if (condition()) return true;
             Engine::Runtime::Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return condition();
     }
