@@ -227,7 +227,7 @@ void BuildComputerScene(Engine::Scene&) {
 
     GameObject* start = FullNode("Start", controllerGo);
     view->Start = Ref<GameObject>(start);
-    LocalizedLabel("Title", start, {0, 250}, {900, 80}, "computer_title", 52, kWhite);
+    LocalizedLabel("Title", start, {0, 250}, {900, 80}, "computer_title", 52, kSkinInk);
     struct App {
         const char* name;
         const char* key;
@@ -263,7 +263,7 @@ void BuildComputerScene(Engine::Scene&) {
     cinema->_view = Ref<CinemaView>(cinemaView);
     view->CinemaController = Ref<CinemaController>(cinema);
     Ref<CinemaController> cinemaRef(cinema);
-    LocalizedLabel("Title", cinemaGo, {0, 290}, {600, 70}, "computer_cinema", 48, kWhite);
+    LocalizedLabel("Title", cinemaGo, {0, 290}, {600, 70}, "computer_cinema", 48, kSkinInk);
     Engine::ScrollRect* scroll = MakeScroll(cinemaGo, {0, -50}, {1240, 420});
     GameObject* rows[3] = {MakeRow("ContentSeries", scroll->gameObject()), MakeRow("ContentBest", scroll->gameObject()),
                            MakeRow("ContentTrailers", scroll->gameObject())};
@@ -321,7 +321,7 @@ void BuildMusicScene(Engine::Scene&) {
     auto* music = root->AddComponent<MusicVideosController>();
     music->_view = Ref<MusicVideosView>(view);
     Ref<MusicVideosController> self(music);
-    LocalizedLabel("Title", root, {0, 250}, {800, 80}, "music_title", 52, kWhite);
+    LocalizedLabel("Title", root, {0, 250}, {800, 80}, "music_title", 52, kSkinInk);
     Engine::ScrollRect* scroll = MakeScroll(root, {0, -40}, {1240, 420});
     GameObject* row = MakeRow("ContentRoot", scroll->gameObject());
     scroll->content = Ref<Engine::RectTransform>(RT(row));

@@ -32,15 +32,22 @@ std::vector<Utils::MoviesContentItem>& Cached(CinemaSectionType s) {
 
 }  // namespace
 
-void CinemaController::OnCreate() {
+void CinemaController::BindRows() {
     CinemaView* v = View();
-    if (!v) return;
+    if (!v || rowsBound_) return;
+    rowsBound_ = true;
     rows_[0].content = v->ContentSeries;
     rows_[0].section = CinemaSectionType::Episodes;
     rows_[1].content = v->ContentBest;
     rows_[1].section = CinemaSectionType::Best;
     rows_[2].content = v->ContentTrailers;
     rows_[2].section = CinemaSectionType::Trailers;
+}
+
+void CinemaController::OnCreate() {
+    BindRows();
+    CinemaView* v = View();
+    if (!v) return;
     if (auto* player = v->SimplePlayer.get()) {
         Engine::Ref<CinemaController> self(this);
         player->OnVideoFinished += [self] {
@@ -56,6 +63,8 @@ void CinemaController::OnCreate() {
 void CinemaController::Preload() {
     if (built_) return;
     built_ = true;
+    // The computer builds the rows before the cinema is first shown.
+    BindRows();
     CinemaView* v = View();
     for (auto& row : rows_) {
         const auto& list = Cached(row.section);

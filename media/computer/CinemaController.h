@@ -66,8 +66,10 @@ private:
     void ScrollToEnd(CinemaSectionType s);
     void RefreshLists();
     CinemaRow* RowOf(const CinemaUIItem* tile);
+    void BindRows();
     std::array<CinemaRow, 3> rows_;
     bool built_ = false;
+    bool rowsBound_ = false;
 };
 
 }  // namespace Project::App
