@@ -1,9 +1,11 @@
 // Makes the local backend's short videos (episodes, best-of, trailer, song)
 // from the fairies' own pictures: each is a few seconds of fairies bouncing
-// and sliding over a soft backdrop with sparkles, and a little tune.
+// and sliding over a soft backdrop with sparkles, and a little tune; and a
+// thumbnail of each, its middle picture at half size.
 //
-//   lumora-video-gen <resources folder> <output folder>
+//   lumora-video-gen <resources folder> <seed folder>
 //
+// writes <seed>/videos/<video id>.mp4 and <seed>/images/<20 + video id>.png.
 // The same inputs write the same bytes (single-threaded, bit-exact encoders).
 #include <cmath>
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
 
 extern "C" {
 #include <libavutil/log.h>
@@ -154,6 +157,25 @@ std::vector<float> Tune(const Clip& clip) {
     return out;
 }
 
+// Half size, each pixel the mean of four.
+bool WriteThumbnail(const Canvas& canvas, const std::string& file) {
+    constexpr int w = kWidth / 2, h = kHeight / 2;
+    std::vector<unsigned char> px(static_cast<size_t>(w) * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int sum[3] = {0, 0, 0};
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx) {
+                    const Rgba& c = canvas.px[static_cast<size_t>(y * 2 + dy) * kWidth + x * 2 + dx];
+                    sum[0] += c.r;
+                    sum[1] += c.g;
+                    sum[2] += c.b;
+                }
+            for (int k = 0; k < 3; ++k) px[(static_cast<size_t>(y) * w + x) * 3 + k] = static_cast<unsigned char>(sum[k] / 4);
+        }
+    return stbi_write_png(file.c_str(), w, h, 3, px.data(), w * 3) != 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -181,7 +203,7 @@ int main(int argc, char** argv) {
                 return 1;
             }
         }
-        const std::string file = out + "/" + std::to_string(clip.id) + ".mp4";
+        const std::string file = out + "/videos/" + std::to_string(clip.id) + ".mp4";
         VideoTools::VideoWriter writer;
         if (!writer.Open(file, kWidth, kHeight, kFps, kRate, 7)) {
             std::fprintf(stderr, "%s: %s\n", file.c_str(), writer.error().c_str());
@@ -193,6 +215,10 @@ int main(int argc, char** argv) {
         Canvas canvas;
         for (int f = 0; f < frames; ++f) {
             DrawClip(clip, fairies, canvas, f);
+            if (f == frames / 2 && !WriteThumbnail(canvas, out + "/images/" + std::to_string(20 + clip.id) + ".png")) {
+                std::fprintf(stderr, "cannot write the thumbnail of %d\n", clip.id);
+                return 1;
+            }
             writer.AddPicture(canvas.px);
             writer.AddSound(std::vector<float>(sound.begin() + static_cast<long>(perFrame * f),
                                                sound.begin() + static_cast<long>(perFrame * (f + 1))));
