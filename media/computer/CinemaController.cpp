@@ -155,18 +155,7 @@ void CinemaController::OnBtnOpenURL(CinemaUIItem* tile) {
         if (!seriesUpdate && !bestUpdate) RefreshLists();
         return;
     }
-    SoundController::Instance()->Mute(true);
-    if (auto* root = v->PlayerRoot.get()) root->SetActive(true);
-    if (auto* player = v->SimplePlayer.get()) {
-        player->gameObject()->SetActive(false);
-        player->gameObject()->SetActive(true);
-    }
-    if (auto* group = v->MainCanvas.get()) group->alpha = 0;
-    v->CameraListener = false;
-    if (auto* player = v->SimplePlayer.get()) {
-        player->videoUrl = source;
-        player->PlayDirectVideo();
-    }
+    OpenVideo({v->PlayerRoot.get(), v->SimplePlayer.get(), v->MainCanvas.get(), &v->CameraListener}, source);
 }
 
 bool CinemaController::PlayNextVideoIfCan() {
@@ -192,12 +181,8 @@ void CinemaController::OnBtnPlayPreviosVideo() {
 void CinemaController::HidePlayer() {
     CinemaView* v = View();
     if (!v) return;
-    if (auto* group = v->MainCanvas.get()) group->alpha = 1;
-    if (auto* player = v->SimplePlayer.get()) player->gameObject()->SetActive(false);
-    if (auto* root = v->PlayerRoot.get()) root->SetActive(false);
-    v->CameraListener = true;
     OVVideoPlayer::Stop();
-    SoundController::Instance()->Mute(false);
+    CloseVideo({v->PlayerRoot.get(), v->SimplePlayer.get(), v->MainCanvas.get(), &v->CameraListener});
 }
 
 void CinemaController::ShowSection(CinemaSectionType s, ToggleButton* toggle) {

@@ -5,14 +5,17 @@
 #include "backend/LumoraWebRequest.h"
 #include "backend/WWWUtils.h"
 #include "core/CacheController.h"
+#include "core/SoundController.h"
 #include "core/popups/PopupManager.h"
 #include "core/popups/PopupYesNoView.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "media/video/SimplePlayer.h"
 
 namespace Project::App {
 
@@ -283,6 +286,30 @@ void DeleteTile(CinemaUIItem* tile) {
         return;
     }
     popup->Show(yes, [] {}, "title_you_sure", "description_you_sure");
+}
+
+void OpenVideo(const VideoScreen& screen, const std::string& source) {
+    SoundController::Instance()->Mute(true);
+    if (screen.root) screen.root->SetActive(true);
+    if (screen.player) {
+        // Hidden and shown again: the player starts from a clean state.
+        screen.player->gameObject()->SetActive(false);
+        screen.player->gameObject()->SetActive(true);
+    }
+    if (screen.canvas) screen.canvas->alpha = 0;
+    if (screen.cameraListener) *screen.cameraListener = false;
+    if (screen.player) {
+        screen.player->videoUrl = source;
+        screen.player->PlayDirectVideo();
+    }
+}
+
+void CloseVideo(const VideoScreen& screen) {
+    if (screen.canvas) screen.canvas->alpha = 1;
+    if (screen.player) screen.player->gameObject()->SetActive(false);
+    if (screen.root) screen.root->SetActive(false);
+    if (screen.cameraListener) *screen.cameraListener = true;
+    SoundController::Instance()->Mute(false);
 }
 
 }  // namespace Project::App

@@ -13,6 +13,7 @@
 #include "media/CinemaSectionType.h"
 
 namespace Engine {
+class CanvasGroup;
 class GameObject;
 class Image;
 class Text;
@@ -99,5 +100,16 @@ std::string TileSource(CinemaUIItem* tile, bool* missingFile = nullptr);
 void DownloadTile(CinemaRow* row, CinemaUIItem* tile, Engine::Ref<Engine::Component> owner);
 void StopTileDownload(CinemaUIItem* tile);
 void DeleteTile(CinemaUIItem* tile);
+
+// The screens' player, over their own canvas: shown with the game's sound
+// muted and the screen faded out, or closed with both restored.
+struct VideoScreen {
+    Engine::GameObject* root = nullptr;
+    SimplePlayerType* player = nullptr;
+    Engine::CanvasGroup* canvas = nullptr;
+    bool* cameraListener = nullptr;
+};
+void OpenVideo(const VideoScreen& screen, const std::string& source);
+void CloseVideo(const VideoScreen& screen);
 
 }  // namespace Project::App

@@ -85,28 +85,13 @@ void MusicVideosController::OnBtnOpenURL(CinemaUIItem* tile) {
         if (!songsUpdate) RequestSongs();
         return;
     }
-    SoundController::Instance()->Mute(true);
-    if (auto* root = v->PlayerRoot.get()) root->SetActive(true);
-    if (auto* player = v->SimplePlayer.get()) {
-        player->gameObject()->SetActive(false);
-        player->gameObject()->SetActive(true);
-    }
-    if (auto* group = v->MainCanvas.get()) group->alpha = 0;
-    v->CameraListener = false;
-    if (auto* player = v->SimplePlayer.get()) {
-        player->videoUrl = source;
-        player->PlayDirectVideo();
-    }
+    OpenVideo({v->PlayerRoot.get(), v->SimplePlayer.get(), v->MainCanvas.get(), &v->CameraListener}, source);
 }
 
 void MusicVideosController::ClosePlayer() {
     MusicVideosView* v = View();
     if (!v) return;
-    if (auto* group = v->MainCanvas.get()) group->alpha = 1;
-    if (auto* player = v->SimplePlayer.get()) player->gameObject()->SetActive(false);
-    if (auto* root = v->PlayerRoot.get()) root->SetActive(false);
-    v->CameraListener = true;
-    SoundController::Instance()->Mute(false);
+    CloseVideo({v->PlayerRoot.get(), v->SimplePlayer.get(), v->MainCanvas.get(), &v->CameraListener});
 }
 
 void MusicVideosController::OnBtnPlayNextVideo() {
