@@ -1,9 +1,350 @@
 #include "media/MediaScenes.h"
 
+#include <string>
+
+#include "core/menus/MenuUi.h"
+#include "core/popups/PopupDisconnectView.h"
+#include "core/popups/PopupManager.h"
+#include "core/popups/PopupYesNoView.h"
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/video/VideoPlayer.h"
+#include "media/computer/BallController.h"
+#include "media/computer/CinemaController.h"
+#include "media/computer/ComputerController.h"
+#include "media/computer/MusicVideosController.h"
+#include "media/video/PauseIcon.h"
+#include "media/video/SimplePlayer.h"
+#include "media/video/VideoProgressBar.h"
+
 namespace Project::App {
 
-// Until a scene of this folder has a builder of its own, the build list's
-// placeholder stands for it.
-void RegisterMediaScenes() {}
+using namespace MenuUi;
+using Engine::GameObject;
+using Engine::Ref;
+using Engine::Vector2;
+
+namespace {
+
+const Engine::Color kScreenDark{0.13f, 0.08f, 0.2f, 1.0f};
+const Engine::Color kOverlay{0.2f, 0.12f, 0.3f, 0.85f};
+const Engine::Color kWhite{1, 1, 1, 1};
+constexpr float kTileWidth = 300, kTileHeight = 330, kTileSpacing = 48;
+
+Engine::RectTransform* RT(GameObject* go) { return go->GetComponent<Engine::RectTransform>(); }
+
+// A small round button with a text glyph (the player's controls).
+Engine::Button* Glyph(const char* name, GameObject* parent, Vector2 pos, Vector2 size, const std::string& glyph,
+                      std::function<void()> onClick) {
+    auto* b = MakeButton(name, parent, pos, size, kButton, "", std::move(onClick));
+    Label("Glyph", b->gameObject(), {0, 0}, size, glyph, static_cast<int>(size.y * 0.45f), kWhite);
+    return b;
+}
+
+// The full-screen player: the picture fitted into the window, the overlay
+// with Back, play/pause, the skips, the seek bar, the times, aspect and volume.
+SimplePlayer* BuildPlayer(GameObject* root) {
+    Box("Black", root, {0, 0}, {0, 0}, Engine::Color{0, 0, 0, 1})->GetComponent<Engine::RectTransform>()->StretchToParent();
+    GameObject* playerGo = FullNode("SimplePlayer", root);
+    auto* video = playerGo->AddComponent<Engine::VideoPlayer>();
+    GameObject* area = FullNode("Screen", playerGo);
+    GameObject* pictureGo = Node("Picture", area, {0, 0}, {1280, 720});
+    auto* picture = pictureGo->AddComponent<Engine::RawImage>();
+    video->targetImage = Ref<Engine::RawImage>(picture);
+    auto* player = playerGo->AddComponent<SimplePlayer>();
+    player->videoPlayer = Ref<Engine::VideoPlayer>(video);
+    player->autoHideControlsTime = 4;
+    Ref<SimplePlayer> self(player);
+
+    GameObject* loading = Node("Loading", playerGo, {0, 0}, {400, 100});
+    Label("Text", loading, {0, 0}, {400, 100}, "...", 64, kWhite);
+    player->loadingContent = Ref<GameObject>(loading);
+
+    GameObject* overlay = FullNode("Controls", playerGo);
+    player->mainControllerUi = Ref<GameObject>(overlay);
+    auto* back = MakeButton("BtnBack", overlay, {-540, 300}, {180, 70}, kGreen, "menu_back", [self] {
+        if (auto* p = self.get()) p->Back();
+    });
+    player->BackButton = Ref<GameObject>(back->gameObject());
+
+    GameObject* bar = Box("Bottom", overlay, {0, -300}, {1240, 110}, kOverlay)->gameObject();
+    GameObject* playPause = Node("PlayPause", bar, {-560, 0}, {80, 80});
+    player->playPauseContent = Ref<GameObject>(playPause);
+    auto* pp = Glyph("BtnPlayPause", playPause, {0, 0}, {80, 80}, "", [self] {
+        if (auto* p = self.get()) p->PlayPause();
+    });
+    auto* icon = playPause->AddComponent<PauseIcon>();
+    icon->p1 = self;
+    icon->playImage = Ref<GameObject>(Label("Play", pp->gameObject(), {4, 0}, {80, 80}, ">", 40, kWhite)->gameObject());
+    icon->pauseImage = Ref<GameObject>(Label("Pause", pp->gameObject(), {0, 0}, {80, 80}, "II", 34, kWhite)->gameObject());
+    Glyph("BtnBack15", bar, {-460, 0}, {90, 70}, "-15", [self] {
+        if (auto* p = self.get()) p->Scroll15Backward();
+    });
+    Glyph("BtnForward15", bar, {-360, 0}, {90, 70}, "+15", [self] {
+        if (auto* p = self.get()) p->Scroll15Forward();
+    });
+    auto* current = Label("Current", bar, {-250, 0}, {110, 50}, "00:00", 26, kWhite);
+    player->currentTimeString = Ref<Engine::Text>(current);
+    Box("Track", bar, {60, 0}, {480, 18}, Engine::Color{1, 1, 1, 0.3f});
+    auto* fill = Box("Progress", bar, {60, 0}, {480, 18}, kAccent);
+    fill->type = Engine::Image::Type::Filled;
+    fill->fillMethod = Engine::Image::FillMethod::Horizontal;
+    fill->fillAmount = 0;
+    player->progress = Ref<Engine::Image>(fill);
+    auto* seek = fill->gameObject()->AddComponent<VideoProgressBar>();
+    seek->smplePlayer = self;
+    auto* total = Label("Total", bar, {370, 0}, {110, 50}, "00:00", 26, kWhite);
+    player->totalTimeString = Ref<Engine::Text>(total);
+    auto* aspect = Glyph("BtnAspect", bar, {470, 0}, {80, 70}, "", [self] {
+        if (auto* p = self.get()) p->OnBtnAspect();
+    });
+    player->FitHOn = Ref<GameObject>(Label("FitHOn", aspect->gameObject(), {0, 0}, {80, 70}, "[ ]", 28, kWhite)->gameObject());
+    player->FitHOff = Ref<GameObject>(Label("FitHOff", aspect->gameObject(), {0, 0}, {80, 70}, "[+]", 28, kWhite)->gameObject());
+    player->FitHOn->SetActive(false);
+    Glyph("BtnVolume", bar, {560, 0}, {80, 70}, "", [self] {
+        if (auto* p = self.get()) p->VolumeSlider();
+    });
+    ShowIcon(Box("Icon", bar, {560, 0}, {50, 50}, kWhite), "Sound")->raycastTarget = false;
+    auto* slider = MakeSlider("Volume", overlay, {560, -200}, {260, 40});
+    slider->minValue = 0;
+    slider->maxValue = 1;
+    slider->wholeNumbers = false;
+    slider->SetValueWithoutNotify(1);
+    slider->onValueChanged += [self](float) {
+        if (auto* p = self.get()) p->Volume();
+    };
+    RT(slider->gameObject())->sizeDelta = {260, 40};
+    player->volumeSlider = Ref<Engine::Slider>(slider);
+    slider->gameObject()->SetActive(false);
+    return player;
+}
+
+// One video tile: the thumbnail, its title, the badge and the download buttons.
+template <class Controller>
+CinemaUIItem* MakeTile(GameObject* parent, Ref<Controller> owner) {
+    GameObject* go = Node("Item", parent, {0, 0}, {kTileWidth, kTileHeight});
+    auto* back = go->AddComponent<Engine::Image>();
+    ApplySkin(back, "Panel");
+    auto* tile = go->AddComponent<CinemaUIItem>();
+    Ref<CinemaUIItem> self(tile);
+    auto* open = go->AddComponent<Engine::Button>();
+    open->onClick += [owner, self] {
+        if (auto* c = owner.get()) c->OnBtnOpenURL(self.get());
+    };
+    auto* loading = Box("Loading", go, {0, 50}, {270, 152}, Engine::Color{0.85f, 0.78f, 0.95f, 1});
+    Label("Dots", loading->gameObject(), {0, 0}, {270, 152}, "...", 48, kInk)->raycastTarget = false;
+    loading->raycastTarget = false;
+    tile->Loading = Ref<GameObject>(loading->gameObject());
+    auto* preview = Box("Preview", go, {0, 50}, {270, 152}, kWhite);
+    preview->raycastTarget = false;
+    tile->Preview = Ref<Engine::Image>(preview);
+    auto* title = Label("Title", go, {0, -65}, {280, 70}, "", 22, kSkinInk);
+    title->raycastTarget = false;
+    tile->Title = Ref<Engine::Text>(title);
+    auto* badge = Box("BadgeNew", go, {105, 140}, {96, 40}, kAccent);
+    LocalizedLabel("Text", badge->gameObject(), {0, 0}, {96, 40}, "badge_new", 22, kWhite);
+    tile->BadgeNew = Ref<GameObject>(badge->gameObject());
+    // The stop button sits under the download button: it shows once that one goes.
+    auto* stop = Glyph("LoadingButton", go, {0, -130}, {120, 50}, "", [owner, self] {
+        if (auto* c = owner.get()) c->OnBtnStopDownload(self.get());
+    });
+    auto* progress = Box("DownloadProgress", stop->gameObject(), {0, 0}, {120, 50}, kGreen);
+    progress->type = Engine::Image::Type::Filled;
+    progress->fillMethod = Engine::Image::FillMethod::Horizontal;
+    progress->fillAmount = 0;
+    progress->raycastTarget = false;
+    Label("Stop", stop->gameObject(), {0, 0}, {120, 50}, "X", 26, kWhite)->raycastTarget = false;
+    tile->DownloadProgress = Ref<Engine::Image>(progress);
+    tile->LoadingButton = Ref<GameObject>(stop->gameObject());
+    auto* download = Glyph("DownloadButton", go, {0, -130}, {120, 50}, "v", [owner, self] {
+        if (auto* c = owner.get()) c->OnBtnDownloadURL(self.get());
+    });
+    tile->DownloadButton = Ref<GameObject>(download->gameObject());
+    auto* remove = MakeButton("DeleteButton", go, {0, -130}, {120, 50}, Engine::Color{0.9f, 0.4f, 0.5f, 1}, "", [owner, self] {
+        if (auto* c = owner.get()) c->OnBtnDelete(self.get());
+    });
+    ShowIcon(Box("Bin", remove->gameObject(), {0, 0}, {36, 36}, kWhite), "Check")->raycastTarget = false;
+    tile->DeleteButton = Ref<GameObject>(remove->gameObject());
+    return tile;
+}
+
+// A horizontal row of tiles inside the scroll view, anchored at its left edge.
+GameObject* MakeRow(const char* name, GameObject* viewport) {
+    GameObject* row = Node(name, viewport, {0, 0}, {kTileWidth, kTileHeight});
+    auto* rt = RT(row);
+    rt->anchorMin = rt->anchorMax = {0, 0.5f};
+    rt->pivot = {0, 0.5f};
+    rt->anchoredPosition = {0, 0};
+    auto* layout = row->AddComponent<Engine::HorizontalLayoutGroup>();
+    layout->spacing = kTileSpacing;
+    layout->padding = {24, 24, 0, 0};
+    return row;
+}
+
+Engine::ScrollRect* MakeScroll(GameObject* parent, Vector2 pos, Vector2 size) {
+    GameObject* view = Node("ScrollView", parent, pos, size);
+    view->AddComponent<Engine::RectMask2D>();
+    auto* scroll = view->AddComponent<Engine::ScrollRect>();
+    scroll->horizontal = true;
+    scroll->vertical = false;
+    return scroll;
+}
+
+void BuildPopups() {
+    GameObject* canvas = MakeCanvas("PopupCanvas", 50);
+    canvas->AddComponent<LumoraPopupManager>();
+    for (const char* path : {PopupYesNoView::TemplatePath, PopupDisconnectView::TemplatePath})
+        Engine::Resources::Instantiate(path, canvas);
+}
+
+// A soon-to-come app of the computer: its title and Back to the start screen.
+GameObject* BuildAppPanel(GameObject* parent, const char* name, const std::string& title) {
+    GameObject* card = Box(name, parent, {0, -20}, {980, 520}, kPanel)->gameObject();
+    ApplySkin(card->GetComponent<Engine::Image>(), "Panel");
+    LocalizedLabel("Title", card, {0, 180}, {900, 70}, title, 44, kSkinInk);
+    LocalizedLabel("Text", card, {0, 20}, {860, 120}, "computer_app_soon", 30, kSkinInk);
+    card->SetActive(false);
+    return card;
+}
+
+void BuildComputerScene(Engine::Scene&) {
+    GameObject::Create("Computer");
+    GameObject* canvas = MakeCanvas("ComputerCanvas", 0);
+    MakeBackdrop(canvas);
+    auto* group = canvas->AddComponent<Engine::CanvasGroup>();
+    GameObject* controllerGo = FullNode("Computer", canvas);
+    auto* view = controllerGo->AddComponent<ComputerView>();
+    auto* computer = controllerGo->AddComponent<ComputerController>();
+    computer->_view = Ref<ComputerView>(view);
+    Ref<ComputerController> self(computer);
+
+    GameObject* start = FullNode("Start", controllerGo);
+    view->Start = Ref<GameObject>(start);
+    LocalizedLabel("Title", start, {0, 250}, {900, 80}, "computer_title", 52, kSkinInk);
+    struct App {
+        const char* name;
+        const char* key;
+        const char* icon;
+        Engine::Color color;
+        void (ComputerController::*open)();
+    };
+    const App apps[] = {
+        {"BtnCinema", "computer_cinema", "Star", kAccent, &ComputerController::OnShowCinema},
+        {"BtnNews", "computer_news", "Notifications", kButton, &ComputerController::OnShowNews},
+        {"BtnFandom", "computer_fandom", "Heart", Engine::Color{0.95f, 0.45f, 0.65f, 1}, &ComputerController::OnShowFandom},
+        {"BtnWiki", "computer_wiki", "Language", kGreen, &ComputerController::OnShowWiki},
+        {"BtnTest", "computer_quiz", "Like", Engine::Color{0.35f, 0.6f, 0.95f, 1}, &ComputerController::OnShowTest},
+    };
+    for (int i = 0; i < 5; ++i) {
+        const App& a = apps[i];
+        auto open = a.open;
+        auto* b = MakeButton(a.name, start, {-460.0f + 230.0f * i, 0}, {200, 220}, a.color, "", [self, open] {
+            if (auto* c = self.get()) (c->*open)();
+        });
+        ShowIcon(Box("Icon", b->gameObject(), {0, 30}, {110, 110}, kWhite), a.icon)->raycastTarget = false;
+        LocalizedLabel("Label", b->gameObject(), {0, -70}, {190, 50}, a.key, 28, ButtonInk(ButtonSkinFor(a.color)));
+    }
+
+    view->News = Ref<GameObject>(BuildAppPanel(controllerGo, "News", "computer_news"));
+    view->Fandom = Ref<GameObject>(BuildAppPanel(controllerGo, "Fandom", "computer_fandom"));
+    view->Wiki = Ref<GameObject>(BuildAppPanel(controllerGo, "Wiki", "computer_wiki"));
+
+    // The cinema: three section buttons over one scroll view with a row each.
+    GameObject* cinemaGo = FullNode("Cinema", controllerGo);
+    auto* cinemaView = cinemaGo->AddComponent<CinemaView>();
+    auto* cinema = cinemaGo->AddComponent<CinemaController>();
+    cinema->_view = Ref<CinemaView>(cinemaView);
+    view->CinemaController = Ref<CinemaController>(cinema);
+    Ref<CinemaController> cinemaRef(cinema);
+    LocalizedLabel("Title", cinemaGo, {0, 290}, {600, 70}, "computer_cinema", 48, kSkinInk);
+    Engine::ScrollRect* scroll = MakeScroll(cinemaGo, {0, -50}, {1240, 420});
+    GameObject* rows[3] = {MakeRow("ContentSeries", scroll->gameObject()), MakeRow("ContentBest", scroll->gameObject()),
+                           MakeRow("ContentTrailers", scroll->gameObject())};
+    cinemaView->ContentSeries = Ref<GameObject>(rows[0]);
+    cinemaView->ContentBest = Ref<GameObject>(rows[1]);
+    cinemaView->ContentTrailers = Ref<GameObject>(rows[2]);
+    scroll->content = Ref<Engine::RectTransform>(RT(rows[0]));
+    rows[1]->SetActive(false);
+    rows[2]->SetActive(false);
+    cinemaView->ScrollView = Ref<Engine::ScrollRect>(scroll);
+    cinemaView->MainCanvas = Ref<Engine::CanvasGroup>(group);
+    cinemaView->Item = [cinemaRef](GameObject* parent) { return MakeTile<CinemaController>(parent, cinemaRef); };
+    const char* tabs[] = {"cinema_episodes", "cinema_best", "cinema_trailers"};
+    std::vector<Ref<Engine::Button>> tabButtons;
+    for (int i = 0; i < 3; ++i)
+        tabButtons.emplace_back(
+            MakeButton(tabs[i], cinemaGo, {-260.0f + 260.0f * i, 200}, {240, 70}, i == 0 ? kAccent : kButton, tabs[i]));
+    for (int i = 0; i < 3; ++i) {
+        // The pressed section's button turns gold, the others purple.
+        tabButtons[static_cast<size_t>(i)]->onClick += [cinemaRef, i, tabButtons] {
+            auto* c = cinemaRef.get();
+            if (!c) return;
+            if (i == 0) c->OnBtnSeries(nullptr);
+            if (i == 1) c->OnBtnBest(nullptr);
+            if (i == 2) c->OnBtnTrailers(nullptr);
+            for (int k = 0; k < 3; ++k)
+                if (auto* b = tabButtons[static_cast<size_t>(k)].get()) SkinButton(b, ButtonSkinFor(k == i ? kAccent : kButton));
+        };
+    }
+    cinemaGo->SetActive(false);
+
+    auto* back = MakeButton("BtnBack", controllerGo, {-540, 300}, {180, 70}, kGreen, "menu_back", [self] {
+        if (auto* c = self.get()) c->OnBtnBack();
+    });
+    view->Back = Ref<GameObject>(back->gameObject());
+
+    GameObject* playerCanvas = MakeCanvas("PlayerCanvas", 20);
+    GameObject* playerRoot = FullNode("PlayerRoot", playerCanvas);
+    cinemaView->SimplePlayer = Ref<SimplePlayer>(BuildPlayer(playerRoot));
+    cinemaView->PlayerRoot = Ref<GameObject>(playerRoot);
+    playerRoot->SetActive(false);
+    BuildPopups();
+    // Until the rooms carry the new-episode ball, the computer keeps the
+    // lists fresh itself (the same first-start and language rules).
+    FullNode("ListsRefresher", canvas)->AddComponent<BallController>();
+}
+
+void BuildMusicScene(Engine::Scene&) {
+    GameObject::Create("Music");
+    GameObject* canvas = MakeCanvas("MusicCanvas", 0);
+    MakeBackdrop(canvas);
+    auto* group = canvas->AddComponent<Engine::CanvasGroup>();
+    GameObject* root = FullNode("MusicVideos", canvas);
+    auto* view = root->AddComponent<MusicVideosView>();
+    auto* music = root->AddComponent<MusicVideosController>();
+    music->_view = Ref<MusicVideosView>(view);
+    Ref<MusicVideosController> self(music);
+    LocalizedLabel("Title", root, {0, 250}, {800, 80}, "music_title", 52, kSkinInk);
+    Engine::ScrollRect* scroll = MakeScroll(root, {0, -40}, {1240, 420});
+    GameObject* row = MakeRow("ContentRoot", scroll->gameObject());
+    scroll->content = Ref<Engine::RectTransform>(RT(row));
+    view->ScrollView = Ref<Engine::ScrollRect>(scroll);
+    view->ContentRoot = Ref<GameObject>(row);
+    view->MainCanvas = Ref<Engine::CanvasGroup>(group);
+    view->Item = [self](GameObject* parent) { return MakeTile<MusicVideosController>(parent, self); };
+    MakeButton("BtnBack", root, {-540, 300}, {180, 70}, kGreen, "menu_back", [self] {
+        if (auto* c = self.get()) c->OnBtnBack();
+    });
+    GameObject* playerCanvas = MakeCanvas("PlayerCanvas", 20);
+    GameObject* playerRoot = FullNode("PlayerRoot", playerCanvas);
+    view->SimplePlayer = Ref<SimplePlayer>(BuildPlayer(playerRoot));
+    view->PlayerRoot = Ref<GameObject>(playerRoot);
+    playerRoot->SetActive(false);
+    BuildPopups();
+}
+
+}  // namespace
+
+void RegisterMediaScenes() {
+    Engine::SceneManager::RegisterScene("Computer", BuildComputerScene);
+    Engine::SceneManager::RegisterScene("Music", BuildMusicScene);
+}
 
 }  // namespace Project::App

@@ -14,6 +14,7 @@
 #include "engine/Time.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioStream.h"
 
 #ifdef LUMORA_HAVE_SDL2
 #include <SDL.h>
@@ -40,10 +41,16 @@ struct Voice {
     bool finished = false;
 };
 
+struct StreamVoice {
+    int owner = 0;
+    std::shared_ptr<AudioStream> stream;
+};
+
 struct AudioState {
     std::mutex mutex;  // guards owners and voices; the device callback takes it too
     std::map<int, Owner> owners;
     std::vector<Voice> voices;
+    std::vector<StreamVoice> streams;
     int nextId = 1;
     bool hooksAdded = false;
     bool started = false;
@@ -165,6 +172,7 @@ void AudioSystem::EnsureStarted() {
             st.JoinOpener();
             std::lock_guard<std::mutex> lock(st.mutex);
             st.voices.clear();
+            st.streams.clear();
             st.owners.clear();
             st.device = false;
             st.started = false;
@@ -319,6 +327,23 @@ void AudioSystem::Advance(double seconds) {
     std::lock_guard<std::mutex> lock(s.mutex);
     for (auto& v : s.voices)
         if (!v.finished && !v.paused) Move(v, seconds * (v.clip ? v.clip->frequency() : 0));
+    for (auto& st : s.streams) st.stream->Skip(static_cast<int>(std::lround(seconds * st.stream->rate())));
+}
+
+void AudioSystem::AddStream(int owner, std::shared_ptr<AudioStream> stream) {
+    if (!stream) return;
+    EnsureStarted();
+    auto& s = S();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.streams.push_back({owner, std::move(stream)});
+}
+
+void AudioSystem::RemoveStream(const std::shared_ptr<AudioStream>& stream) {
+    auto& s = S();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.streams.erase(std::remove_if(s.streams.begin(), s.streams.end(),
+                                   [&](const StreamVoice& v) { return v.stream == stream; }),
+                    s.streams.end());
 }
 
 void AudioSystem::Render(float* out, int frames, int rate) {
@@ -348,6 +373,16 @@ void AudioSystem::Render(float* out, int frames, int rate) {
             out[f * 2 + 1] += r * gain;
             Move(v, step);
         }
+    }
+    for (auto& st : s.streams) {
+        float gain = 1.0f;
+        auto o = s.owners.find(st.owner);
+        if (o != s.owners.end()) {
+            gain = o->second.mute ? 0.0f : o->second.volume;
+            if (o->second.group) gain *= o->second.group->EffectiveGain();
+        }
+        // Streams are made at the device's rate, so they mix frame for frame.
+        st.stream->MixInto(out, frames, gain);
     }
     float peak = s.peak;
     for (int i = 0; i < frames * 2; ++i) {

@@ -10,6 +10,7 @@ namespace Engine {
 
 class AudioClip;
 class AudioMixerGroup;
+class AudioStream;
 
 class AudioSystem {
 public:
@@ -39,6 +40,9 @@ public:
     // Seconds into the clip; 0 for an unknown voice.
     static double Time(int voice);
     static int ActiveVoiceCount();
+    // A stream voice (sound made while it plays) for the owner, mixed until removed.
+    static void AddStream(int owner, std::shared_ptr<AudioStream> stream);
+    static void RemoveStream(const std::shared_ptr<AudioStream>& stream);
 
     // Moves every voice on by this many seconds (the headless clock).
     static void Advance(double seconds);

@@ -114,6 +114,13 @@ void Texture2D::Fill(Color c) {
 
 void Texture2D::Reinitialize(int width, int height) { Allocate(width, height); }
 
+void Texture2D::SwapPixels(int width, int height, std::vector<Color32>& pixels) {
+    if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height) return;
+    std::vector<Color32> old = std::move(pixels_);
+    Adopt(width, height, std::move(pixels));
+    pixels = std::move(old);
+}
+
 bool Texture2D::Decode(const std::vector<uint8_t>& bytes, Decoded& out) {
     if (bytes.empty()) return false;
     int w = 0, h = 0, channels = 0;

@@ -106,6 +106,9 @@ public:
     void Apply() { MarkChanged(); }
     // Re-creates the picture at a new size; contents are cleared, not resampled.
     void Reinitialize(int width, int height);
+    // Streaming (video frames): swaps in a whole new picture of width * height
+    // pixels, rows top to bottom, and hands the old buffer back for reuse.
+    void SwapPixels(int width, int height, std::vector<Color32>& pixels);
 
     // Decodes PNG/JPEG bytes into this picture; false (and unchanged) when not an image.
     bool LoadImage(const std::vector<uint8_t>& bytes);

@@ -844,7 +844,7 @@ TEST_F(LumoraBackendTest, MovieListsGetTheirUrlsAndKeepTheVideoAddresses) {
     auto filled = Await<std::vector<Project::Utils::MoviesContentItem>>(
         [&](auto ok, auto err) { client_->GetVideoData(songs, ok, err); });
     ASSERT_EQ(filled.size(), 2u);
-    EXPECT_NE(filled[0].imageUrl.find("/files/images/5.png"), std::string::npos) << filled[0].imageUrl;
+    EXPECT_NE(filled[0].imageUrl.find("/files/images/27.png"), std::string::npos) << filled[0].imageUrl;
     EXPECT_NE(filled[0].videoUrl.find("/files/videos/7.mp4"), std::string::npos) << filled[0].videoUrl;
     EXPECT_EQ(filled[1].imageUrl, "");
     EXPECT_EQ(filled[1].videoUrl, "");

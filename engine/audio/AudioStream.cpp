@@ -1,0 +1,60 @@
+#include "engine/audio/AudioStream.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+AudioStream::AudioStream(int rate, int capacityFrames)
+    : rate_(rate > 0 ? rate : 48000), capacity_(std::max(1, capacityFrames)), ring_(static_cast<size_t>(capacity_) * 2) {}
+
+int AudioStream::Push(const float* stereo, int frames) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const int n = std::min(frames, capacity_ - count_);
+    for (int i = 0; i < n; ++i) {
+        const int at = (head_ + count_ + i) % capacity_;
+        ring_[static_cast<size_t>(at) * 2] = stereo[i * 2];
+        ring_[static_cast<size_t>(at) * 2 + 1] = stereo[i * 2 + 1];
+    }
+    count_ += n;
+    return n;
+}
+
+int AudioStream::MixInto(float* out, int frames, float gain) {
+    if (paused.load()) return 0;
+    std::lock_guard<std::mutex> lock(mutex_);
+    const int n = std::min(frames, count_);
+    const float g = gain * volume.load();
+    for (int i = 0; i < n; ++i) {
+        const int at = (head_ + i) % capacity_;
+        out[i * 2] += ring_[static_cast<size_t>(at) * 2] * g;
+        out[i * 2 + 1] += ring_[static_cast<size_t>(at) * 2 + 1] * g;
+    }
+    head_ = (head_ + n) % capacity_;
+    count_ -= n;
+    played_ += n;
+    return n;
+}
+
+int AudioStream::Skip(int frames) {
+    if (paused.load() || frames <= 0) return 0;
+    std::lock_guard<std::mutex> lock(mutex_);
+    const int n = std::min(frames, count_);
+    head_ = (head_ + n) % capacity_;
+    count_ -= n;
+    played_ += n;
+    return n;
+}
+
+void AudioStream::Reset(int64_t clockFrames) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    head_ = 0;
+    count_ = 0;
+    played_ = clockFrames;
+}
+
+int AudioStream::BufferedFrames() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return count_;
+}
+
+}  // namespace Engine
