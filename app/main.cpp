@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "core/GameSetup.h"
+#include "app/GameSetup.h"
 #include "core/SceneLoader.h"
 #include "core/SceneType.h"
 #include "engine/Scene.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GameSetup.h"
+#include "app/GameSetup.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"

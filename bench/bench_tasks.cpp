@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/GameSetup.h"
+#include "app/GameSetup.h"
 #include "core/PrefsData.h"
 #include "engine/Application.h"
 #include "engine/Log.h"

@@ -11,7 +11,7 @@
 #include "backend/LumoraWebRequest.h"
 #include "backend/SaveWebUserData.h"
 #include "core/AppData.h"
-#include "core/GameSetup.h"
+#include "app/GameSetup.h"
 #include "core/PrefsData.h"
 #include "core/PresetsData.h"
 #include "core/menus/MainMenuController.h"

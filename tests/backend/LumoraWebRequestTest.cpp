@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "TestSupport.h"
-#include "core/GameSetup.h"
+#include "app/GameSetup.h"
 #include "core/Localization.h"
 #include "core/PrefsData.h"
 #include "engine/ProtectedStore.h"

@@ -4,7 +4,7 @@
 
 #include "TestSupport.h"
 #include "core/AppData.h"
-#include "core/GameSetup.h"
+#include "app/GameSetup.h"
 #include "core/PrefsData.h"
 #include "core/PresetsData.h"
 #include "engine/Log.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "core/GameSetup.h"
+#include "app/GameSetup.h"
 #include "core/SceneLoader.h"
 #include "character/SelectController.h"
 #include "core/menus/MainMenuController.h"

@@ -7,7 +7,7 @@
 
 #include "TestSupport.h"
 #include "backend/DateTime.h"
-#include "core/GameSetup.h"
+#include "app/GameSetup.h"
 #include "core/NotificationManager.h"
 #include "core/PlatformUtil.h"
 #include "core/PrefsData.h"

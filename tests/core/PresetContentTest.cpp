@@ -11,7 +11,7 @@
 #include "PresetFixture.h"
 #include "TestSupport.h"
 #include "backend/Json.h"
-#include "core/GameSetup.h"
+#include "app/GameSetup.h"
 #include "core/PresetsData.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"

@@ -7,7 +7,7 @@
 
 #include "TestSupport.h"
 #include "core/AppData.h"
-#include "core/GameSetup.h"
+#include "app/GameSetup.h"
 #include "core/PresetsData.h"
 #include "core/SceneLoader.h"
 #include "core/presets/ScenesConfig.h"

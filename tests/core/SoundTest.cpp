@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "core/GameSetup.h"
+#include "app/GameSetup.h"
 #include "core/MusicController.h"
 #include "core/PrefsData.h"
 #include "core/SoundController.h"

@@ -9,7 +9,7 @@
 #include "TestSupport.h"
 #include "backend/LumoraWebRequest.h"
 #include "core/AppData.h"
-#include "core/GameSetup.h"
+#include "app/GameSetup.h"
 #include "core/PrefsData.h"
 #include "core/SceneLoader.h"
 #include "core/SoundController.h"

@@ -6,7 +6,7 @@
 #include "TaskFixture.h"
 #include "TestSupport.h"
 #include "core/AppData.h"
-#include "core/GameSetup.h"
+#include "app/GameSetup.h"
 #include "core/Localization.h"
 #include "core/PrefsData.h"
 #include "core/PresetsData.h"

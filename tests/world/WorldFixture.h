@@ -10,7 +10,7 @@
 
 #include "TestSupport.h"
 #include "core/AppData.h"
-#include "core/GameSetup.h"
+#include "app/GameSetup.h"
 #include "core/PrefsData.h"
 #include "core/PresetsData.h"
 #include "core/SceneLoader.h"

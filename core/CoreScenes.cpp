@@ -1,4 +1,4 @@
-#include "core/GameSetup.h"
+#include "core/CoreScenes.h"
 
 #include <cstdio>
 
@@ -20,11 +20,6 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/render/Texture.h"
-#include "online/ContestStateManager.h"
-#include "world/PopupTaskView.h"
-#include "world/RestoreObjectsByEvent.h"
-#include "world/RoomHud.h"
-#include "world/WorldTemplates.h"
 
 namespace Project::App {
 
@@ -45,23 +40,7 @@ void BuildFirstScene(Engine::Scene&) {
     screen.text->text = " \u2022 0%";
 }
 
-// Scenes whose content comes with their screens: one root named after the
-// scene, and until then a title and a way back to the menu.
 void BuildPlaceholderScene(Engine::Scene& scene) { EmptySceneScreen::BuildScene(scene); }
-
-// Every scene of the game in build order; 0 is the first scene, 1 the menu.
-constexpr const char* kPlaceholderScenes[] = {
-    "Temp", "Room", "RoomBase", "RoomQuilla", "RoomLinnet", "RoomHazelle", "RoomMarvie", "RoomYselle",
-    "Computer", "VirtualViewport_v_0_0_1", "BeautySaloon_v_0_0_1", "MinigameDifferences", "MinigameDobble",
-    "MinigameGomoku", "MinigameMatch3", "MinigameMatch3d", "MinigameMemo", "MinigamePuzzle", "Wardrobe",
-    "LookAndFind", "Music", "MultiplayerLobby", "MultiplayerRoom", "FashionContest", "Lumora1Menu",
-    "PhotoStudio", "Chat"};
-
-// Templates whose component is switched on by start-up once it exists.
-template <class T>
-void DisabledComponentTemplate(GameObject& root) {
-    root.AddComponent<T>()->set_enabled(false);
-}
 
 // The loading screen between scenes: it looks like the menu's (backdrop, bar
 // and percentage), with a start button for the scenes that wait for a tap.
@@ -79,32 +58,23 @@ void BuildSceneLoaderCanvas(GameObject& root) {
     loader->Start = start;
 }
 
-void RegisterTemplates() {
+}  // namespace
+
+void RegisterPlaceholderScene(const char* name) { Engine::SceneManager::RegisterScene(name, BuildPlaceholderScene); }
+
+void RegisterCoreScenes() {
+    Engine::SceneManager::RegisterScene("Init", BuildFirstScene);
+    Engine::SceneManager::RegisterScene("Start", BuildMenuScene);
+    Engine::SceneManager::RegisterScene("Lumora1Menu", BuildLumora1MenuScene);
+
     Engine::Resources::RegisterPrefab("Prefabs/SceneLoaderCanvas", BuildSceneLoaderCanvas);
     Engine::Resources::RegisterPrefab("Prefabs/RTManager", RTManager::BuildTemplate);
     Engine::Resources::RegisterPrefab("Prefabs/Sounds", SoundController::BuildTemplate);
     Engine::Resources::RegisterPrefab("Prefabs/Music", MusicController::BuildTemplate);
-    Engine::Resources::RegisterPrefab("RestoreObjectsVeiewPositionsForEvents",
-                                      DisabledComponentTemplate<RestoreObjectsByEvent>);
     RegisterPopupTemplates();
-    RegisterTaskPopupTemplates();
     RegisterMenuTemplates();
-    RegisterWorldTemplates();
-}
-
-}  // namespace
-
-void RegisterGame() {
-    Engine::SceneManager::ClearRegistry();
-    Engine::SceneManager::RegisterScene("Init", BuildFirstScene);
-    Engine::SceneManager::RegisterScene("Start", BuildMenuScene);
-    for (const char* name : kPlaceholderScenes)
-        Engine::SceneManager::RegisterScene(name, IsRoomSceneName(name) ? BuildRoomScene : BuildPlaceholderScene);
-    Engine::SceneManager::RegisterScene("Lumora1Menu", BuildLumora1MenuScene);
-    RegisterTemplates();
     RequestPopups::InstallDownloadHooks();
 
-    Engine::Runtime::ClearStartupHooks();
     Engine::Runtime::AddBeforeFirstSceneLoad([] {
         // Other cores read and decode what the loading screen, the menu and
         // the presets need while this thread sets up the services.
@@ -122,12 +92,8 @@ void RegisterGame() {
         Engine::SceneManager::sceneLoaded().Add([](Engine::Scene* scene, Engine::LoadSceneMode mode) {
             if (mode == Engine::LoadSceneMode::Additive) Engine::Log::Info("Scene added: " + scene->name());
         });
-        ContestStateManager::Init();
     });
-    Engine::Runtime::AddAfterFirstSceneLoad([] {
-        DontDestroyPreloader::Load();
-        ContestSequenceValidator::Init();
-    });
+    Engine::Runtime::AddAfterFirstSceneLoad([] { DontDestroyPreloader::Load(); });
 }
 
 }  // namespace Project::App

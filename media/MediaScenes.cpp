@@ -1,0 +1,9 @@
+#include "media/MediaScenes.h"
+
+namespace Project::App {
+
+// Until a scene of this folder has a builder of its own, the build list's
+// placeholder stands for it.
+void RegisterMediaScenes() {}
+
+}  // namespace Project::App

@@ -1,0 +1,9 @@
+#include "minigames/MiniGameScenes.h"
+
+namespace Project::App {
+
+// Until a scene of this folder has a builder of its own, the build list's
+// placeholder stands for it.
+void RegisterMiniGameScenes() {}
+
+}  // namespace Project::App

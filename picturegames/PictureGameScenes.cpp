@@ -1,0 +1,9 @@
+#include "picturegames/PictureGameScenes.h"
+
+namespace Project::App {
+
+// Until a scene of this folder has a builder of its own, the build list's
+// placeholder stands for it.
+void RegisterPictureGameScenes() {}
+
+}  // namespace Project::App
