@@ -214,6 +214,12 @@ OpenOutcome OpenFile(StoreState& s, const std::string& file, std::string& why) {
         return Classify(code);
     };
     if (rc != SQLITE_OK) return fail(rc);
+    // SQLite opens a file it may not write read-only without saying so.
+    if (sqlite3_db_readonly(s.db, "main") == 1) {
+        why = "the file is read-only";
+        CloseDb(s.db);
+        return OpenOutcome::Unavailable;
+    }
     sqlite3_busy_timeout(s.db, 2000);
     // The write-ahead log keeps the last committed flush whole if the process
     // dies; FULL syncs it at every commit, so a power loss keeps it too

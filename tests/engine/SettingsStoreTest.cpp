@@ -368,8 +368,8 @@ TEST_F(SettingsStoreTest, AReadOnlyDataFolderIsReadAsTheLastRunLeftIt) {
         if (!c.keepIndex) std::filesystem::remove(file + "-shm");
         ASSERT_EQ(std::filesystem::exists(file + "-wal"), c.killed);
         // Root writes anywhere: the reader then runs as nobody, who owns the folder.
-        const bool root = geteuid() == 0;
-        if (root)
+        const bool asRoot = geteuid() == 0;
+        if (asRoot)
             for (auto& p : {folder, file, file + "-wal", file + "-shm"})
                 if (std::filesystem::exists(p)) ASSERT_EQ(::chown(p.c_str(), 65534, 65534), 0);
         // As on a read-only disk: neither the folder nor its files take writes.
@@ -378,7 +378,7 @@ TEST_F(SettingsStoreTest, AReadOnlyDataFolderIsReadAsTheLastRunLeftIt) {
         ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
         pid_t reader = fork();
         if (reader == 0) {
-            if (root && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+            if (asRoot && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
             Engine::LogCapture log;
             SettingsStore::Open(file);
             int failed = 0;
