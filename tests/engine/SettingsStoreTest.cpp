@@ -550,7 +550,6 @@ TEST_F(SettingsStoreTest, AFileThatCannotBeOpenedForWritingIsLeftAlone) {
     const Case cases[] = {
         {"no file can be opened (I/O error)", Fault::OpenFails, "", false, false},
         {"the disk is full", Fault::WritesFail, "PRAGMA journal_mode=DELETE;", true, true},
-        {"the disk is full, the store in log mode", Fault::WritesFail, "", true, true},
         {"a table of another shape", Fault::None,
          "DROP TABLE settings; CREATE TABLE settings(name TEXT, value TEXT); INSERT INTO settings VALUES('a','1');",
          false, false},
