@@ -1,5 +1,6 @@
 // The game's executable: parses the command line and runs the frame loop.
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "core/SceneType.h"
 #include "engine/Scene.h"
 #include "engine/Application.h"
+#include "engine/DataFolderLock.h"
 #include "engine/FramePacing.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -44,6 +46,22 @@ struct Options {
     std::string screenshot;
     std::string frameRecord;
 };
+
+// A stop from the desktop or a service manager (SIGTERM), Ctrl+C (SIGINT) or
+// a closed terminal (SIGHUP) ends the frame loop, which then saves and quits
+// as the game's own quit does.
+volatile std::sig_atomic_t stopSignal = 0;
+
+void OnStopSignal(int signal) { stopSignal = signal; }
+
+void CatchStopSignals() {
+    // SDL would turn these into a quit event that only a window reads.
+    ::setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+}
 
 bool ParseNumber(const char* text, double& out) {
     char* end = nullptr;
@@ -102,6 +120,14 @@ int main(int argc, char** argv) {
     }
 
     if (!opt.dataDir.empty()) Engine::Application::SetPersistentDataPath(opt.dataDir);
+    // Before anything reads or writes saved data.
+    std::string lockProblem;
+    if (!Engine::DataFolderLock::Acquire(Engine::Application::persistentDataPath(), lockProblem)) {
+        std::fprintf(stderr, "lumora: %s; close that game first, or start this one with another --data-dir\n",
+                     lockProblem.c_str());
+        return 4;
+    }
+    CatchStopSignals();
     // Without a reachable display the window falls back to headless and says so.
     Engine::Application::SetHeadless(true);
     if (!opt.headless) Engine::Window::Open("Lumora", 1280, 720);
@@ -122,7 +148,7 @@ int main(int argc, char** argv) {
     long frame = 0;
     auto next = clock::now();
     bool sceneAsked = opt.scene.empty();
-    while (!Engine::Application::quitRequested()) {
+    while (!Engine::Application::quitRequested() && !stopSignal) {
         if (opt.frames >= 0 && frame >= opt.frames) break;
         if (opt.seconds >= 0 && Engine::Time::timeAsDouble() >= opt.seconds) break;
         Engine::Runtime::Step();
@@ -139,6 +165,7 @@ int main(int argc, char** argv) {
         next = Engine::NextFrameStart(next, clock::now(), frameTime);
         std::this_thread::sleep_until(next);
     }
+    if (stopSignal) Engine::Log::Info("Stopping on signal " + std::to_string(stopSignal) + ": saving and quitting");
     Engine::Log::Info("Run ended after " + std::to_string(frame) + " frames");
     if (!opt.screenshot.empty()) Engine::Window::SaveScreenshot(opt.screenshot);
     Engine::Runtime::Quit();

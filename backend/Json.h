@@ -389,6 +389,8 @@ public:
         auto it = byName_.find(name);
         return it == byName_.end() ? nullptr : &entries_[it->second];
     }
+    // Declared in any way, ignored members included.
+    bool Knows(const std::string& name) const { return byName_.count(name) || ignored_.count(name); }
 
 private:
     friend class JsonDeclaration<T>;
@@ -403,6 +405,7 @@ private:
     }
     std::vector<Entry> entries_;
     std::unordered_map<std::string, size_t> byName_;
+    std::unordered_set<std::string> ignored_;
 };
 
 // What JsonMembers receives.
@@ -460,7 +463,7 @@ public:
         table_.Add(std::move(e));
     }
     // Marked as ignored: listed so that the declaration shows every member.
-    void Ignored(const char*) {}
+    void Ignored(const char* name) { table_.ignored_.insert(name); }
 
 private:
     template <class C, class M>

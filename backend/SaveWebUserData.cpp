@@ -299,7 +299,7 @@ bool SaveWebUserData::CheckCurrency(UserData& data) {
         [](const std::string& text) {
             int coins;
             if (!ParseInt(text, coins)) throw JsonError("not a decimal integer");
-            if (coins < 0) return false;
+            if (coins < 0 || coins > MaxCoins) return false;
             App::AppData::Instance()->CurrencySoft(coins);
             return true;
         },
@@ -329,9 +329,20 @@ bool SaveWebUserData::CheckMach3Levels(UserData& data) {
         [](const std::string& text) {
             auto levels = JSON::Read<std::map<int, int>>(text);
             if (levels.size() > static_cast<size_t>(MaxMach3Levels)) return false;
-            SettingsStore::SetInt(Mach3CurLevelPref, static_cast<int>(levels.size()) + 1);
+            // The levels are 1, 2, ... in play order: a level outside them would
+            // make the current level point past levels never played.
             for (const auto& [level, stars] : levels)
-                SettingsStore::SetInt(Mach3LevelStarsPref + std::to_string(level), stars);
+                if (level < 1 || level > static_cast<int>(levels.size())) return false;
+            SettingsStore::SetInt(Mach3CurLevelPref, static_cast<int>(levels.size()) + 1);
+            for (const auto& [level, stars] : levels) {
+                const std::string pref = Mach3LevelStarsPref + std::to_string(level);
+                if (stars < 0 || stars > MaxMach3Stars) {
+                    Log::Warning("SaveWebUserData: the saved stars of level " + std::to_string(level) + " (" +
+                                 std::to_string(stars) + ") are out of range; the local value is kept");
+                    continue;
+                }
+                SettingsStore::SetInt(pref, stars);
+            }
             SettingsStore::Save();
             return true;
         },
@@ -344,6 +355,7 @@ bool SaveWebUserData::CheckMach3dLevels(UserData& data) {
         [](const std::string& text) {
             int level;
             if (!ParseInt(text, level)) throw JsonError("not a decimal integer");
+            if (level < 1 || level > MaxMach3Levels + 1) return false;
             SettingsStore::SetInt(Mach3dLevelPref, level);
             SettingsStore::Save();
             return true;
@@ -362,6 +374,12 @@ bool SaveWebUserData::CheckTasks(UserData& data) {
                 if (!TryParseEnum(name, eventType)) continue;
                 auto it = all.find(eventType);
                 if (it == all.end() || !it->second) continue;
+                // -1 (not started) up to the task count (every task done).
+                if (id < -1 || id > it->second->TaskCount()) {
+                    Log::Warning("SaveWebUserData: the saved task " + std::to_string(id) + " of " + name +
+                                 " is out of range; the local value is kept");
+                    continue;
+                }
                 it->second->CurrentTaskId = id;
                 it->second->Save();
             }

@@ -44,6 +44,9 @@ public:
     // Levels beyond this are not uploaded: a corrupt current level must not
     // make the map endless.
     static constexpr int MaxMach3Levels = 10000;
+    // What a received value may hold; anything beyond keeps the local value.
+    static constexpr int MaxCoins = 99999999;
+    static constexpr int MaxMach3Stars = 3;
 
     // Builds the whole map from the local state and uploads it (or, while an
     // upload or merge runs, once it has ended). Failures are only logged.

@@ -90,18 +90,22 @@ void BM_SaveOnTheMainThread(benchmark::State& state, const char* key, std::strin
 // A save written all the way: the text, the transaction and the sync, waited
 // for (at quit and pause; in a frame nobody waits for it).
 template <class T>
-void BM_SaveToDisk(benchmark::State& state, const char* key, std::string (*make)()) {
+void BM_SaveToDisk(benchmark::State& state, const char* key, std::string (*make)(), void (*change)(T&, int)) {
     FreshStore("lumora-bench-prefs-disk");
-    Engine::SettingsStore::SetString(key, make());
     T prefs;
+    // Loaded from an empty store, then filled with the whole document: loading
+    // the stored one would empty the looks whose pictures are missing here,
+    // and every round has to write the document the player has.
     prefs.Load();
+    JSON::PopulateObject(make(), prefs);
     int round = 0;
     for (auto _ : state) {
+        // A change each round, so that the store really writes the document.
+        change(prefs, ++round);
         prefs.Save();
-        // A change each round, so that the store really writes.
-        Engine::SettingsStore::SetInt("round", ++round);
         Engine::SettingsStore::Save();
     }
+    state.counters["doc_bytes"] = static_cast<double>(Engine::SettingsStore::GetString(key).size());
     Engine::SettingsStore::Close();
 }
 
@@ -129,6 +133,11 @@ void BM_WorkerWrite(benchmark::State& state, const char* key, std::string (*make
     Engine::SettingsStore::Close();
 }
 
+void ChangeLook(CharactersPrefs& prefs, int round) {
+    if (!prefs.ByCharacterName.empty()) prefs.ByCharacterName.begin()->second.CurrentAppearance.HairsIndex = round % 2;
+}
+void ChangeCoins(CurrencyPrefs& prefs, int round) { prefs.CurrencySoft = round; }
+
 }  // namespace
 
 // Registered by hand: the capture macro does not take template arguments.
@@ -141,8 +150,8 @@ const bool registered = [] {
     benchmark::RegisterBenchmark("Read/Currency", BM_Read<CurrencyPrefs>, &CurrencyDocument)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Save/MainThread/Characters", BM_SaveOnTheMainThread<CharactersPrefs>, "Characters", &CharactersDocument)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Save/MainThread/Currency", BM_SaveOnTheMainThread<CurrencyPrefs>, "Currency", &CurrencyDocument)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("Save/ToDisk/Characters", BM_SaveToDisk<CharactersPrefs>, "Characters", &CharactersDocument)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("Save/ToDisk/Currency", BM_SaveToDisk<CurrencyPrefs>, "Currency", &CurrencyDocument)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Save/ToDisk/Characters", BM_SaveToDisk<CharactersPrefs>, "Characters", &CharactersDocument, &ChangeLook)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Save/ToDisk/Currency", BM_SaveToDisk<CurrencyPrefs>, "Currency", &CurrencyDocument, &ChangeCoins)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Save/Worker/Characters", BM_WorkerWrite, "Characters", &CharactersDocument)->Unit(benchmark::kMicrosecond)->UseRealTime();
     benchmark::RegisterBenchmark("Save/Worker/Currency", BM_WorkerWrite, "Currency", &CurrencyDocument)->Unit(benchmark::kMicrosecond)->UseRealTime();
     return true;

@@ -6,10 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 
 #include <chrono>
 #include <condition_variable>
-#include <deque>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -26,13 +27,34 @@ namespace {
 
 using Value = std::variant<int, float, std::string>;
 
-// The changes of one commit, as the writer thread gets them.
+// Changes as the writer thread gets them: one commit's, or several commits'
+// merged while the thread was busy writing (each key once, its latest value).
 struct Batch {
-    uint64_t seq = 0;
+    uint64_t seq = 0;  // the last commit it holds
     std::string syncFirst;  // a file set up without syncs, synced before this batch
     bool deleteAll = false;
-    std::vector<std::string> deleted;
-    std::vector<std::pair<std::string, Value>> put;
+    std::set<std::string> deleted;
+    std::map<std::string, Value> put;
+
+    bool Empty() const { return seq == 0; }
+    // Takes a later commit's changes on top of these.
+    void Merge(Batch&& later) {
+        if (syncFirst.empty()) syncFirst = std::move(later.syncFirst);
+        if (later.deleteAll) {
+            deleteAll = true;
+            deleted.clear();
+            put.clear();
+        }
+        for (auto& key : later.deleted) {
+            put.erase(key);
+            deleted.insert(key);
+        }
+        for (auto& [key, value] : later.put) {
+            deleted.erase(key);
+            put.insert_or_assign(key, std::move(value));
+        }
+        seq = later.seq;
+    }
 };
 
 struct PendingDocument {
@@ -40,12 +62,15 @@ struct PendingDocument {
     SettingsStore::DocumentWriter write;
 };
 
-// The writer thread and its queue; its own lock, so that the main thread
-// waiting for the disk never holds the store's lock.
+// The writer thread and what waits for it; its own lock, so that the main
+// thread waiting for the disk never holds the store's lock. Commits made
+// while it writes are merged into one waiting batch, so memory holds at most
+// one waiting copy of each key and a kill loses at most the batch being
+// written and the one gathered meanwhile, however slow the disk.
 struct Writer {
     std::mutex mutex;
     std::condition_variable wake, done;
-    std::deque<Batch> queue;
+    Batch waiting;
     uint64_t submitted = 0, completed = 0;
     bool stop = false;
     std::thread thread;
@@ -155,8 +180,19 @@ int ReadRows(sqlite3* db, std::map<std::string, Value>& out) {
             continue;
         }
         std::string key(reinterpret_cast<const char*>(k), static_cast<size_t>(sqlite3_column_bytes(st, 0)));
-        if (kind == 0) out[key] = sqlite3_column_int(st, 2);
-        else if (kind == 1) out[key] = static_cast<float>(sqlite3_column_double(st, 3));
+        // The kind names the column that holds the value. A row whose column
+        // is empty while another holds a value (written by hand, or by a
+        // program that got the kind wrong) keeps that value: it may be the
+        // player's only copy of a document.
+        int column = 2 + kind;
+        if (sqlite3_column_type(st, column) == SQLITE_NULL)
+            for (int other : {4, 2, 3})
+                if (sqlite3_column_type(st, other) != SQLITE_NULL) {
+                    column = other;
+                    break;
+                }
+        if (column == 2) out[key] = sqlite3_column_int(st, 2);
+        else if (column == 3) out[key] = static_cast<float>(sqlite3_column_double(st, 3));
         else {
             const unsigned char* t = sqlite3_column_text(st, 4);
             int n = sqlite3_column_bytes(st, 4);
@@ -178,6 +214,12 @@ OpenOutcome OpenFile(StoreState& s, const std::string& file, std::string& why) {
         return Classify(code);
     };
     if (rc != SQLITE_OK) return fail(rc);
+    // SQLite opens a file it may not write read-only without saying so.
+    if (sqlite3_db_readonly(s.db, "main") == 1) {
+        why = "the file is read-only";
+        CloseDb(s.db);
+        return OpenOutcome::Unavailable;
+    }
     sqlite3_busy_timeout(s.db, 2000);
     // The write-ahead log keeps the last committed flush whole if the process
     // dies; FULL syncs it at every commit, so a power loss keeps it too
@@ -214,15 +256,64 @@ OpenOutcome OpenFile(StoreState& s, const std::string& file, std::string& why) {
     return OpenOutcome::Ok;
 }
 
-// When the file cannot be opened for writing, whatever can still be read
-// from it is better than defaults.
-bool ReadOnly(StoreState& s, const std::string& file) {
+bool ReadAll(const std::string& name, int flags, std::map<std::string, Value>& values) {
     sqlite3* db = nullptr;
-    bool ok = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
+    bool ok = sqlite3_open_v2(name.c_str(), &db, flags, nullptr) == SQLITE_OK;
     bool exists = false;
-    std::map<std::string, Value> values;
     ok = ok && SchemaIsOurs(db, exists) && exists && ReadRows(db, values) == SQLITE_OK;
     CloseDb(db);
+    return ok;
+}
+
+// A path as a file: URI (its %, ? and # escaped).
+std::string FileUri(const std::string& path) {
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            uri += hex;
+        } else {
+            uri += c;
+        }
+    }
+    return uri;
+}
+
+bool NonEmptyFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && st.st_size > 0;
+}
+
+// The store and its log copied into a private temporary folder and read
+// there, where SQLite may build the log's index it could not build beside them.
+bool ReadCopy(const std::string& file, std::map<std::string, Value>& values) {
+    std::string folder = (std::filesystem::temp_directory_path() / "lumora-readonly-XXXXXX").string();
+    if (!::mkdtemp(folder.data())) return false;
+    std::error_code ec;
+    const std::string copy = folder + "/settings.db";
+    bool ok = std::filesystem::copy_file(file, copy, ec) && std::filesystem::copy_file(file + "-wal", copy + "-wal", ec);
+    ok = ok && ReadAll(copy, SQLITE_OPEN_READWRITE, values);
+    std::filesystem::remove_all(folder, ec);
+    return ok;
+}
+
+// When the file cannot be opened for writing, whatever can still be read
+// from it is better than defaults. A store in WAL mode in a folder that
+// cannot be written (or on a full disk) cannot be opened read-only as it is
+// when its log's index file is missing: without a log, every value is in the
+// file and it is read as unchanging; with one, a copy of both is read.
+bool ReadOnly(StoreState& s, const std::string& file) {
+    std::map<std::string, Value> values;
+    bool ok = ReadAll(file, SQLITE_OPEN_READONLY, values);
+    if (!ok && !NonEmptyFile(file + "-wal")) {
+        values.clear();
+        ok = ReadAll(FileUri(file) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, values);
+    }
+    if (!ok && NonEmptyFile(file + "-wal")) {
+        values.clear();
+        ok = ReadCopy(file, values);
+    }
     if (ok) s.values = std::move(values);
     return ok;
 }
@@ -357,10 +448,10 @@ void RunWriter(StoreState* s) {
         Batch batch;
         {
             std::unique_lock<std::mutex> lock(w.mutex);
-            w.wake.wait(lock, [&] { return w.stop || !w.queue.empty(); });
-            if (w.queue.empty()) return;  // stopping, and everything is written
-            batch = std::move(w.queue.front());
-            w.queue.pop_front();
+            w.wake.wait(lock, [&] { return w.stop || !w.waiting.Empty(); });
+            if (w.waiting.Empty()) return;  // stopping, and everything is written
+            batch = std::move(w.waiting);
+            w.waiting = Batch();
         }
         // A log whose database file lost its first page in a power cut would
         // be thrown away with it: the file reaches the disk before anything
@@ -386,7 +477,7 @@ void StopWriter(StoreState& s) {
     if (w.pid != getpid()) {
         // Forked: the thread belongs to the parent. Forget it without joining.
         new (&w.thread) std::thread();
-        w.queue.clear();
+        w.waiting = Batch();
         return;
     }
     {
@@ -444,11 +535,10 @@ uint64_t Submit(StoreState& s, bool reconnectNow = false) {
     if (s.unsynced) b.syncFirst = s.file;
     s.unsynced = false;
     b.deleteAll = s.deleteAll;
-    b.deleted.assign(s.deleted.begin(), s.deleted.end());
-    b.put.reserve(s.dirty.size());
+    b.deleted = std::move(s.deleted);
     for (auto& key : s.dirty) {
         auto it = s.values.find(key);
-        if (it != s.values.end()) b.put.emplace_back(key, it->second);
+        if (it != s.values.end()) b.put.emplace_hint(b.put.end(), key, it->second);
     }
     s.dirty.clear();
     s.deleted.clear();
@@ -462,7 +552,7 @@ uint64_t Submit(StoreState& s, bool reconnectNow = false) {
     }
     b.seq = ++w.submitted;
     uint64_t seq = b.seq;
-    w.queue.push_back(std::move(b));
+    w.waiting.Merge(std::move(b));
     w.wake.notify_one();
     return seq;
 }
@@ -562,6 +652,18 @@ std::string SettingsStore::GetString(const std::string& key, const std::string& 
     return defaultValue;
 }
 
+std::string SettingsStore::GetText(const std::string& key) {
+    STORE_LOCK;
+    WritePending(s, key);
+    auto it = s.values.find(key);
+    if (it == s.values.end()) return "";
+    if (auto p = std::get_if<std::string>(&it->second)) return *p;
+    if (auto p = std::get_if<int>(&it->second)) return std::to_string(*p);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(std::get<float>(it->second)));
+    return text;
+}
+
 bool SettingsStore::HasKey(const std::string& key) {
     STORE_LOCK;
     WritePending(s, key);
@@ -636,6 +738,12 @@ void SettingsStore::Commit() {
 
 void SettingsStore::Flush() {
     if (IsOpen()) Save();
+}
+
+bool SettingsStore::IsReadOnly() {
+    auto& s = S();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    return s.opened && !s.db;
 }
 
 bool SettingsStore::IsOpen() {

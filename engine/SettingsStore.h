@@ -21,6 +21,8 @@ public:
     static int GetInt(const std::string& key, int defaultValue = 0);
     static float GetFloat(const std::string& key, float defaultValue = 0.0f);
     static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    // The value whatever its kind, as text (numbers in decimal); "" when missing.
+    static std::string GetText(const std::string& key);
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
@@ -47,6 +49,10 @@ public:
     // Commit() and wait for the disk, when the store is open (pause, quit).
     static void Flush();
     static bool IsOpen();
+    // Open, but its file could not be opened for writing (a read-only data
+    // folder, a full disk): what it holds was read, changes stay in memory
+    // and each save tries the file again.
+    static bool IsReadOnly();
 
     // Opens the store file (default: settings.db in the data folder).
     static void Open(const std::string& file = "");

@@ -15,6 +15,8 @@
 #include "core/SceneLoader.h"
 #include "core/menus/BackKey.h"
 #include "core/menus/LobbyController.h"
+#include "core/Localization.h"
+#include "core/popups/PopupDefaultView.h"
 #include "core/popups/PopupManager.h"
 #include "core/popups/RequestPopups.h"
 #include "core/settings/SettingsController.h"
@@ -115,6 +117,28 @@ bool MainMenuController::IsFirstOrDemo() const {
 void MainMenuController::OnStart() {
     Engine::Log::Info("MainMenuController Start");
     UIController::OnStart();
+    // A store that cannot be written (a read-only data folder, a full disk):
+    // the player has her progress, and is told once that nothing new is kept.
+    static bool toldCannotSave = false;
+    auto* manager = PopupManager::Existing();
+    auto* popup = manager ? manager->GetRegisteredPopup<PopupDefaultView>() : nullptr;
+    if (popup && !toldCannotSave && Engine::SettingsStore::IsReadOnly()) {
+        toldCannotSave = true;
+        Engine::Log::Warning("MainMenuController: the saved game cannot be written; the player is told");
+        Engine::Ref<MainMenuController> self(this);
+        popup->Show(Localization::GetValue("alert_cannot_save_title", "Saving is paused"),
+                    Localization::GetValue("alert_cannot_save_body",
+                                           "Your game is here, but new progress cannot be saved on this device "
+                                           "right now. You can keep playing!"),
+                    false, [self](bool) {
+                        if (auto* s = self.get()) s->StartLoad();
+                    });
+        return;
+    }
+    StartLoad();
+}
+
+void MainMenuController::StartLoad() {
     if (IsFirstOrDemo()) {
         ContinueLoad();
         return;

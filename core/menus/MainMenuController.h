@@ -94,6 +94,8 @@ protected:
     void OnUpdate() override;
 
 private:
+    // What the start does once any notice was read.
+    void StartLoad();
     // No fairy saved on the launch's first pass, a later pass, or the demo.
     bool IsFirstOrDemo() const;
     // Shows one sub-panel and hides the others and the loading panel.

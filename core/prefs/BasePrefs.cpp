@@ -70,11 +70,41 @@ void BasePrefs::WriteChangeBeforeGoing() {
     if (isLoaded) SettingsStore::WriteChanged(this);
 }
 
+void BasePrefs::KeepUnknownMembers(Utils::JsonValue& parsed, const std::function<bool(const std::string&)>& known) {
+    unknownMembers_ = nullptr;
+    if (!parsed.is_object()) return;
+    for (auto& [name, value] : parsed.items()) {
+        if (known(name)) continue;
+        if (unknownMembers_.is_null()) unknownMembers_ = Utils::JsonValue::object();
+        Utils::detail::AppendMember(unknownMembers_, name, std::move(value));
+    }
+}
+
+std::string BasePrefs::WithUnknownMembers(std::string text) const {
+    if (unknownMembers_.is_null() || text.size() < 2 || text.back() != '}') return text;
+    Utils::detail::JsonText tail(64);
+    for (auto& [name, value] : unknownMembers_.items()) {
+        tail += ',';
+        Utils::detail::AppendString(name, tail);
+        tail += ':';
+        Utils::detail::AppendValue(value, tail);
+    }
+    std::string more = tail.Take();
+    text.pop_back();
+    // No comma after the opening brace of a document without known members.
+    text.append(text.size() == 1 ? more.substr(1) : more);
+    text += '}';
+    return text;
+}
+
 void BasePrefs::Load() {
     isLoaded = true;
+    unknownMembers_ = nullptr;
     const std::string key = PREFS_KEY();
     if (!SettingsStore::HasKey(key)) return;
-    const std::string text = SettingsStore::GetString(key);
+    // Whatever the row's kind: a document stored under the wrong one is
+    // still the player's, to read or to keep aside.
+    const std::string text = SettingsStore::GetText(key);
     std::unique_ptr<Utils::JsonValue> parsed;
     if (auto it = Ahead().find(key); it != Ahead().end()) {
         ParsedAhead doc = std::move(it->second);
@@ -94,6 +124,7 @@ void BasePrefs::Load() {
         // than from whatever was read before the failure.
         KeepAside(key, text);
         ResetToDefaults();
+        unknownMembers_ = nullptr;
         Save();
     }
 }

@@ -12,6 +12,7 @@
 //         std::string PREFS_KEY() const override { return "Counter"; }
 //         template <class V> static void JsonMembers(V& v) { BasePrefs::JsonMembers(v); ... }
 //     };
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -73,6 +74,11 @@ protected:
     // PREFS_DESTRUCTOR calls.
     void WriteChangeBeforeGoing();
 
+    // Members a newer build wrote that this one does not know: kept from the
+    // stored document and written back unchanged, after the known ones.
+    void KeepUnknownMembers(Utils::JsonValue& parsed, const std::function<bool(const std::string&)>& known);
+    std::string WithUnknownMembers(std::string text) const;
+
     virtual std::string WriteDocument() const = 0;
     virtual void ReadDocument(const std::string& text) = 0;  // throws on bad text
     // The same from the document already parsed (ours alone: its values may be moved out).
@@ -82,6 +88,7 @@ protected:
 
 private:
     bool isLoaded = false;
+    Utils::JsonValue unknownMembers_;  // an object, or null when there are none
 };
 
 template <class T>
@@ -112,17 +119,20 @@ namespace Project::App {
 
 template <class Derived>
 std::string Prefs<Derived>::WriteDocument() const {
-    return Utils::JSON::Write(static_cast<const Derived&>(*this));
+    return WithUnknownMembers(Utils::JSON::Write(static_cast<const Derived&>(*this)));
 }
 
 template <class Derived>
 void Prefs<Derived>::ReadDocument(const std::string& text) {
-    Utils::JSON::PopulateObject(text, static_cast<Derived&>(*this));
+    Utils::JsonValue parsed = Utils::JSON::Parse(text);
+    ReadParsed(parsed);
 }
 
 template <class Derived>
 void Prefs<Derived>::ReadParsed(Utils::JsonValue& parsed) {
     Utils::JSON::PopulateParsed(parsed, static_cast<Derived&>(*this));
+    // What the reader skipped is still in the tree.
+    KeepUnknownMembers(parsed, [](const std::string& name) { return Utils::JsonMemberTable<Derived>::Get().Knows(name); });
 }
 
 }  // namespace Project::App

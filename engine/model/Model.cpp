@@ -567,15 +567,23 @@ std::shared_ptr<Model> Parse(const std::vector<uint8_t>& bytes, const std::strin
     loader.SetImageLoader(LoadImageCallback, nullptr);
     tinygltf::Model gm;
     std::string err, warn;
-    bool ok = binary ? loader.LoadBinaryFromMemory(&gm, &err, &warn, bytes.data(), static_cast<unsigned>(bytes.size()), baseDir)
-                     : loader.LoadASCIIFromString(&gm, &err, &warn, reinterpret_cast<const char*>(bytes.data()),
-                                                  static_cast<unsigned>(bytes.size()), baseDir);
-    if (!ok) {
-        if (error) *error = err.empty() ? "not a glTF model" : err;
+    // A damaged file can make the glTF library throw (an empty buffer it
+    // indexes, say): that is a model that does not load, not the caller's problem.
+    try {
+        bool ok = binary ? loader.LoadBinaryFromMemory(&gm, &err, &warn, bytes.data(),
+                                                       static_cast<unsigned>(bytes.size()), baseDir)
+                         : loader.LoadASCIIFromString(&gm, &err, &warn, reinterpret_cast<const char*>(bytes.data()),
+                                                      static_cast<unsigned>(bytes.size()), baseDir);
+        if (!ok) {
+            if (error) *error = err.empty() ? "not a glTF model" : err;
+            return nullptr;
+        }
+        if (!warn.empty()) Log::Warning("glTF: " + warn);
+        return Convert(gm, error);
+    } catch (const std::exception& e) {
+        if (error) *error = std::string("damaged glTF model: ") + e.what();
         return nullptr;
     }
-    if (!warn.empty()) Log::Warning("glTF: " + warn);
-    return Convert(gm, error);
 }
 
 std::shared_ptr<AnimatorController> ControllerBeside(const std::string& file) {

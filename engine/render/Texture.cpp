@@ -2,6 +2,7 @@
 #include "engine/Files.h"
 
 #include <cstring>
+#include <limits>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -121,9 +122,25 @@ void Texture2D::SwapPixels(int width, int height, std::vector<Color32>& pixels) 
     pixels = std::move(old);
 }
 
+namespace {
+// Pictures larger than this a side are refused before decoding: a small web
+// picture could otherwise take gigabytes once decoded.
+constexpr int MaxDecodedSide = 4096;
+}  // namespace
+
 bool Texture2D::Decode(const std::vector<uint8_t>& bytes, Decoded& out) {
     if (bytes.empty()) return false;
     int w = 0, h = 0, channels = 0;
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return false;
+    // A small file can claim a huge picture (8000x8000 from 250 KB): the size
+    // is checked from the header before anything is decoded.
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels) || w <= 0 || h <= 0)
+        return false;
+    if (w > MaxDecodedSide || h > MaxDecodedSide) {
+        Log::Warning("Picture of " + std::to_string(w) + "x" + std::to_string(h) + " refused: at most " +
+                     std::to_string(MaxDecodedSide) + " pixels a side");
+        return false;
+    }
     unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!data) return false;
     out.width = w;

@@ -233,6 +233,55 @@ TEST_F(CloudSaveTest, MissingOrUnreadableKeysAreFilledFromTheDevice) {
     EXPECT_EQ(SettingsStore::GetInt("LumoraMach3CurLevel"), 3) << "the readable keys were applied";
 }
 
+// Values no game of ours could have saved keep the local value, each logged;
+// the rest of the map still applies.
+TEST_F(CloudSaveTest, OutOfRangeValuesKeepTheLocalValue) {
+    // Locally: 70 coins, match-3D level 9, task 1, two levels of two stars.
+    // The server's full map: 250 coins, level 4, task 2, stars 3 and 1.
+    struct Case {
+        const char* key;
+        const char* value;
+        const char* logged;
+        int coins, level3d, task, stars1, stars2;
+    };
+    const Case cases[] = {
+        {"CurrencySoft", "2147483647", "CurrencySoft cannot be read (out of range)", 70, 4, 2, 3, 1},
+        {"CurrencySoft", "-5", "CurrencySoft cannot be read (out of range)", 70, 4, 2, 3, 1},
+        {"Mach3dLevels", "-2147483648", "Mach3dLevels cannot be read (out of range)", 250, 9, 2, 3, 1},
+        {"Mach3dLevels", "0", "Mach3dLevels cannot be read (out of range)", 250, 9, 2, 3, 1},
+        {"Tasks", R"({"ColorRestoration":99999,"YselleHouse":1})", "task 99999 of ColorRestoration is out of range",
+         250, 4, 1, 3, 1},
+        {"Tasks", R"({"ColorRestoration":-2,"YselleHouse":1})", "task -2 of ColorRestoration is out of range", 250, 4,
+         1, 3, 1},
+        {"Mach3Levels", R"({"1":-3,"2":1})", "stars of level 1 (-3) are out of range", 250, 4, 2, 2, 1},
+        {"Mach3Levels", R"({"1":3,"2":4})", "stars of level 2 (4) are out of range", 250, 4, 2, 3, 2},
+        {"Mach3Levels", R"({"1":3,"99":1})", "Mach3Levels cannot be read (out of range)", 250, 4, 2, 2, 2},
+    };
+    auto& prefs = *PrefsData::Instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.value);
+        AppData::Instance()->CurrencySoft(70);
+        SettingsStore::SetInt("match3d_level", 9);
+        SettingsStore::SetInt("LumoraMach3CurLevel", 3);
+        SettingsStore::SetInt("LumoraMach3LevelStars_1", 2);
+        SettingsStore::SetInt("LumoraMach3LevelStars_2", 2);
+        prefs.Tasks(GameEventType::ColorRestoration).CurrentTaskId = 1;
+        prefs.Tasks(GameEventType::YselleHouse).CurrentTaskId = -1;
+        auto map = JSON::Read<std::map<std::string, std::string>>(FullMap());
+        map[c.key] = c.value;
+        serverMap = JSON::Write(map);
+        Engine::LogCapture log;
+        EXPECT_EQ(Merge(), 1);
+        EXPECT_TRUE(log.Contains(c.logged));
+        EXPECT_EQ(AppData::Instance()->CurrencySoft(), c.coins);
+        EXPECT_EQ(SettingsStore::GetInt("match3d_level"), c.level3d);
+        EXPECT_EQ(prefs.Tasks(GameEventType::ColorRestoration).CurrentTaskId, c.task);
+        EXPECT_EQ(prefs.Tasks(GameEventType::YselleHouse).CurrentTaskId, 1) << "the values in range apply";
+        EXPECT_EQ(SettingsStore::GetInt("LumoraMach3LevelStars_1"), c.stars1);
+        EXPECT_EQ(SettingsStore::GetInt("LumoraMach3LevelStars_2"), c.stars2);
+    }
+}
+
 TEST_F(CloudSaveTest, EveryFailureStillCallsBackOnce) {
     struct Case {
         const char* what;

@@ -423,6 +423,60 @@ TEST_F(PrefsTest, ReadOnlyFlagsInADocumentChangeNothing) {
     EXPECT_FALSE(doc.contains("PREFS_KEY"));
 }
 
+// A save from a newer build: what this build does not know is written back
+// as it was, after the members it knows, save after save.
+TEST_F(PrefsTest, UnknownMembersAreKeptAndWrittenBack) {
+    SettingsStore::SetString("Currency", R"({"Later":{"a":[1,2.5,"x"]},"CurrencySoft":50,"Sparkles":7})");
+    {
+        CurrencyPrefs currency;
+        currency.Load();
+        EXPECT_EQ(currency.CurrencySoft, 50);
+        currency.CurrencySoft = 60;
+        currency.Save();
+    }
+    const std::string text = SettingsStore::GetString("Currency");
+    EXPECT_NE(text.find(R"(,"Later":{"a":[1,2.5,"x"]},"Sparkles":7})"), std::string::npos) << text;
+    EXPECT_EQ(Stored("Currency")["CurrencySoft"], 60);
+    Restart();
+    CurrencyPrefs again;
+    again.Load();
+    again.Save();
+    EXPECT_EQ(SettingsStore::GetString("Currency"), text) << "a second round changes nothing";
+
+    // Members declared as ignored are not "unknown": they stay dropped.
+    SettingsStore::SetString("Tutorial", R"({"IsTutorEndedNow":true,"Newer":1})");
+    TutorialPrefs tutorial;
+    tutorial.Load();
+    tutorial.Save();
+    auto doc = Stored("Tutorial");
+    EXPECT_FALSE(doc.contains("IsTutorEndedNow"));
+    EXPECT_EQ(doc["Newer"], 1);
+}
+
+// A row stored under the wrong kind still holds the player's document.
+TEST_F(PrefsTest, ADocumentUnderTheWrongKindIsReadOrKeptAside) {
+    SettingsStore::SetInt("Currency", 0);
+    const std::string file = SettingsStore::FilePath();
+    SettingsStore::Close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "UPDATE settings SET kind=0, ival=NULL, sval='{\"CurrencySoft\":777}' WHERE key='Currency';"
+                           "INSERT INTO settings(key, kind, ival) VALUES('Counter', 0, 42);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    SettingsStore::Open();
+    CurrencyPrefs currency;
+    currency.Load();
+    EXPECT_EQ(currency.CurrencySoft, 777);
+    LogCapture log;
+    CounterPrefs counter;
+    counter.Load();
+    EXPECT_TRUE(log.Contains("Counter Load(): "));
+    EXPECT_EQ(SettingsStore::GetString(BasePrefs::BackupKey("Counter")), "42") << "the row's own value, as text";
+}
+
 TEST_F(PrefsTest, DocumentsUseTheirMarkedNames) {
     PurchasedItemsPrefs items;
     items.Load();

@@ -11,6 +11,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/ui/GUI.h"
 #include "engine/window/Window.h"
+#include "engine/Log.h"
 #include "engine/Resources.h"
 
 using namespace Engine;
@@ -205,6 +206,33 @@ TEST_F(RenderTest, NamedShaderPassesDriveBlitsAndCustomTextures) {
     EXPECT_EQ(crt.PixelAt(0, 0), (Color32{0, 0, 255, 255}));
     EXPECT_EQ(crt.updateCount, 1);
     EXPECT_EQ(Shader::Find("Test/Tint")->passCount(), 2);
+}
+
+// A picture's size is checked from its header: one wider or taller than the
+// limit is refused without being decoded, whatever its file size.
+TEST_F(RenderTest, PicturesBeyondTheSideLimitAreRefusedFromTheHeader) {
+    const int limit = 4096;  // as the backend takes them
+    struct Case {
+        int w, h;
+        bool jpeg, loads;
+    };
+    const Case cases[] = {{limit, 1, false, true}, {limit + 1, 1, false, false}, {1, limit + 1, false, false},
+                          {limit + 1, 2, true, false}, {2, limit, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + (c.jpeg ? " JPEG" : " PNG"));
+        Texture2D t(c.w, c.h);
+        auto bytes = c.jpeg ? t.EncodeToJPG(50) : t.EncodeToPNG();
+        Engine::LogCapture log;
+        auto loaded = Texture2D::FromBytes(bytes);
+        EXPECT_EQ(loaded != nullptr, c.loads);
+        EXPECT_EQ(log.Contains("refused: at most"), !c.loads);
+    }
+    // Only a header, claiming 8000x8000: refused before anything is allocated.
+    std::vector<uint8_t> header = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                   0, 0, 0x1f, 0x40, 0, 0, 0x1f, 0x40, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+    Engine::LogCapture log;
+    EXPECT_FALSE(Texture2D::FromBytes(header));
+    EXPECT_TRUE(log.Contains("Picture of 8000x8000 refused"));
 }
 
 TEST_F(RenderTest, PicturesEncodeDecodeAndScale) {

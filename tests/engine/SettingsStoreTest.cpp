@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+#include <thread>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -103,6 +108,22 @@ KillRun RunAndKill(unsigned& seed, Child child) {
     while (read(pipefd[0], &round, sizeof round) == sizeof round) run.reported = round;
     close(pipefd[0]);
     return run;
+}
+
+// Forks `child(writeEnd)`, which then exits; the parent reads the pipe's other end.
+template <class Child>
+pid_t ForkWithPipe(int& readEnd, Child child) {
+    int pipefd[2];
+    if (pipe(pipefd) != 0) return -1;
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(pipefd[0]);
+        child(pipefd[1]);
+        _exit(0);
+    }
+    close(pipefd[1]);
+    readEnd = pipefd[0];
+    return pid;
 }
 
 void Report(int fd, int round) {
@@ -225,6 +246,163 @@ TEST_F(SettingsStoreTest, SurvivesAKillDuringABurstOfCoalescedSaves) {
     }
 }
 
+// The frame loop hands each frame's changes to the store's thread without
+// waiting. Killed at a random moment, a game loses at most the frames the
+// thread was writing: the distribution is printed, and it may exceed two
+// frames only where the machine kept the thread from running.
+// LUMORA_KILL_ROUNDS=300 measures it as the figures in the notes were.
+TEST_F(SettingsStoreTest, AKillLosesAtMostTheFramesBeingWritten) {
+    SettingsStore::Close();
+    KillDir where;
+    const std::string file = where.path() + "/settings.db";
+    const char* rounds = std::getenv("LUMORA_KILL_ROUNDS");
+    const int kills = rounds ? std::max(1, std::atoi(rounds)) : 100;
+    const auto frameTime = std::chrono::microseconds(16667);
+    unsigned seed = 45;
+    std::map<int, int> lostFrames;  // frames lost -> kills
+    for (int attempt = 0; attempt < kills; ++attempt) {
+        int readEnd = -1;
+        pid_t pid = ForkWithPipe(readEnd, [&](int fd) {
+            SettingsStore::Open(file);
+            auto next = std::chrono::steady_clock::now();
+            for (int frame = SettingsStore::GetInt("frame", 0) + 1;; ++frame) {
+                SettingsStore::SetInt("frame", frame);
+                SettingsStore::SetString("doc", std::string(20000, 'd') + std::to_string(frame));
+                SettingsStore::Commit();
+                Report(fd, frame);  // handed over, as the frame ends
+                next += frameTime;
+                std::this_thread::sleep_until(next);
+            }
+        });
+        ASSERT_GT(pid, 0);
+        int handed = 0, frame = 0;
+        const int wait = 2 + static_cast<int>(rand_r(&seed) % 5);
+        for (int i = 0; i < wait && read(readEnd, &frame, sizeof frame) == sizeof frame; ++i) handed = frame;
+        usleep(static_cast<useconds_t>(rand_r(&seed) % 16667));
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        while (read(readEnd, &frame, sizeof frame) == sizeof frame) handed = frame;
+        close(readEnd);
+        SettingsStore::Open(file);
+        const int seen = SettingsStore::GetInt("frame", 0);
+        if (seen > 0) ASSERT_EQ(SettingsStore::GetString("doc"), std::string(20000, 'd') + std::to_string(seen));
+        SettingsStore::Close();
+        ASSERT_GE(handed, seen);
+        ++lostFrames[handed - seen];
+    }
+    std::string figures;
+    int beyondTwo = 0;
+    for (auto& [lost, count] : lostFrames) {
+        figures += " " + std::to_string(lost) + " frames: " + std::to_string(count) + ";";
+        if (lost > 2) beyondTwo += count;
+    }
+    std::printf("Frames lost per kill (%d kills):%s\n", kills, figures.c_str());
+    EXPECT_LE(beyondTwo, kills / 10) << figures;
+}
+
+// However slow the disk against the frames, the changes waiting for it are
+// merged: one waiting copy of each key, never a queue of every frame's.
+TEST_F(SettingsStoreTest, WaitingChangesAreMergedSoMemoryStaysBounded) {
+    SettingsStore::Close();
+    const std::string file = dir.path() + "/big.db";
+    int readEnd = -1;
+    pid_t pid = ForkWithPipe(readEnd, [&](int fd) {
+        SettingsStore::Open(file);
+        const size_t eightMiB = 8u << 20;
+        for (int frame = 1; frame <= 60; ++frame) {
+            std::string doc(eightMiB, static_cast<char>('a' + frame % 26));
+            SettingsStore::SetString("big", doc);
+            SettingsStore::Commit();
+        }
+        const bool saved = SettingsStore::Save();
+        long peakKiB = -1;
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmHWM:", 0) == 0) peakKiB = std::atol(line.c_str() + 6);
+        int report[2] = {saved ? 1 : 0, static_cast<int>(peakKiB / 1024)};
+        if (write(fd, report, sizeof report) < 0) _exit(1);
+    });
+    ASSERT_GT(pid, 0);
+    int report[2] = {0, -1};
+    ASSERT_EQ(read(readEnd, report, sizeof report), static_cast<ssize_t>(sizeof report));
+    close(readEnd);
+    waitpid(pid, nullptr, 0);
+    EXPECT_EQ(report[0], 1);
+    std::printf("Peak memory saving 8 MiB a frame for 60 frames: %d MB\n", report[1]);
+    EXPECT_GT(report[1], 0);
+    EXPECT_LT(report[1], 200) << "MB at the peak";
+    SettingsStore::Open(file);
+    EXPECT_EQ(SettingsStore::GetString("big"), std::string(8u << 20, static_cast<char>('a' + 60 % 26)));
+}
+
+// A data folder that cannot be written: the store reads what the last run
+// left (closed cleanly, or killed with its log and perhaps its index
+// beside it), says it is read-only, and writes nothing.
+TEST_F(SettingsStoreTest, AReadOnlyDataFolderIsReadAsTheLastRunLeftIt) {
+    SettingsStore::Close();
+    struct Case {
+        const char* name;
+        bool killed;      // the last run left its log
+        bool keepIndex;   // ... and the log's index file
+    };
+    const Case cases[] = {{"closed cleanly", false, false}, {"killed", true, true}, {"killed, no index", true, false}};
+    const std::string doc = R"({"CurrencySoft":777})";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::TempDir root;
+        const std::string folder = root.path() + "/data";
+        std::filesystem::create_directories(folder);
+        const std::string file = folder + "/settings.db";
+        pid_t writer = fork();
+        if (writer == 0) {
+            SettingsStore::Open(file);
+            SettingsStore::SetInt("coins", 777);
+            SettingsStore::SetString("Currency", doc);
+            if (!SettingsStore::Save()) _exit(1);
+            if (!c.killed) SettingsStore::Close();
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(writer, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        if (!c.keepIndex) std::filesystem::remove(file + "-shm");
+        ASSERT_EQ(std::filesystem::exists(file + "-wal"), c.killed);
+        // Root writes anywhere: the reader then runs as nobody, who owns the folder.
+        const bool asRoot = geteuid() == 0;
+        if (asRoot)
+            for (auto& p : {folder, file, file + "-wal", file + "-shm"})
+                if (std::filesystem::exists(p)) ASSERT_EQ(::chown(p.c_str(), 65534, 65534), 0);
+        // As on a read-only disk: neither the folder nor its files take writes.
+        for (auto& p : {file, file + "-wal", file + "-shm"})
+            if (std::filesystem::exists(p)) ASSERT_EQ(::chmod(p.c_str(), 0400), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+        pid_t reader = fork();
+        if (reader == 0) {
+            if (asRoot && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+            Engine::LogCapture log;
+            SettingsStore::Open(file);
+            int failed = 0;
+            if (SettingsStore::GetInt("coins", -1) != 777) failed |= 1;
+            if (SettingsStore::GetString("Currency") != doc) failed |= 2;
+            if (!SettingsStore::IsReadOnly()) failed |= 4;
+            SettingsStore::SetInt("coins", 1);
+            if (SettingsStore::Save()) failed |= 8;
+            if (!log.Contains("its values are used")) failed |= 16;
+            _exit(failed);
+        }
+        waitpid(reader, &status, 0);
+        ::chmod(folder.c_str(), 0755);
+        for (auto& p : {file, file + "-wal", file + "-shm"})
+            if (std::filesystem::exists(p)) ::chmod(p.c_str(), 0600);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "1 coins, 2 document, 4 not read-only, 8 saved, 16 not logged";
+        SettingsStore::Open(file);
+        EXPECT_FALSE(SettingsStore::IsReadOnly());
+        EXPECT_EQ(SettingsStore::GetInt("coins", -1), 777) << "the read-only run wrote nothing";
+        SettingsStore::Close();
+    }
+}
+
 TEST_F(SettingsStoreTest, MarkedDocumentsAreWrittenOnceWhenCommittedOrRead) {
     int owner = 0, calls = 0, value = 1;
     auto writer = [&](std::string& text) {
@@ -325,6 +503,36 @@ TEST_F(SettingsStoreTest, RowsThatCannotBeReadAreSkippedAndTheRestIsKept) {
     EXPECT_FALSE(AnythingKeptAside(dir.path()));
     SettingsStore::SetInt("after", 1);
     EXPECT_TRUE(SettingsStore::Save());
+}
+
+// The kind names the column; a row whose named column is empty keeps the
+// value another column holds.
+TEST_F(SettingsStoreTest, ARowKeepsItsValueWhateverItsKindSays) {
+    SettingsStore::SetInt("keep", 1);
+    SettingsStore::Close();
+    const std::string file = dir.path() + "/settings.db";
+    struct Case {
+        const char* key;
+        const char* row;  // kind, ival, fval, sval
+        const char* text;  // GetText afterwards
+        int asInt;         // GetInt(key, -1)
+    };
+    const Case cases[] = {
+        {"intWithText", "0, NULL, NULL, '{\"CurrencySoft\":777}'", "{\"CurrencySoft\":777}", -1},
+        {"floatWithText", "1, NULL, NULL, 'abc'", "abc", -1},
+        {"textWithInt", "2, 5, NULL, NULL", "5", 5},
+        {"intAsItSays", "0, 9, NULL, 'stale'", "9", 9},
+        {"nothingAtAll", "0, NULL, NULL, NULL", "0", 0},
+    };
+    for (const Case& c : cases)
+        RawSql(file, std::string("INSERT INTO settings(key, kind, ival, fval, sval) VALUES('") + c.key + "', " + c.row + ");");
+    Reopen();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(SettingsStore::GetText(c.key), c.text);
+        EXPECT_EQ(SettingsStore::GetInt(c.key, -1), c.asInt);
+    }
+    EXPECT_EQ(SettingsStore::GetText("keep"), "1");
 }
 
 // Only a file SQLite calls damaged is replaced; a full disk, an I/O error or

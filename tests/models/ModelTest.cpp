@@ -317,6 +317,19 @@ TEST_F(ModelFixture, BrokenFilesFailWithAReason) {
     EXPECT_FALSE(error.empty());
     // Missing packed models read as null.
     EXPECT_FALSE(Model::Load("Models/Nothing"));
+
+    // A buffer of no bytes beside a binary chunk once made the glTF library
+    // throw out of both loaders; the file is kept with the fuzzer's seeds.
+    const std::string damaged = std::string(LUMORA_TEST_DATA_DIR) + "/../../fuzz/corpus/gltf/empty-buffer.glb";
+    std::ifstream in(damaged, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty()) << damaged;
+    error.clear();
+    EXPECT_FALSE(Model::LoadBinary(bytes, &error));
+    EXPECT_NE(error.find("damaged glTF model"), std::string::npos) << error;
+    error.clear();
+    EXPECT_FALSE(Model::LoadFile(damaged, &error));
+    EXPECT_NE(error.find("damaged glTF model"), std::string::npos) << error;
 }
 
 // A game-side component whose plain fields are read through its JSON member
