@@ -220,7 +220,7 @@ void BuildSalonScene(Engine::Scene&) {
     GameObject* room = Engine::Resources::Instantiate(kRoom, salonRoot);
     Engine::Camera* main = MakeCamera("Main Camera", {0, 0.62f, -2.45f}, 4, 34, 0);
     main->gameObject()->tag = "MainCamera";
-    Engine::Camera* manicure = MakeCamera("ManicureCamera", {0, 0.48f, -1.6f}, 9, 27, 1);
+    Engine::Camera* manicure = MakeCamera("ManicureCamera", {0, 0.45f, -2.0f}, 7, 27, 1);
     Engine::RenderSettings::ambientLight = {0.55f, 0.5f, 0.56f, 1};
     auto* sun = GameObject::Create("Sun")->AddComponent<Engine::Light>();
     sun->intensity = 0.8f;

@@ -14,6 +14,7 @@
 #include "character/SalonLists.h"
 #include "core/AppData.h"
 #include "core/PrefsData.h"
+#include "core/PresetsData.h"
 #include "core/popups/PopupDefaultView.h"
 #include "core/popups/PopupManager.h"
 #include "media/ScreenshotsController.h"

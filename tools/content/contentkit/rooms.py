@@ -835,7 +835,7 @@ def salon():
         return node
 
     table_with("MakeUpTable", SALON_MAKEUP, (0.95, floor, 0.25), 0.72, 5)
-    table_with("ManicureTable", SALON_MANICURE, (0.4, floor, -0.4), 0.45, 2)
+    table_with("ManicureTable", SALON_MANICURE, (0.56, floor, -0.5), 0.45, 2)
     w.prop("FotoTable", [box((0, 1.2, 0), (1.4, 1.2, 0.03), (1.0, 0.86, 0.95), 0.2)] +
            [ball((-1.2 + 0.3 * k, 2.3 - 0.06 * (k % 2), -0.04), 0.09, [(1, 0.6, 0.75), (0.75, 0.7, 1), (1, 0.9, 0.5)][k % 3]) for k in range(9)] +
            [ellipsoid((0, 0.0, -0.05), (1.1, 0.02, 0.5), 24, 6).colored(_c((1, 0.75, 0.85)))], (0, floor, 0.9), back)
