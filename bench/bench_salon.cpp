@@ -9,7 +9,12 @@
 
 #include "character/CharacterModel.h"
 #include "character/CharacterPreviewTaker.h"
+#include "app/GameSetup.h"
 #include "character/ManagerMT.h"
+#include "character/SalonGame.h"
+#include "core/SceneLoader.h"
+#include "engine/SettingsStore.h"
+#include "engine/render/Gpu.h"
 #include "core/PrefsData.h"
 #include "core/PresetsData.h"
 #include "engine/Application.h"
@@ -66,5 +71,66 @@ static void BM_PreviewCapture1920x1080(benchmark::State& state) {
     Engine::Runtime::Shutdown();
 }
 BENCHMARK(BM_PreviewCapture1920x1080)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+namespace {
+
+// The whole game headless into the salon: menu first, then the salon scene through the loader.
+bool StartSalonScene(const char* folder) {
+    const auto dir = std::filesystem::temp_directory_path() / folder;
+    std::filesystem::remove_all(dir);
+    Engine::Log::SetConsoleEnabled(false);
+    Engine::Application::SetPersistentDataPath(dir.string());
+    Engine::Application::SetResourcesPath(LUMORA_RESOURCES_DIR);
+    Project::App::RegisterGame();
+    Engine::Runtime::Options o;
+    o.fixedDeltaTime = 1.0f / 60.0f;
+    o.virtualRealtime = true;
+    Engine::Runtime::Start(o);
+    for (int i = 0; i < 1200 && !(Engine::SceneManager::GetActiveScene() &&
+                                  Engine::SceneManager::GetActiveScene()->name() == "Start");
+         ++i)
+        Engine::Runtime::Step();
+    Project::App::SceneLoader::Instance()->LoadScene(Project::App::SceneType::Salon);
+    for (int i = 0; i < 1200 && !(Project::App::SalonGame::IsAlive() && ManagerMT::IsAlive() &&
+                                  !Project::App::SceneLoader::Instance()->IsLoading());
+         ++i)
+        Engine::Runtime::Step();
+    for (int i = 0; i < 30; ++i) Engine::Runtime::Step();
+    return Project::App::SalonGame::IsAlive();
+}
+
+void StopSalonScene(const char* folder) {
+    Engine::Runtime::Shutdown();
+    Engine::SettingsStore::Close();
+    std::filesystem::remove_all(std::filesystem::temp_directory_path() / folder);
+}
+
+}  // namespace
+
+// Every per-frame hook of the salon scene (tables, triggers, touch controls,
+// lists, the fairy's animator), without drawing.
+static void BM_SalonFrameLogicHeadless(benchmark::State& state) {
+    if (!StartSalonScene("lumora-bench-salon-logic")) state.SkipWithError("no salon");
+    for (auto _ : state) Engine::Runtime::Step();
+    StopSalonScene("lumora-bench-salon-logic");
+}
+BENCHMARK(BM_SalonFrameLogicHeadless)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One salon frame with the fairy and the lips chooser open, drawn at 1280 x 720.
+static void BM_SalonFrameWithFairy1280x720(benchmark::State& state) {
+    if (!StartSalonScene("lumora-bench-salon-frame")) state.SkipWithError("no salon");
+    if (ManagerMT::Current) ManagerMT::Current->ShowPopupJewelries(PartType::Lip, nullptr);
+    Engine::Runtime::Step();
+    Engine::Graphics::RenderFrame();
+    Engine::Gpu::Finish();
+    for (auto _ : state) {
+        Engine::Runtime::Step();
+        Engine::Graphics::RenderFrame();
+        Engine::Gpu::Finish();
+    }
+    state.counters["draws"] = Engine::Graphics::drawCallsLastFrame();
+    StopSalonScene("lumora-bench-salon-frame");
+}
+BENCHMARK(BM_SalonFrameWithFairy1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

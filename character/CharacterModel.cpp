@@ -1,8 +1,12 @@
 #include "character/CharacterModel.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "character/SalonGame.h"
 #include "core/PrefsData.h"
+#include "engine/Routine.h"
+#include "engine/Time.h"
 #include "core/presets/ClothesSetPreset.h"
 #include "engine/Log.h"
 #include "engine/anim/Animator.h"
@@ -239,7 +243,6 @@ void CharacterModel::SetJewelries(const App::JewelryItems* items) {
 }
 
 void CharacterModel::SetJewelries(JewelryType type, const JewelriesPreset::JewelryItem& item, bool isRotateToJewelry) {
-    (void)isRotateToJewelry;  // the salon's turn towards the jewel comes with the salon scene
     auto& placed = CurrentJewelries[type];
     for (auto& j : placed)
         if (j) GameObject::Destroy(j.get());
@@ -258,6 +261,43 @@ void CharacterModel::SetJewelries(JewelryType type, const JewelriesPreset::Jewel
         jewel->transform().set_localEulerAngles(item.SpawnLocalRotation);
         jewel->set_name(WithoutClone(jewel->name()));
         placed.emplace_back(jewel);
+    }
+    if (!isRotateToJewelry || placed.empty() || !placed[0] || !SalonGame::IsIn(SalonGameMode::MakeUp)) return;
+    // Turn her so that the new jewel faces the camera.
+    GameObject* pivot = type == JewelryType::Earrings || !headBack ? gameObject() : headBack.get();
+    const float angle = AngleToJewel(placed[0]->transform().position(), pivot->transform().position());
+    if (std::abs(angle) <= 5.5f) return;
+    const float yaw = YawOfRotation(transform().rotation());
+    StartCoroutine(TurnTo(Engine::Ref<CharacterModel>(this), Engine::Quaternion::Euler(0, yaw - angle, 0)));
+}
+
+float CharacterModel::YawOfRotation(Engine::Quaternion q) {
+    const Engine::Vector3 f = q * Engine::Vector3::Forward();
+    float yaw = std::atan2(f.x, f.z) * Engine::Rad2Deg;
+    if (yaw < 0) yaw += 360;
+    return yaw;
+}
+
+float CharacterModel::AngleToJewel(Engine::Vector3 jewel, Engine::Vector3 pivot) {
+    Engine::Vector3 d = jewel - pivot;
+    d.y = 0;
+    const float len = d.Magnitude();
+    d = len > 1e-5f ? d * (1.0f / len) : Engine::Vector3::Zero();
+    const Engine::Vector3 forward = Engine::Vector3::Forward();
+    const float lengths = d.Magnitude() * forward.Magnitude();
+    if (lengths < 1e-15f) return 0;
+    const float cosine = std::clamp(Engine::Vector3::Dot(forward, d) / lengths, -1.0f, 1.0f);
+    const float size = std::acos(cosine) * Engine::Rad2Deg;
+    return Engine::Vector3::Dot(Engine::Vector3::Up(), Engine::Vector3::Cross(forward, d)) >= 0 ? size : -size;
+}
+
+Engine::Routine CharacterModel::TurnTo(Engine::Ref<CharacterModel> self, Engine::Quaternion target) {
+    const Engine::Quaternion from = self->transform().rotation();
+    for (float k = 0; k < 1;) {
+        k += Engine::Time::deltaTime() / 0.1f;
+        self->transform().set_rotation(Engine::Quaternion::Slerp(from, target, std::min(k, 1.0f)));
+        co_await Engine::WaitForNextFrame{};
+        if (!self) co_return;
     }
 }
 

@@ -17,6 +17,7 @@
 #include "core/AssetRef.h"
 #include "core/BlockableData.h"
 #include "engine/Component.h"
+#include "engine/Routine.h"
 #include "engine/Object.h"
 #include "engine/model/SkinnedMeshRenderer.h"
 
@@ -28,6 +29,10 @@ class TextMesh;
 namespace Project::App {
 
 class ClothesSetPreset;
+
+// Markers the model templates carry; they do nothing themselves.
+class CharacterClothesController : public Engine::Component {};
+class BoneVisualiser : public Engine::Component {};
 
 // Binds a clothes part or hair style to the skeleton of the model it was put under.
 class SkinnedCharacterPart : public Engine::Component {
@@ -146,6 +151,11 @@ public:
     // The colours a material records as its defaults: "_Color".."_Color"+N for "_LayerColor" N.
     static std::map<std::string, Engine::Color> DefaultColorsOf(const Engine::Renderer& renderer);
 
+    // World yaw in degrees, 0..360.
+    static float YawOfRotation(Engine::Quaternion q);
+    // Signed angle about up from world forward to the jewel as seen from the pivot, level.
+    static float AngleToJewel(Engine::Vector3 jewel, Engine::Vector3 pivot);
+
     // Registers the template factories of the fairy model's components.
     static void RegisterFactories();
 
@@ -153,6 +163,7 @@ protected:
     void Awake() override;
 
 private:
+    static Engine::Routine TurnTo(Engine::Ref<CharacterModel> self, Engine::Quaternion target);
     float HeadY(const Engine::Ref<Engine::GameObject>& point) const;
     void SetHeadY(const Engine::Ref<Engine::GameObject>& point, float y);
     void RecordDefaultColors();

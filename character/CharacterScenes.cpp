@@ -1,9 +1,9 @@
 #include "character/CharacterScenes.h"
 
+#include "character/SalonGame.h"
+
 namespace Project::App {
 
-// Until a scene of this folder has a builder of its own, the build list's
-// placeholder stands for it.
-void RegisterCharacterScenes() {}
+void RegisterCharacterScenes() { RegisterSalonScene(); }
 
 }  // namespace Project::App

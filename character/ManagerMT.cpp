@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "character/CharacterController.h"
+#include "character/SalonGame.h"
+#include "character/SalonLists.h"
 #include "core/PresetsData.h"
+#include "core/popups/PopupManager.h"
+#include "world/PopupGetRewardsView.h"
+#include "world/TaskGoalConstraintsState.h"
 #include "core/PrefsData.h"
 #include "core/SceneLoader.h"
 #include "engine/Log.h"
@@ -85,6 +91,10 @@ void ManagerMT::Awake() {
 }
 
 void ManagerMT::Start() {
+    TaskGoalConstraints = std::make_shared<TaskGoalConstraintsState>(TaskGoalType::Salon);
+    auto* presets = PresetsData::Instance();
+    TaskGoalConstraints->FairyType =
+        presets && presets->CurrentPreset() ? presets->CurrentPreset()->Type : static_cast<FeyType>(0);
     if (!model || !model->Animator) return;
     Engine::Animator& animator = *model->Animator;
     animator.SetInteger("PaintPose_ID", model->Preset ? static_cast<int>(model->Preset->Pose) : 0);
@@ -102,6 +112,95 @@ void ManagerMT::OnDestroy() {
 void ManagerMT::Init() {
     Current = this;
     if (!model) model = GetComponent<CharacterModel>();
+    if (!controller) controller = GetComponent<CharacterController>();
+}
+
+void ManagerMT::ResetController() {
+    if (!controller) controller = GetComponent<CharacterController>();
+    if (controller) controller->ResetPositionAndScale();
+}
+
+void ManagerMT::PlayPartAction(int animationId) {
+    // Only with the manicure camera zoomed in close on the hand.
+    if (animationId == -1 || !controller || controller->ManicureZoom <= 0.8f || !model || !model->Animator) return;
+    model->Animator->SetInteger("ActionID", animationId);
+    model->Animator->SetTrigger("UseAction");
+}
+
+namespace {
+
+template <class T>
+T* Chooser() {
+    auto* popups = PopupManager::Existing();
+    return popups ? popups->GetRegisteredPopup<T>() : nullptr;
+}
+
+}  // namespace
+
+void ManagerMT::ShowPopupJewelries(PartType type, std::function<void()> closeCallback) {
+    ResetController();
+    MakeupState* state = StateOf(type);
+    if (!state) return;
+    if (auto* popup = Chooser<PopupJewelriesView>()) popup->Show(*state, std::move(closeCallback));
+}
+
+void ManagerMT::ShowSelectHairs(std::function<void()> closeCallback) {
+    ResetController();
+    if (!model) return;
+    if (auto* popup = Chooser<PopupJewelriesView>()) popup->Show(model->Hairs, hairsIndex, std::move(closeCallback));
+}
+
+void ManagerMT::ShowHairsJewelries(std::function<void()> closeCallback) {
+    ResetController();
+    if (!model || hairsIndex < 0 || hairsIndex >= static_cast<int>(model->Hairs.size())) return;
+    auto hairJewels = model->Hairs[static_cast<size_t>(hairsIndex)].JewelriesPreset;
+    if (!hairJewels) return;
+    std::vector<std::shared_ptr<JewelriesPreset>> presets{hairJewels};
+    if (model->JewelriesNecklace.JewelriesPreset) presets.push_back(model->JewelriesNecklace.JewelriesPreset);
+    if (auto* popup = Chooser<PopupJewelriesView>()) popup->Show(presets, model->CurrentJewelries, std::move(closeCallback));
+}
+
+void ManagerMT::ShowManicureJewelries(std::function<void()> closeCallback) {
+    ResetController();
+    if (!model) return;
+    std::vector<std::shared_ptr<JewelriesPreset>> presets;
+    if (model->JewelriesRing.JewelriesPreset) presets.push_back(model->JewelriesRing.JewelriesPreset);
+    if (model->JewelriesBracelet.JewelriesPreset) presets.push_back(model->JewelriesBracelet.JewelriesPreset);
+    if (auto* popup = Chooser<PopupManicureJewelriesView>())
+        popup->Show(presets, model->CurrentJewelries, std::move(closeCallback));
+}
+
+void ManagerMT::ShowManicureNails(std::function<void()> closeCallback) {
+    ResetController();
+    if (!model) return;
+    if (auto* popup = Chooser<PopupManicureJewelriesView>()) popup->Show(model->Nails, std::move(closeCallback));
+}
+
+void ManagerMT::ShowManicureNailStikers(std::function<void()> closeCallback) {
+    ResetController();
+    if (!model) return;
+    if (auto* popup = Chooser<PopupManicureJewelriesView>())
+        popup->Show(model->NailStickers, nailStickers, model->NailDecor.JewelriesPreset, model->CurrentJewelries,
+                    std::move(closeCallback));
+}
+
+void ManagerMT::OnPhoto() {
+    if (isFairyChange) TaskGoalComplete();
+}
+
+void ManagerMT::TaskGoalComplete() {
+    auto constraints = std::move(TaskGoalConstraints);
+    TaskGoalConstraints.reset();
+    if (!constraints) return;
+    constraints->TryIncreseGoalCount(true);
+    auto goal = constraints->TaskGoal;
+    const bool complete = goal && goal->IsComplete();
+    if (auto* rewards = Chooser<PopupGetRewardsView>()) {
+        if (complete)
+            rewards->Show(0, goal->Reward, goal->EventType);
+        else
+            rewards->Show(0, 0, GameEventType::None);
+    }
 }
 
 MakeupState* ManagerMT::StateOf(PartType type) {
@@ -224,9 +323,7 @@ void ManagerMT::SetPartColor(PartType type, Color color) {
 }
 
 void ManagerMT::UpdatePartTexture(MakeupState& state) {
-    if (state.Preset && state.Preset->AnimationId != -1 && model && model->Animator) {
-        // The manicure zoom comes with the salon camera; without it no action plays.
-    }
+    if (state.Preset) PlayPartAction(state.Preset->AnimationId);
     if (state.Type == PartType::Nail) {
         if (model && model->NailStickers.Renderer)
             if (auto m = model->NailStickers.Renderer->material())
@@ -239,6 +336,7 @@ void ManagerMT::UpdatePartTexture(MakeupState& state) {
 
 void ManagerMT::UpdateNailMesh(NailData& nail, std::shared_ptr<Engine::Mesh> newMesh) {
     if (nail.Renderer && newMesh) nail.Renderer->set_sharedMesh(std::move(newMesh));
+    if (nail.ManicuresPreset) PlayPartAction(nail.ManicuresPreset->AnimationId);
 }
 
 Engine::Renderer* ManagerMT::HairRenderer() {
@@ -265,6 +363,17 @@ void ManagerMT::SetHairs(int index) {
         hairsColors.clear();
         Changed();
     }
+    auto* popup = Chooser<PopupJewelriesView>();
+    if (!popup || !popup->PaletteScrollController) return;
+    auto* palette = popup->PaletteScrollController.get();
+    auto* presets = PresetsData::Instance();
+    palette->SetColors(presets ? presets->GetPaletteByType(PartType::Hair) : nullptr);
+    const int layers = GetLayerCount();
+    Engine::Ref<ManagerMT> self(this);
+    Engine::Ref<SalonPaletteScrollController> list(palette);
+    palette->Show(layers, hairsColors, [self, list](Color c) {
+        if (self && list) self->SetHairColor(list->Layer, c);
+    }, nullptr);
 }
 
 void ManagerMT::SetHairColor(int layer, Color color) {

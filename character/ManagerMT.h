@@ -22,6 +22,9 @@ class Texture;
 
 namespace Project::App {
 
+class CharacterController;
+class TaskGoalConstraintsState;
+
 // Feeds the blend shaders of the body texture.
 class MergeTextures {
 public:
@@ -49,9 +52,12 @@ public:
     int hairsIndex = 0;
     std::vector<Engine::Color> hairsColors;
     Engine::Ref<CharacterModel> model;
+    Engine::Ref<CharacterController> controller;  // only in the salon
     MakeupState nailStickers;
     bool isFairyChange = false;
     Engine::Event<> OnFairyChanged;
+    // The salon goal attempt of this visit; credited once, by a photo after a change.
+    std::shared_ptr<TaskGoalConstraintsState> TaskGoalConstraints;
 
     void Init();
     void ResetModel(bool isResetToSave, const CharacterAppearanceData* appearanceData);
@@ -59,11 +65,25 @@ public:
     void SetPartColor(PartType type, Engine::Color color);
     void UpdatePartTexture(MakeupState& state);
     void UpdateNailMesh(NailData& nail, std::shared_ptr<Engine::Mesh> newMesh);
+    // The nail shape of that index of the nails' manicure preset.
+    void UpdateNailMeshById(NailData& nail, int id) { UpdateNailMesh(nail, NailMesh(id)); }
     void SetHairs(int index);
     void SetHairColor(int layer, Engine::Color color);
     int GetLayerCount();
     void SetJewelries(JewelryType type, const JewelriesPreset::JewelryItem& item);
+    // The salon's choosers; each first returns the model to her place and scale.
+    void ShowPopupJewelries(PartType type, std::function<void()> closeCallback);
+    void ShowSelectHairs(std::function<void()> closeCallback);
+    void ShowHairsJewelries(std::function<void()> closeCallback);
+    void ShowManicureJewelries(std::function<void()> closeCallback);
+    void ShowManicureNails(std::function<void()> closeCallback);
+    void ShowManicureNailStikers(std::function<void()> closeCallback);
+    // Reports a look change made by the salon's lists.
+    void ReportChange() { Changed(); }
     void SaveProgress();
+    // After a salon photo: credits the salon goal when the look was changed.
+    void OnPhoto();
+    void TaskGoalComplete();
     // Reloads the salon model ("Prefabs/Salon/" + her model's name) behind the loading screen.
     void Revert();
     int GetLikesCount();
@@ -81,6 +101,8 @@ protected:
 
 private:
     void Changed();
+    void ResetController();
+    void PlayPartAction(int animationId);
     MakeupState* StateOf(PartType type);
     std::shared_ptr<Engine::Mesh> NailMesh(int id);
     Engine::Renderer* HairRenderer();

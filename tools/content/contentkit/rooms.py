@@ -767,30 +767,81 @@ def yselle_objects(w, t):
     return [made[n] for n in made]
 
 
+SALON_MAKEUP = [("MakeupLipsTrigger", "lipstick"), ("MakeupBrowTrigger", "pencil"), ("MakeupEyeTrigger", "mascara"),
+                ("MakeupEyeShadowTrigger", "palette"), ("MakeupBlushTrigger", "compact"), ("MakeupSkinColorTrigger", "jar"),
+                ("MakeupHairsTrigger", "comb"), ("MakeupJewelriesTrigger", "box"), ("GameModeTrigger", "hand")]
+SALON_MANICURE = [("ManicureNailsTrigger", "polish"), ("ManicureNailStickersTrigger", "stickers"),
+                  ("ManicureJewelriesTrigger", "box"), ("GameModeTrigger", "mirror")]
+
+
+def salon_thing(kind):
+    """A small tappable object on a salon table, standing on y = 0."""
+    pink, lilac, gold, mint = (1, 0.45, 0.65), (0.7, 0.55, 1), (1, 0.82, 0.35), (0.55, 0.9, 0.75)
+    if kind == "lipstick":
+        return [cylinder((0, 0, 0), 0.035, 0.09).colored(_c(gold)), cylinder((0, 0.09, 0), 0.026, 0.06).colored(_c((0.95, 0.2, 0.45)))]
+    if kind == "pencil":
+        return [cylinder((0, 0, 0), 0.014, 0.17).colored(_c((0.55, 0.35, 0.25))), ball((0, 0.17, 0), 0.016, (0.3, 0.2, 0.15))]
+    if kind == "mascara":
+        return [cylinder((0, 0, 0), 0.024, 0.12).colored(_c(lilac)), cylinder((0, 0.12, 0), 0.012, 0.05).colored(_c(gold))]
+    if kind == "palette":
+        return [box((0, 0.015, 0), (0.08, 0.015, 0.055), WHITE, 0.4)] + \
+               [ball((-0.05 + 0.05 * k, 0.035, 0), 0.018, c) for k, c in enumerate([(0.6, 0.75, 1), (0.8, 0.6, 1), (1, 0.7, 0.55)])]
+    if kind == "compact":
+        return [cylinder((0, 0, 0), 0.06, 0.03).colored(_c(pink)), ball((0, 0.035, 0), 0.035, (1, 0.65, 0.7))]
+    if kind == "jar":
+        return [cylinder((0, 0, 0), 0.05, 0.07).colored(_c((1, 0.88, 0.78))), cylinder((0, 0.07, 0), 0.055, 0.025).colored(_c(mint))]
+    if kind == "comb":
+        return [box((0, 0.02, 0), (0.085, 0.02, 0.02), lilac, 0.4)] + \
+               [cylinder((-0.07 + 0.02 * k, 0.04, 0), 0.006, 0.05).colored(_c(lilac)) for k in range(8)]
+    if kind == "box":
+        return [box((0, 0.04, 0), (0.07, 0.04, 0.05), pink, 0.3), ball((0, 0.09, 0), 0.025, gold)]
+    if kind == "hand":
+        return [ball((0, 0.05, 0), 0.05, (1, 0.85, 0.78))] + \
+               [cylinder((-0.036 + 0.018 * k, 0.08, 0), 0.009, 0.06).colored(_c((1, 0.85, 0.78))) for k in range(5)] + \
+               [cylinder((-0.036 + 0.018 * k, 0.14, 0), 0.009, 0.012).colored(_c(pink)) for k in range(5)]
+    if kind == "polish":
+        return [cylinder((0, 0, 0), 0.035, 0.07).colored(_c((1, 0.3, 0.55))), cylinder((0, 0.07, 0), 0.016, 0.06).colored(_c(WOOD_DARK))]
+    if kind == "stickers":
+        return [box((0, 0.008, 0), (0.07, 0.008, 0.05), WHITE, 0.3)] + \
+               [ball((-0.04 + 0.04 * k, 0.018, 0), 0.014, c) for k, c in enumerate([gold, pink, mint])]
+    # a hand mirror: back to the makeup table
+    return [cylinder((0, 0, 0), 0.012, 0.08).colored(_c(gold)), ellipsoid((0, 0.13, 0), (0.05, 0.06, 0.012), 16, 8).colored(_c(gold)),
+            ellipsoid((0, 0.13, -0.008), (0.042, 0.052, 0.008), 16, 8).colored(_c(GLASS))]
+
+
 def salon():
+    """The salon: the fairy stands at the origin facing the camera (-z); the makeup and manicure
+    tables hold the tappable objects on the camera's left, the photo backdrop stands behind her."""
     t = dict(main=(1.0, 0.75, 0.85), accent=(0.85, 0.6, 1.0), wall=(1.0, 0.92, 0.96), floor=(0.98, 0.86, 0.9))
     R = 5.0
     w = RoomWriter("BeautySaloon_v_0_0_1", R)
-    w.prop("Shell", shell(t, R), (0, 0, 0))
-    w.prop("Rug", rug((1.0, 0.8, 0.9), 1.3), (0, 0.02, 0.6))
-    tables = [("MakeupTable", -2.2), ("ManicureTable", 0.0), ("JewelryTable", 2.2)]
-    spot = 0
-    for name, x in tables:
-        parts = table(t["main"], w=1.2, d=0.6, h=0.7) + [ellipsoid((0, 1.5, -0.25), (0.45, 0.55, 0.04), 24, 8).colored((0.95, 0.85, 0.55, 1)),
-                                                          ellipsoid((0, 1.5, -0.21), (0.39, 0.49, 0.02), 24, 8).colored(_c(GLASS))]
-        node = w.prop(name, parts, (x, 0, -3.2))
-        # four tappable spots on each table: bottles, brushes, boxes
-        for k in range(4):
-            spot += 1
-            sx = -0.4 + k * 0.27
-            col = [(1, 0.5, 0.7), (0.6, 0.8, 1), (1, 0.85, 0.4), (0.7, 0.55, 1)][k]
-            w.mesh_node("Spot %d" % spot, [cylinder((0, 0, 0), 0.06, 0.16).colored(_c(col)), ball((0, 0.2, 0), 0.05, WHITE)],
-                        node, translation=(sx, 0.74, 0.1),
-                        extras={"components": [{"type": "BoxCollider", "fields": {"center": [0, 0.1, 0], "size": [0.2, 0.3, 0.2]}}]})
-    w.prop("Chair", chair(t["accent"]), (0, 0, -2.0))
-    w.prop("Plant 1", plant(t["accent"]), (-3.8, 0, -1.5))
-    w.prop("Plant 2", plant(t["accent"]), (3.8, 0, -1.5))
-    return w.finish(spawn=(-0.026, 0, -0.007), camera=(0, 1.1, 2.6), pitch_down=6)
+    floor = -0.233  # her feet at her salon spawn height
+    w.prop("Shell", shell(t, R), (0, floor, 0))
+    w.prop("Rug", rug((1.0, 0.8, 0.9), 1.3), (0, floor + 0.02, 0))
+    back = quat_axis((0, 1, 0), 180)
+    w.prop("Mirror", [ellipsoid((0, 1.35, 0), (0.75, 0.95, 0.04), 24, 8).colored((0.95, 0.85, 0.55, 1)),
+                      ellipsoid((0, 1.35, -0.04), (0.67, 0.87, 0.02), 24, 8).colored(_c(GLASS))], (0, floor, 1.6), back)
+
+    def table_with(name, things, pos, top_h, cols):
+        node = w.prop(name, table(t["main"], w=0.62 + 0.2 * cols, d=0.42, h=top_h), pos, back)
+        for k, (cls, kind) in enumerate(things):
+            row, col = divmod(k, cols)
+            x = (col - (cols - 1) / 2) * 0.2
+            z = -0.09 + row * 0.18
+            w.mesh_node(cls if cls not in [c for c, _ in things[:k]] else cls + " 2", salon_thing(kind), node,
+                        translation=(x, top_h + 0.04, z),
+                        extras={"components": [{"type": "BoxCollider", "fields": {"center": [0, 0.07, 0], "size": [0.18, 0.2, 0.17]}},
+                                               {"type": cls}]})
+        return node
+
+    table_with("MakeUpTable", SALON_MAKEUP, (0.95, floor, 0.25), 0.72, 5)
+    table_with("ManicureTable", SALON_MANICURE, (0.56, floor, -0.5), 0.45, 2)
+    w.prop("FotoTable", [box((0, 1.2, 0), (1.4, 1.2, 0.03), (1.0, 0.86, 0.95), 0.2)] +
+           [ball((-1.2 + 0.3 * k, 2.3 - 0.06 * (k % 2), -0.04), 0.09, [(1, 0.6, 0.75), (0.75, 0.7, 1), (1, 0.9, 0.5)][k % 3]) for k in range(9)] +
+           [ellipsoid((0, 0.0, -0.05), (1.1, 0.02, 0.5), 24, 6).colored(_c((1, 0.75, 0.85)))], (0, floor, 0.9), back)
+    w.prop("Plant 1", plant(t["accent"]), (-2.2, floor, 1.2))
+    w.prop("Plant 2", plant(t["accent"]), (2.2, floor, 1.2))
+    return w.finish(spawn=(-0.026, -0.233, -0.007), camera=(0, 0.62, -2.45), pitch_down=-4)
 
 
 def wardrobe():
