@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/anim/Animator.h"
+#include "engine/ui/LayoutGroup.h"
 #include "world/PopupAddBonusesView.h"
 #include "world/WorldUi.h"
 
@@ -183,14 +184,18 @@ BonusesWalletController* BonusesWalletController::Build(Engine::GameObject* canv
     wallet->ButtonEffect->SetActive(false);
 
     // The tray opens below the buttons.
-    Engine::Image* tray = Box("Panel", root, {-10, -190}, {280, 250}, kPanel);
+    // The tray drops below the open button; a game's unused kinds leave no gap.
+    Engine::Image* tray = Box("Panel", root, {60, -190}, {130, 250}, kPanel);
     ApplySkin(tray, "Panel");
+    auto* stack = tray->gameObject()->AddComponent<Engine::VerticalLayoutGroup>();
+    stack->spacing = 12;
+    stack->childAlignment = Engine::TextAnchor::MiddleCenter;
     wallet->panel = tray->gameObject();
-    wallet->hint = bonusButton("Hint", tray->gameObject(), {-70, 50}, "Hints", wallet->hintCount);
-    wallet->extraTime = bonusButton("ExtraTime", tray->gameObject(), {70, 50}, "ExtraTime", wallet->extraTimeCount);
-    wallet->extraMove = bonusButton("ExtraMove", tray->gameObject(), {-70, -65}, "ExtraMove", wallet->extraMoveCount);
+    wallet->hint = bonusButton("Hint", tray->gameObject(), {0, 0}, "Hints", wallet->hintCount);
+    wallet->extraTime = bonusButton("ExtraTime", tray->gameObject(), {0, 0}, "ExtraTime", wallet->extraTimeCount);
+    wallet->extraMove = bonusButton("ExtraMove", tray->gameObject(), {0, 0}, "ExtraMove", wallet->extraMoveCount);
     wallet->stargleeHelp =
-        bonusButton("StargleeHelp", tray->gameObject(), {70, -65}, "StargleeHelp", wallet->stargleeHelpCount);
+        bonusButton("StargleeHelp", tray->gameObject(), {0, 0}, "StargleeHelp", wallet->stargleeHelpCount);
     wallet->panel->SetActive(false);
 
     WorldUi::OnTap(wallet->hintMenu.get(), wallet, &BonusesWalletController::OnBtnHint);

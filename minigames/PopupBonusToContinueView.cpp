@@ -41,12 +41,12 @@ void PopupBonusToContinueView::BuildTemplate(Engine::GameObject& root) {
     using namespace MenuUi;
     auto* view = root.AddComponent<PopupBonusToContinueView>();
     Engine::GameObject* panel = view->BuildCommon(root, {640, 500});
-    Engine::GameObject* wallet = Node("Wallet", panel, {-200, 180}, {200, 56});
+    Engine::GameObject* wallet = Node("Wallet", panel, {0, -80}, {200, 56});
     ShowIcon(Box("CoinIcon", wallet, {-50, 0}, {44, 44}, kAccent), "Coin")->raycastTarget = false;
     view->currencySoft = Label("CurrencySoft", wallet, {30, 0}, {110, 50}, "0", 30);
-    view->countText = Label("Count", panel, {90, -10}, {90, 50}, "1", 34);
+    view->countText = Label("Count", panel, {160, 10}, {60, 50}, "1", 38);
     view->countText->alignment = Engine::TextAnchor::MiddleLeft;
-    Label("Times", panel, {60, -10}, {30, 50}, "x", 30);
+    Label("Times", panel, {112, 10}, {30, 50}, "x", 32);
 
     Engine::GameObject* use = Node("UseRoot", panel, {0, -160}, {600, 100});
     WorldUi::OnTap(MakeButton("BtnUse", use, {0, 0}, {300, 88}, kGreen, "popup_btn_use"), static_cast<BonusOfferPopupView*>(view),

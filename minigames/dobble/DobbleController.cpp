@@ -442,7 +442,7 @@ void DobbleController::BuildScene(Engine::Scene& scene) {
     controller->_view = view;
 
     Engine::GameObject* strength = Node("DifficultyRoot", root, {0, -30}, {1000, 520});
-    LocalizedLabel("Choose", strength, {0, 200}, {900, 70}, "lbl_dobble_choose", 40, Engine::Color::White());
+    LocalizedLabel("Choose", strength, {0, 200}, {900, 70}, "lbl_dobble_choose", 40);
     struct Choice {
         const char* name;
         const char* key;

@@ -434,7 +434,7 @@ void MemoController::BuildScene(Engine::Scene& scene) {
     if (view->ItemSprites.empty()) view->ItemSprites.resize(16);
 
     Engine::GameObject* modes = Node("ModesPanel", root, {0, -30}, {1000, 520});
-    LocalizedLabel("Choose", modes, {0, 200}, {900, 70}, "lbl_memo_choose", 40, Engine::Color::White());
+    LocalizedLabel("Choose", modes, {0, 200}, {900, 70}, "lbl_memo_choose", 40);
     auto* controller = root->AddComponent<MemoController>();
     controller->_view = view;
     const char* labels[] = {"5 x 2", "6 x 3", "6 x 4", "8 x 4"};
@@ -455,7 +455,7 @@ void MemoController::BuildScene(Engine::Scene& scene) {
     view->ModesPanel = modes;
 
     Engine::GameObject* game = Node("GamePanel", root, {0, -40}, {1200, 600});
-    Engine::Image* plate = Box("MovesPlate", game, {330, 352}, {220, 64}, kPanel);
+    Engine::Image* plate = Box("MovesPlate", game, {-330, 352}, {220, 64}, kPanel);
     ApplySkin(plate, "Panel");
     view->TextMovesCount = Label("Moves", plate->gameObject(), {0, 0}, {210, 60}, "", 32);
     view->TextMovesCount->alignment = Engine::TextAnchor::MiddleCenter;
