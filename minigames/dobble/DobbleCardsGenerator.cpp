@@ -16,10 +16,18 @@ constexpr int cards5Sympols[21][5] = {
     {5, 9, 10, 16, 19},
 };
 
-template <class T>
-void ShuffleFromEnd(std::vector<T>& list, const std::function<int(int)>& below) {
+template <class T, class Below>
+void ShuffleFromEnd(std::vector<T>& list, Below& below) {
     for (int i = static_cast<int>(list.size()) - 1; i >= 1; --i)
         std::swap(list[static_cast<size_t>(below(i + 1))], list[static_cast<size_t>(i)]);
+}
+
+template <class Below>
+std::vector<DobbleCard> Deal(int n, Below& below) {
+    std::vector<DobbleCard> cards = DobbleCardsGenerator::Build(n);
+    for (auto& card : cards) ShuffleFromEnd(card.IconIds, below);
+    ShuffleFromEnd(cards, below);
+    return cards;
 }
 
 }  // namespace
@@ -38,35 +46,36 @@ std::vector<DobbleCard> DobbleCardsGenerator::Build(int n) {
     }
     // Beyond 91 cards the plane of order 9 is too small; those sizes are not dealt.
     if (n < 1 || n > MaxCards) return cards;
+    // The plane of order q card by card (slot k of card c), only as far as n:
+    //  card 0 holds 0..q; card c in 1..q holds (c - 1) div q, then q + 1 + (c - 1)q + (k - 1);
+    //  card q + 1 + bq + t holds 1 + b, then in slot r the symbol of slot ((b(r - 1) + t) mod q) + 1 of card r.
     const int q = OrderFor(n);
-    const int total = q * q + q + 1;
-    std::vector<std::vector<int>> slot(static_cast<size_t>(q + 1), std::vector<int>(static_cast<size_t>(total)));
-    for (int k = 0; k <= q; ++k) slot[static_cast<size_t>(k)][0] = k;
-    for (int c = 1; c < total; ++c) slot[0][static_cast<size_t>(c)] = (c - 1) / q;
-    for (int j = 1; j <= q; ++j)
-        for (int k = 1; k <= q; ++k) slot[static_cast<size_t>(k)][static_cast<size_t>(j)] = q + 1 + (j - 1) * q + (k - 1);
-    for (int b = 0; b < q; ++b)
-        for (int t = 0; t < q; ++t)
-            for (int r = 1; r <= q; ++r)
-                slot[static_cast<size_t>(r)][static_cast<size_t>(q + 1 + b * q + t)] =
-                    q + 1 + (r - 1) * q + (b * (r - 1) + t) % q;
+    cards.resize(static_cast<size_t>(n));
     for (int c = 0; c < n; ++c) {
-        DobbleCard card;
-        for (int k = 0; k <= q; ++k) card.IconIds.push_back(slot[static_cast<size_t>(k)][static_cast<size_t>(c)]);
-        cards.push_back(std::move(card));
+        std::vector<int>& ids = cards[static_cast<size_t>(c)].IconIds;
+        ids.resize(static_cast<size_t>(q + 1));
+        if (c == 0) {
+            for (int k = 0; k <= q; ++k) ids[static_cast<size_t>(k)] = k;
+            continue;
+        }
+        ids[0] = (c - 1) / q;
+        if (c <= q) {
+            for (int k = 1; k <= q; ++k) ids[static_cast<size_t>(k)] = q + 1 + (c - 1) * q + (k - 1);
+            continue;
+        }
+        const int b = (c - q - 1) / q, t = (c - q - 1) % q;
+        for (int r = 1; r <= q; ++r) ids[static_cast<size_t>(r)] = q + 1 + (r - 1) * q + (b * (r - 1) + t) % q;
     }
     return cards;
 }
 
 std::vector<DobbleCard> DobbleCardsGenerator::Generate(int n, const std::function<int(int)>& below) {
-    std::vector<DobbleCard> cards = Build(n);
-    for (auto& card : cards) ShuffleFromEnd(card.IconIds, below);
-    ShuffleFromEnd(cards, below);
-    return cards;
+    return Deal(n, below);
 }
 
 std::vector<DobbleCard> DobbleCardsGenerator::Generate(int n) {
-    return Generate(n, [](int bound) { return MyExtensions::rnd.Next(bound); });
+    auto shared = [](int bound) { return MyExtensions::rnd.Next(bound); };
+    return Deal(n, shared);
 }
 
 }  // namespace Project::App

@@ -4,6 +4,7 @@
 
 #include "core/CacheController.h"
 #include "core/SceneLoader.h"
+#include "core/menus/BackKey.h"
 #include "core/SoundButton.h"
 #include "core/SoundController.h"
 #include "core/menus/MenuUi.h"
@@ -350,6 +351,11 @@ void DobbleController::Back() {
         c->ShowMainMenu();
         c->Leave();
     });
+}
+
+// The back key closes the upper popup first, else acts as the back button.
+void DobbleController::OnUpdate() {
+    if (BackKey::Pressed() && !BackKey::CloseUpperPopup()) Back();
 }
 
 void DobbleController::_OnEnable() {

@@ -131,6 +131,7 @@ public:
     static void BuildScene(Engine::Scene& scene);
 
 protected:
+    void OnUpdate() override;
     void _OnEnable() override;
     void _OnDisable() override;
 

@@ -4,6 +4,7 @@
 
 #include "core/Localization.h"
 #include "core/SceneLoader.h"
+#include "core/menus/BackKey.h"
 #include "core/SoundButton.h"
 #include "core/menus/MenuUi.h"
 #include "engine/Resources.h"
@@ -365,6 +366,11 @@ void MemoController::OnBtnBack() {
         return;
     }
     if (SceneLoader::IsAlive()) SceneLoader::Instance()->LoadOldScene();
+}
+
+// The back key closes the upper popup first, else acts as the back button.
+void MemoController::OnUpdate() {
+    if (BackKey::Pressed() && !BackKey::CloseUpperPopup()) OnBtnBack();
 }
 
 void MemoController::_OnEnable() {

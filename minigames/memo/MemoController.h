@@ -115,6 +115,7 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnUpdate() override;
     void _OnEnable() override;
     // Hiding memo never leaves a game: only its exit confirmation does.
     void _OnDisable() override;
