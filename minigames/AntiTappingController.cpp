@@ -1,37 +1,25 @@
 #include "minigames/AntiTappingController.h"
 
-#include <algorithm>
-
+#include "core/popups/PopupManager.h"
 #include "engine/Time.h"
+#include "minigames/MiniGamePopups.h"
 
 namespace Project::App {
 
-const AntiTappingConfig& AntiTappingController::Config() {
-    if (!config) {
-        config = PresetAssets::Require<AntiTappingConfig>(AntiTappingConfig::Path);
-        if (!config) config = std::make_shared<AntiTappingConfig>();
-    }
-    return *config;
+AntiTappingController::AntiTappingController() {
+    if (PopupManager::IsAlive()) popup = PopupManager::Instance()->GetRegisteredPopup<PopupAntiTappingView>();
+    config = PresetAssets::Require<AntiTappingConfig>(AntiTappingConfig::Path);
+    if (!config) config = std::make_shared<AntiTappingConfig>();
 }
 
 void AntiTappingController::Mistake() {
-    const AntiTappingConfig& c = Config();
     const float now = Engine::Time::time();
-    times_.erase(std::remove_if(times_.begin(), times_.end(), [&](float t) { return now - t > c.MistakeForTime; }),
-                 times_.end());
-    times_.push_back(now);
-    if (static_cast<int>(times_.size()) != c.MistakeCount) return;
-    times_.clear();
-    StopAllCoroutines();
-    StartCoroutine(ShowWarning(this, static_cast<float>(c.PopupShowTime)));
-}
-
-void AntiTappingController::Reset() { times_.clear(); }
-
-Engine::Routine AntiTappingController::ShowWarning(Engine::Ref<AntiTappingController> self, float seconds) {
-    if (self && self->warningPopup) self->warningPopup->SetActive(true);
-    co_await Engine::WaitForSeconds(seconds);
-    if (self && self->warningPopup) self->warningPopup->SetActive(false);
+    for (size_t i = mistakesTime.size(); i-- > 0;)
+        if (now > mistakesTime[i] + config->MistakeForTime) mistakesTime.erase(mistakesTime.begin() + static_cast<long>(i));
+    mistakesTime.push_back(now);
+    if (static_cast<int>(mistakesTime.size()) != config->MistakeCount) return;
+    mistakesTime.clear();
+    if (auto* p = popup.get()) p->Show(static_cast<float>(config->PopupShowTime));
 }
 
 }  // namespace Project::App

@@ -1,30 +1,34 @@
 #pragma once
 // The wrong-tap guard of the tapping games: too many wrong taps in a short
-// time show a warning for a while.
+// time lock the game behind a popup that counts down. A game makes a new
+// guard at every game start.
 #include <memory>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
+#include "engine/Object.h"
 #include "world/AntiTappingConfig.h"
 
 namespace Project::App {
 
-class AntiTappingController : public Engine::Component {
-public:
-    std::shared_ptr<AntiTappingConfig> config;  // loaded when first needed; defaults without the asset
-    Engine::Ref<Engine::GameObject> warningPopup;
+class PopupAntiTappingView;
 
-    // One wrong tap, now.
+class AntiTappingController {
+public:
+    // Takes the registered lock popup and the packed settings (their
+    // defaults when the asset is missing).
+    AntiTappingController();
+
+    Engine::Ref<PopupAntiTappingView> popup;
+    std::shared_ptr<AntiTappingConfig> config;
+
+    // One wrong tap, now (the engine's game time).
     void Mistake();
-    void Reset();
-    bool IsWarningShown() const { return warningPopup && warningPopup->activeSelf(); }
-    size_t MistakeTimesCount() const { return times_.size(); }
+    // A correct tap: the count starts again.
+    void Reset() { mistakesTime.clear(); }
+    size_t MistakeTimesCount() const { return mistakesTime.size(); }
 
 private:
-    const AntiTappingConfig& Config();
-    static Engine::Routine ShowWarning(Engine::Ref<AntiTappingController> self, float seconds);
-    std::vector<float> times_;
+    std::vector<float> mistakesTime;  // oldest first
 };
 
 }  // namespace Project::App

@@ -1,9 +1,18 @@
 #include "minigames/MiniGameScenes.h"
 
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "minigames/MiniGameUi.h"
+#include "minigames/dobble/DobbleController.h"
+#include "minigames/memo/MemoController.h"
+
 namespace Project::App {
 
-// Until a scene of this folder has a builder of its own, the build list's
-// placeholder stands for it.
-void RegisterMiniGameScenes() {}
+void RegisterMiniGameScenes() {
+    MiniGameUi::RegisterPopupTemplates();
+    Engine::Resources::RegisterPrefab("Prefabs/MiniGames/MemoItem", MemoController::BuildItemTemplate);
+    Engine::SceneManager::RegisterScene("MinigameMemo", MemoController::BuildScene);
+    Engine::SceneManager::RegisterScene("MinigameDobble", DobbleController::BuildScene);
+}
 
 }  // namespace Project::App

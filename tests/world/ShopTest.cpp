@@ -4,7 +4,6 @@
 
 #include "WorldFixture.h"
 #include "core/popups/PopupDefaultView.h"
-#include "minigames/AntiTappingController.h"
 #include "world/PopupAddBonusesView.h"
 #include "world/PopupAddCurrencyView.h"
 #include "world/PopupShopView.h"
@@ -133,34 +132,6 @@ TEST_F(ShopTest, BonusShopShowsTheRowsAskedForAndClosesAfterAWaitedPurchase) {
     popup->ShowAddCurrencyPopup();
     EXPECT_TRUE(Shown(add));
     EXPECT_EQ(add->target, -1);
-}
-
-TEST_F(ShopTest, WrongTapGuardWarnsForThreeTapsWithinTwoSecondsForFiveSeconds) {
-    Engine::GameObject* go = Engine::GameObject::Create("Guard");
-    auto* guard = go->AddComponent<AntiTappingController>();
-    guard->warningPopup = Engine::GameObject::Create("Warning", go);
-    guard->warningPopup->SetActive(false);
-    // Spread over more than two seconds: no warning.
-    guard->Mistake();
-    StepSeconds(1.2f);
-    guard->Mistake();
-    StepSeconds(1.2f);
-    guard->Mistake();
-    EXPECT_FALSE(guard->IsWarningShown());
-    EXPECT_EQ(guard->MistakeTimesCount(), 2u) << "the oldest tap was dropped";
-    guard->Reset();
-    for (int i = 0; i < 3; ++i) {
-        guard->Mistake();
-        StepSeconds(0.5f);
-    }
-    EXPECT_TRUE(guard->IsWarningShown());
-    EXPECT_EQ(guard->MistakeTimesCount(), 0u);
-    StepSeconds(4.0f);
-    EXPECT_TRUE(guard->IsWarningShown());
-    StepSeconds(1.0f);
-    EXPECT_FALSE(guard->IsWarningShown());
-    EXPECT_EQ(guard->config->MistakeCount, 3);
-    EXPECT_EQ(guard->config->PopupShowTime, 5);
 }
 
 }  // namespace

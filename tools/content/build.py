@@ -8,7 +8,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from contentkit import fairy_files, presets, ui_skin  # noqa: E402
+from contentkit import fairy_files, minigames, presets, ui_skin  # noqa: E402
 
 
 def main():
@@ -22,6 +22,7 @@ def main():
     written = fairy_files.write_all(os.path.abspath(args.out), log)
     written += ui_skin.write_all(os.path.abspath(args.out))
     log("ui skin")
+    written += minigames.write_all(os.path.abspath(args.out))
     assets = sorted(os.path.splitext(p)[0] for p in written if p.startswith(("Prefabs/", "Textures/", "Sprites/", "Models/")))
     presets.update(os.path.abspath(resources), assets, os.path.abspath(args.out))
     log("%d files" % len(written))
