@@ -21,7 +21,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "support/ScriptedTransport.h"
-#include "world/RoomHud.h"
+#include "world/RoomController.h"
 
 namespace WorldTest {
 
@@ -70,7 +70,7 @@ protected:
         }, 10)) << "the menu did not come up";
         Project::App::SceneLoader::Instance()->LoadScene(Project::App::SceneType::RoomBase);
         ASSERT_TRUE(StepUntil([] {
-            return Engine::FindObjectOfType<Project::App::RoomHud>() && !Project::App::SceneLoader::Instance()->IsLoading();
+            return Engine::FindObjectOfType<Project::App::RoomController>() && !Project::App::SceneLoader::Instance()->IsLoading();
         }, 10)) << "the room did not come up";
         Step(2);
         app = Project::App::AppData::Instance();
