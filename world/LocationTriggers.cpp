@@ -37,7 +37,9 @@ void LocationTriggerBase::Update() {
     if (Engine::Input::GetMouseButtonDown(0)) {
         pressed_ = false;
         Engine::RaycastHit hit;
-        if (Engine::Physics::Raycast(cam->ScreenPointToRay(p), hit, 1000.0f) && hit.gameObject() == gameObject()) {
+        if (Engine::Physics::Raycast(cam->ScreenPointToRay(p), hit, 1000.0f, Engine::Physics::DefaultRaycastLayers,
+                                    Engine::QueryTriggerInteraction::Ignore) &&
+            hit.gameObject() == gameObject()) {
             pressed_ = true;
             mouseDownPosition = {p.x, p.y, 0};
         }

@@ -408,7 +408,11 @@ void RoomController::OnBtnWardrobe() {
 }
 
 void RoomController::OnBtnShop() {
-    if (auto* shop = Registered<PopupShopView>()) shop->Show();
+    // The shop opens on its bonuses, the tab the room's coins lead to.
+    if (auto* shop = Registered<PopupShopView>()) {
+        shop->Show();
+        shop->OnBtnBonuses();
+    }
 }
 
 void RoomController::OnBtnCinema() {

@@ -169,6 +169,8 @@ void BuildSharedRoomScene(Engine::Scene&) {
     auto* view = anchor->AddComponent<Engine::CapsuleCollider>();
     view->direction = 2;
     view->radius = 0.3f;
+    // Taps on the room's objects look past her (the greeting tap asks for every layer).
+    anchor->layer = characterRoot->layer = Engine::Physics::IgnoreRaycastLayer;
     rig->CharacterAnchor = anchor;
     rig->CharacterRoot = characterRoot;
     rig->CharacterCollider = walker;

@@ -89,7 +89,8 @@ void MouseDownToColliderChecker::Update() {
         if (!cam) return;
         Engine::Vector2 p = Engine::Input::mousePosition();
         Engine::RaycastHit hit;
-        if (Engine::Physics::Raycast(cam->ScreenPointToRay(p), hit, 1000.0f) && hit.gameObject()) {
+        if (Engine::Physics::Raycast(cam->ScreenPointToRay(p), hit, 1000.0f, Engine::Physics::AllLayers, Engine::QueryTriggerInteraction::Ignore) &&
+            hit.gameObject()) {
             for (Engine::GameObject* g = hit.gameObject(); g; g = g->parent())
                 if (g == gameObject()) {
                     OnMouseDown(p);

@@ -22,6 +22,7 @@
 #include "engine/input/Screen.h"
 #include "support/ScriptedTransport.h"
 #include "world/RoomController.h"
+#include "world/SceneCameraMove.h"
 
 namespace WorldTest {
 
@@ -61,6 +62,9 @@ protected:
     void Boot() {
         Engine::Runtime::Shutdown();
         Engine::SettingsStore::Close();
+        // A new run: what the room keeps for a run starts afresh.
+        Project::App::RoomController::isShowTasksAfterStart = false;
+        Project::App::SceneCameraMove::ResetRunState();
         Project::App::RegisterGame();
         Start();
         ASSERT_TRUE(StepUntil([] {

@@ -497,8 +497,9 @@ class RoomWriter:
 
     walkable = False  # the rooms the fairy walks through: their furniture stops her
 
-    def walls(self, shell, height=5.0, count=32, thick=0.5):
-        """Boxes just outside the round wall, so the fairy cannot walk through it."""
+    def walls(self, shell, height=5.0, count=32, thick=3.0):
+        """Boxes just outside the round wall, so the fairy cannot walk through it (thick, so that
+        turning the view into one never pushes the rig out on its far side)."""
         width = 2 * math.pi * (self.radius + thick / 2) / count * 1.15
         for k in range(count):
             deg = k * 360.0 / count
