@@ -8,6 +8,7 @@
 #include "backend/DateTime.h"
 #include "core/Singletons.h"
 #include "engine/Event.h"
+#include "engine/Math.h"
 
 namespace Project::App {
 
@@ -37,6 +38,10 @@ public:
     std::vector<std::string> SequenceItems;
     RoomModeType RoomMode = RoomModeType::Default;
     float LastActionTime = 0;
+    // The room camera's pose when a door took the player into a house; leaving
+    // the house puts the camera back there.
+    Engine::Vector3 LastCameraPosition;
+    Engine::Quaternion LastCameraRotation;
     float LastTapToInteractObjectsTime = 0;
     // When this run started (UTC), taken once; the daily rewards compare it
     // with their saved times. The zero date until AppData is created.

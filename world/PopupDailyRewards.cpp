@@ -23,11 +23,12 @@ void PopupDailyRewards::Show() {
     const DateTime start = AppData::Instance()->StartTime;
     // One missed day is forgiven; two whole days away start the cycle again.
     if ((start.Ticks() - prefs.NextRewardTime.Ticks()) / DateTime::TicksPerDay >= 2) prefs.Day = 0;
-    // The next reward is due from the player's next midnight.
-    const DateTime local = start.ToLocalTime();
-    const DateTime nextMidnight(local.Ticks() - local.Ticks() % DateTime::TicksPerDay + DateTime::TicksPerDay,
-                                Utils::DateTimeKind::Local);
-    prefs.NextRewardTime = nextMidnight.ToUniversalTime();
+    // The next reward is due from midnight after the start's date, in UTC as
+    // the start time itself: the same for every zone, and a change of the
+    // device's zone can neither skip a day nor pay one twice.
+    const DateTime utc = start.ToUniversalTime();
+    prefs.NextRewardTime = DateTime(utc.Ticks() - utc.Ticks() % DateTime::TicksPerDay + DateTime::TicksPerDay,
+                                    Utils::DateTimeKind::Utc);
     const int n = static_cast<int>(items.size());
     prefs.Day = n > 0 ? prefs.Day % n + 1 : prefs.Day + 1;
     prefs.Save();

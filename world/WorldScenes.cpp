@@ -4,7 +4,7 @@
 #include "engine/Scene.h"
 #include "world/PopupTaskView.h"
 #include "world/RestoreObjectsByEvent.h"
-#include "world/RoomHud.h"
+#include "world/RoomScenes.h"
 #include "world/WorldTemplates.h"
 
 namespace Project::App {
@@ -21,7 +21,8 @@ void DisabledComponentTemplate(Engine::GameObject& root) {
 
 void RegisterWorldScenes() {
     for (const char* room : {"RoomBase", "RoomQuilla", "RoomLinnet", "RoomHazelle", "RoomMarvie", "RoomYselle"})
-        Engine::SceneManager::RegisterScene(room, BuildRoomScene);
+        Engine::SceneManager::RegisterScene(room, BuildRoomContentScene);
+    Engine::SceneManager::RegisterScene("Room", BuildSharedRoomScene);
     Engine::Resources::RegisterPrefab("RestoreObjectsVeiewPositionsForEvents",
                                       DisabledComponentTemplate<RestoreObjectsByEvent>);
     RegisterTaskPopupTemplates();

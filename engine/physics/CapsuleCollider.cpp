@@ -253,29 +253,42 @@ void Rigidbody::Step(float dt) {
     if (dt <= 0 || !gameObject()) return;
     if (useGravity && !isKinematic) velocity += Vector3{0, -9.81f, 0} * dt;
     Vector3 move = velocity * dt;
+    if (freezePositionY) move.y = 0;
     if (move.SqrMagnitude() < 1e-14f) return;
-    auto* capsule = GetComponent<CapsuleCollider>();
-    if (!detectCollisions || !capsule || !capsule->enabled()) {
+    // Every capsule of the body and of its children holds it back (a rig can
+    // keep both its walker and the view behind her clear of walls).
+    std::vector<CapsuleCollider*> capsules;
+    if (detectCollisions)
+        for (CapsuleCollider* c : gameObject()->GetComponentsInChildren<CapsuleCollider>())
+            if (c->enabled() && !c->isTrigger) capsules.push_back(c);
+    if (capsules.empty()) {
         transform().set_position(transform().position() + move);
         return;
     }
     Vector3 a, b;
-    float r;
-    capsule->WorldSegment(a, b, r);
+    float r = 1e30f;
+    for (CapsuleCollider* capsule : capsules) {
+        float cr;
+        capsule->WorldSegment(a, b, cr);
+        r = std::min(r, cr);
+    }
     // Short steps, so a quick move cannot pass through a thin wall.
     int steps = std::clamp(static_cast<int>(std::ceil(move.Magnitude() / std::max(1e-3f, r * 0.5f))), 1, 64);
     Vector3 stepMove = move / static_cast<float>(steps);
     for (int s = 0; s < steps; ++s) {
         transform().set_position(transform().position() + stepMove);
         for (int iter = 0; iter < 3; ++iter) {
-            capsule->WorldSegment(a, b, r);
             Vector3 push{};
-            for (Collider* c : Collider::AllEnabled()) {
-                if (c == capsule || c->isTrigger || !c->gameObject()) continue;
-                if (c->gameObject()->GetComponentInParent<Rigidbody>()) continue;  // only static colliders stop it
-                Vector3 p = PushOut(a, b, r, *c);
-                if (p.SqrMagnitude() > push.SqrMagnitude()) push = p;
+            for (CapsuleCollider* capsule : capsules) {
+                capsule->WorldSegment(a, b, r);
+                for (Collider* c : Collider::AllEnabled()) {
+                    if (c->isTrigger || !c->gameObject()) continue;
+                    if (c->gameObject()->GetComponentInParent<Rigidbody>()) continue;  // only static colliders stop it
+                    Vector3 p = PushOut(a, b, r, *c);
+                    if (p.SqrMagnitude() > push.SqrMagnitude()) push = p;
+                }
             }
+            if (freezePositionY) push.y = 0;
             if (push.SqrMagnitude() < 1e-14f) break;
             transform().set_position(transform().position() + push);
         }

@@ -28,6 +28,8 @@ public:
     bool useGravity = false;
     // Whether moves stop at static colliders (colliders on objects without a rigid body).
     bool detectCollisions = true;
+    // Moves and pushes out of colliders keep the height (a walker stays on her floor).
+    bool freezePositionY = false;
 
     Vector3 position() const;
     void MovePosition(Vector3 p);

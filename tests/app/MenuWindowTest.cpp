@@ -49,6 +49,11 @@
 #include "world/PopupTaskView.h"
 #include "world/PopupUnlockMethodView.h"
 #include "world/TaskPrefs.h"
+#include "engine/Find.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
+#include "world/LocationTriggers.h"
+#include "world/SceneCameraMove.h"
 
 extern char** environ;
 
@@ -522,6 +527,81 @@ TEST_F(MenuWindowTest, ASwipeTurnsTheFairiesAndATapOnTheFacingOneChoosesHer) {
     Shot("selected");
     EXPECT_EQ(PresetsData::Instance()->CurrentPreset(), facing->Preset);
     EXPECT_TRUE(StepUntil([] { return ActiveScene() == "RoomBase"; }, 5));
+    EXPECT_TRUE(problems_.empty()) << ::testing::PrintToString(problems_);
+}
+
+// A walk through the shared room and into a house in a real window: the
+// fairy stays in view and on the floor, the joysticks show and read.
+TEST_F(MenuWindowTest, TheFairyWalksThroughTheRoomAndIntoAHouseAndBack) {
+    MainMenuController* menu = BootToFairyChoice(5);
+    ASSERT_NE(menu, nullptr);
+    auto& tutorial = PrefsData::Instance()->Tutorial();
+    tutorial.IsRotationControl = tutorial.IsMoveControl = tutorial.IsMoveToZone = tutorial.IsTutorEnded = true;
+    SceneLoader* loader = SceneLoader::Instance();
+    loader->LoadScene(SceneType::RoomBase, 0, ActionAfterLoadSceneType::None);
+    ASSERT_TRUE(StepUntil([&] { return ActiveScene() == "RoomBase" && !Shown(loader); }, 8));
+    for (int i = 0; i < 5 && PopupManager::Instance()->IsShowing(); ++i) BackKey();
+    auto* rig = FindObjectOfType<SceneCameraMove>();
+    ASSERT_NE(rig, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return !rig->IsGreeting(); }, 8));
+    Step(2);
+    Shot("room-start");
+    auto centre = [](Engine::Joystick* j) {
+        Vector3 p = j->GetComponent<RectTransform>()->position();
+        return Vector2{p.x, p.y};
+    };
+    // What the player sees of her: her middle on the screen, her feet on the floor.
+    auto inView = [&](const std::string& where) {
+        Vector3 p = Camera::main()->WorldToScreenPoint(rig->CharacterRoot->transform().position() + Vector3{0, 0.6f, 0});
+        EXPECT_TRUE(p.z > 0 && p.x > 0 && p.x < Screen::width() && p.y > 0 && p.y < Screen::height()) << where;
+        EXPECT_NEAR(rig->CharacterRoot->transform().position().y, 0, 1e-3f) << where;
+        EXPECT_LT(std::hypot(rig->CharacterRoot->transform().position().x, rig->CharacterRoot->transform().position().z), 7.0f) << where;
+    };
+    auto hold = [&](Engine::Joystick* j, Vector2 push, int frames, const std::string& shot) {
+        Vector2 c = centre(j);
+        Press(c);
+        MoveHeld(c + push * 70);
+        for (int i = 0; i < frames; ++i) {
+            Step();
+            if (i == frames / 2) Shot(shot + "-held");
+        }
+        Release(c + push * 70);
+        Step(2);
+        Shot(shot);
+        inView(shot);
+    };
+    // Round the rug, then to the wall: she stops there.
+    hold(rig->joystickL.get(), {0, 1}, 60, "walk-ahead");
+    hold(rig->joystickR.get(), {1, 0}, 40, "turn-right");
+    hold(rig->joystickL.get(), {0, 1}, 90, "walk-on");
+    hold(rig->joystickR.get(), {-1, 0}, 80, "turn-left");
+    hold(rig->joystickL.get(), {0, 1}, 240, "walk-to-the-wall");
+    EXPECT_TRUE(last_.texts.size() > 0);
+
+    // Quilla's door: she goes to it, a tap opens it.
+    GameObject* door = GameObject::Find("Door Quilla");
+    ASSERT_NE(door, nullptr);
+    Vector3 d = door->transform().position();
+    Vector3 dir = Vector3{-d.x, 0, -d.z}.Normalized();
+    rig->transform().set_position(Vector3{d.x, 0, d.z} + dir * 5.2f + Vector3{0, rig->transform().position().y, 0});
+    rig->transform().set_rotation(Quaternion::AngleAxis(std::atan2(-dir.x, -dir.z) * 57.29578f, Vector3::Up()));
+    Step(2);
+    hold(rig->joystickL.get(), {0, 1}, 90, "to-the-door");
+    Vector3 p = Camera::main()->WorldToScreenPoint(d + Vector3{0, 1.2f, 0});
+    Tap({p.x, p.y});
+    ASSERT_TRUE(StepUntil([&] { return ActiveScene() == "RoomQuilla" && !Shown(loader); }, 8));
+    Step(3);
+    rig = FindObjectOfType<SceneCameraMove>();
+    Shot("house");
+    inView("house");
+    hold(rig->joystickL.get(), {0, 1}, 60, "house-walk");
+    // Out again through the house's exit.
+    GameObject* exit = GameObject::Find("Exit");
+    ASSERT_NE(exit, nullptr);
+    exit->GetComponent<QuitFromLocationTrigger>()->StartMiniGame();
+    ASSERT_TRUE(StepUntil([&] { return ActiveScene() == "RoomBase" && !Shown(loader); }, 8));
+    Step(3);
+    Shot("back-in-the-room");
     EXPECT_TRUE(problems_.empty()) << ::testing::PrintToString(problems_);
 }
 

@@ -90,13 +90,17 @@ TEST_F(DailyRewardsTest, ConsecutiveDaysContinueAndTwoWholeDaysAwayRestart) {
     EXPECT_NE(Engine::SettingsStore::GetString("DailyRewards").find("\"Day\":1"), std::string::npos);
 }
 
-TEST_F(DailyRewardsTest, NextTimeIsThePlayersLocalMidnight) {
+TEST_F(DailyRewardsTest, NextTimeIsUtcMidnightAfterTheStartWhateverTheZone) {
     Relaunch();
-    ::setenv("TZ", "UTC-3", 1);  // three hours east of UTC
-    ::tzset();
-    StartAt(At(10, 22, 30));  // 01:30 on the 11th there
-    popup->Show();
-    EXPECT_EQ(Daily().NextRewardTime, At(11, 21)) << "midnight of the 12th, local";
+    for (const char* zone : {"UTC-3", "UTC+5", "UTC"}) {
+        SCOPED_TRACE(zone);
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+        StartAt(At(10, 22, 30));  // the 11th already, three hours east
+        popup->Show();
+        EXPECT_EQ(Daily().NextRewardTime, At(11, 0)) << "midnight after the 10th, UTC";
+        popup->Close();
+    }
 }
 
 TEST_F(DailyRewardsTest, TilesShowDoubleAmountsAndOnlyTodaysPays) {

@@ -21,7 +21,8 @@
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "support/ScriptedTransport.h"
-#include "world/RoomHud.h"
+#include "world/RoomController.h"
+#include "world/SceneCameraMove.h"
 
 namespace WorldTest {
 
@@ -61,6 +62,9 @@ protected:
     void Boot() {
         Engine::Runtime::Shutdown();
         Engine::SettingsStore::Close();
+        // A new run: what the room keeps for a run starts afresh.
+        Project::App::RoomController::isShowTasksAfterStart = false;
+        Project::App::SceneCameraMove::ResetRunState();
         Project::App::RegisterGame();
         Start();
         ASSERT_TRUE(StepUntil([] {
@@ -70,7 +74,7 @@ protected:
         }, 10)) << "the menu did not come up";
         Project::App::SceneLoader::Instance()->LoadScene(Project::App::SceneType::RoomBase);
         ASSERT_TRUE(StepUntil([] {
-            return Engine::FindObjectOfType<Project::App::RoomHud>() && !Project::App::SceneLoader::Instance()->IsLoading();
+            return Engine::FindObjectOfType<Project::App::RoomController>() && !Project::App::SceneLoader::Instance()->IsLoading();
         }, 10)) << "the room did not come up";
         Step(2);
         app = Project::App::AppData::Instance();

@@ -166,7 +166,8 @@ def yselle_house(w, objects, door=None):
         assert len(objects) == YSELLE_TASKS, len(objects)
         for o in objects:
             rs = [o] if o in w.centre else [c for c in w.renderers if _under(w, c, o)]
-            w.set_extras(o, {"components": [{"type": "LODGroup", "fields": {
+            kept = w.g.doc["nodes"][o].get("extras", {}).get("components", [])  # a solid one keeps its collider
+            w.set_extras(o, {"components": kept + [{"type": "LODGroup", "fields": {
                 "fadeMode": "CrossFade", "animateCrossFading": True, "recalculateBounds": True,
                 "lods": [{"screenRelativeTransitionHeight": LOD_TRANSITION, "renderers": [w.path(r) for r in rs]}]}}]})
         cut = w.node("CutScene", parent=ev)

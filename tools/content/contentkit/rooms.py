@@ -413,6 +413,16 @@ def look_back(pitch_down):
     return quat_mul(quat_axis((0, 1, 0), 180), quat_axis((1, 0, 0), pitch_down))
 
 
+# Furniture that stands on the floor: a box around its mesh stops the fairy.
+SOLID = ("Sofa", "Bookshelf", "Coffee Table", "Vase", "Toy Chest", "Balloons", "Bed", "Shelf", "Table", "Chair", "Pouf",
+         "Dresser", "Globe", "Floor Lamp", "Hat Stand", "Plant", "Lamp", "Armchair", "Mushroom", "Flower Pot")
+
+
+def solid(name):
+    base = name.rstrip("0123456789 ")
+    return {"components": [{"type": "BoxCollider"}]} if base in SOLID else None
+
+
 def _wall_pose(radius, deg, inset=0.15):
     a = math.radians(deg)
     pos = (math.sin(a) * (radius - inset), 0, math.cos(a) * (radius - inset))
@@ -482,7 +492,22 @@ class RoomWriter:
         return i
 
     def prop(self, name, parts, pos, rot=None, parent=None):
-        return self.mesh_node(name, parts, self.props if parent is None else parent, pos, rot)
+        extras = solid(name) if self.walkable else None
+        return self.mesh_node(name, parts, self.props if parent is None else parent, pos, rot, extras=extras)
+
+    walkable = False  # the rooms the fairy walks through: their furniture stops her
+
+    def walls(self, shell, height=5.0, count=32, thick=3.0):
+        """Boxes just outside the round wall, so the fairy cannot walk through it (thick, so that
+        turning the view into one never pushes the rig out on its far side)."""
+        width = 2 * math.pi * (self.radius + thick / 2) / count * 1.15
+        for k in range(count):
+            deg = k * 360.0 / count
+            a = math.radians(deg)
+            r = self.radius + thick / 2
+            self.node("Wall %d" % (k + 1), translation=(math.sin(a) * r, height / 2, math.cos(a) * r),
+                      rotation=quat_axis((0, 1, 0), deg), parent=shell,
+                      extras={"components": [{"type": "BoxCollider", "fields": {"size": [width, height, thick]}}]})
 
     def trigger(self, kind, theme, pos, rot=None, name=None, extra_fields=None):
         """A tappable object inside its own highlight zone (zone, sub-zone, marker)."""
@@ -554,7 +579,8 @@ def base_room():
     t = BASE_THEME
     R = 7.0
     w = RoomWriter("RoomBase", R)
-    w.prop("Shell", shell(t, R), (0, 0, 0))
+    w.walkable = True
+    w.walls(w.prop("Shell", shell(t, R), (0, 0, 0)))
     w.prop("Rug", rug((0.8, 0.7, 1.0), 2.2), (0, 0.02, 0))
     for k, deg in enumerate((120, 165, 195, 240)):
         pos, rot = _wall_pose(R, deg, 0.05)
@@ -647,7 +673,8 @@ def house(fairy):
     t = HOUSE_THEMES[fairy]
     R = 4.8
     w = RoomWriter("Room" + fairy, R)
-    w.prop("Shell", shell(t, R), (0, 0, 0))
+    w.walkable = True
+    w.walls(w.prop("Shell", shell(t, R), (0, 0, 0)))
     w.prop("Rug", rug(t["main"], 1.5), (0, 0.02, 0.3))
     for k, deg in enumerate((140, 220)):
         pos, rot = _wall_pose(R, deg, 0.05)
@@ -707,7 +734,7 @@ def yselle_objects(w, t):
     made = {}
 
     def one(name, parts, pos, rot=None):
-        made[name] = w.mesh_node(name, parts, root, pos, rot)
+        made[name] = w.mesh_node(name, parts, root, pos, rot, extras=solid(name))
 
     def group(name, items, rot=None):
         g = w.node(name, translation=items[0][1], parent=root)

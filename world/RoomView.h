@@ -1,0 +1,48 @@
+#pragma once
+// The room screen's widgets and scene links, set by the room scene.
+#include <string>
+#include <vector>
+
+#include "core/screens/UIView.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+
+namespace Engine {
+class Button;
+class Camera;
+class Image;
+class RectTransform;
+class Text;
+}  // namespace Engine
+
+namespace Project::App {
+
+class MovePoints;
+class PulseAnimation;
+class SceneCameraMove;
+
+class RoomView : public UIView {
+public:
+    Engine::Ref<Engine::RectTransform> CanvasRectTransform;
+    Engine::Ref<Engine::Camera> MainCamera;
+    Engine::Ref<SceneCameraMove> CameraMove;
+    float cameraSpeed = 10;
+    Engine::Ref<Engine::GameObject> StartCameraPoint;
+    Engine::Ref<Engine::GameObject> LinnetHouseStartCameraPoint, HazelleHouseStartCameraPoint, YselleHouseStartCameraPoint;
+    Engine::Ref<App::MovePoints> MovePoints;
+    Engine::Ref<Engine::GameObject> JoystickCanvas;
+    std::vector<Engine::Ref<Engine::Image>> JoystickImages;
+    Engine::Ref<Engine::GameObject> RevertPositionButton, BackButton;
+    Engine::Ref<Engine::GameObject> Tasks, TaskNotificator, QuickPlay;
+    // The phone (a later part) sits here once it exists.
+    Engine::Ref<Engine::GameObject> Wispcall;
+    Engine::Ref<Engine::GameObject> TutorHand, TutorMoveZone, TutorMiniGame;
+    Engine::Ref<Engine::Image> FairyImage;
+    Engine::Ref<Engine::GameObject> SingleplayerRoot, MultiplayerRoot, MultiplayerButton;
+    Engine::Ref<Engine::Text> PlayersList, PlayersCount;
+    Engine::Ref<Engine::GameObject> FashionContestButton, FashionContestButtonLoading;
+    Engine::Ref<Engine::GameObject> CurrencyHard1, CurrencyHard2;
+    Engine::Ref<PulseAnimation> DressingButtonAnimation;
+};
+
+}  // namespace Project::App
