@@ -12,6 +12,7 @@
 #include "engine/Scene.h"
 #include "engine/Application.h"
 #include "engine/FramePacing.h"
+#include "engine/platform/DeepLinks.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
@@ -32,6 +33,7 @@ void PrintHelp() {
         "  --scene TYPE       once the menu is up, load that scene type (Menu, RoomBase, Computer, ...)\n"
         "  --screenshot FILE  save the last frame of the run as PNG\n"
         "  --frame-record FILE  write what each frame shows (panels, texts, buttons) as JSON lines\n"
+        "  --deep-link URL    open the game at a link (lumora://Open?News); a running game takes it over\n"
         "  --help             show this text");
 }
 
@@ -43,6 +45,7 @@ struct Options {
     std::string scene;
     std::string screenshot;
     std::string frameRecord;
+    std::string deepLink;
 };
 
 bool ParseNumber(const char* text, double& out) {
@@ -93,6 +96,8 @@ int main(int argc, char** argv) {
             opt.dataDir = need("--data-dir");
         } else if (a == "--frame-record") {
             opt.frameRecord = need("--frame-record");
+        } else if (a == "--deep-link") {
+            opt.deepLink = need("--deep-link");
         } else if (a == "--screenshot") {
             opt.screenshot = need("--screenshot");
         } else {
@@ -102,6 +107,10 @@ int main(int argc, char** argv) {
     }
 
     if (!opt.dataDir.empty()) Engine::Application::SetPersistentDataPath(opt.dataDir);
+    if (!opt.deepLink.empty()) {
+        if (Engine::DeepLinks::HandToRunningGame(opt.deepLink)) return 0;
+        Engine::DeepLinks::SetLaunchURL(opt.deepLink);
+    }
     // Without a reachable display the window falls back to headless and says so.
     Engine::Application::SetHeadless(true);
     if (!opt.headless) Engine::Window::Open("Lumora", 1280, 720);
