@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 #include <limits>
+#include <memory>
 
 #include "backend/Json.h"
 #include "backend/LumoraWebRequest.h"
@@ -12,6 +13,7 @@
 #include "core/PrefsData.h"
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
+#include "engine/Time.h"
 #include "world/GameEventType.h"
 #include "world/ImprovementType.h"
 
@@ -97,25 +99,53 @@ void SaveWebUserData::UploadEnded() {
     }
 }
 
+void SaveWebUserData::WithSession(std::function<void(const std::string&, bool)> then,
+                                  std::function<void(const std::string&)> onError) {
+    if (!sessionId_.empty() && Engine::Time::realtimeSinceStartup() - sessionOpenedAt_ < SessionReuseSeconds) {
+        then(sessionId_, true);
+        return;
+    }
+    Engine::Ref<SaveWebUserData> self(this);
+    LumoraWebRequest::Instance()->GetSessionId(
+        [self, then](SessionIdItem session) {
+            if (auto* s = self.get()) {
+                s->sessionId_ = session.sessionId;
+                s->sessionOpenedAt_ = Engine::Time::realtimeSinceStartup();
+            }
+            then(session.sessionId, false);
+        },
+        onError);
+}
+
+void SaveWebUserData::ForgetSession(const std::string& sessionId) {
+    if (sessionId_ == sessionId) sessionId_.clear();
+}
+
 void SaveWebUserData::SaveUserData(UserData data, std::function<void()> callback) {
     Log::Info("SaveUserData");
-    auto* web = LumoraWebRequest::Instance();
-    Engine::Ref<LumoraWebRequest> webRef(web);
-    web->GetSessionId(
-        [webRef, data = std::move(data), callback](SessionIdItem session) {
-            auto* w = webRef.get();
-            if (!w) {
-                if (callback) callback();
-                return;
-            }
-            w->PutUserData(
-                session.sessionId, data,
+    PutUnderSession(std::move(data), std::move(callback), true);
+}
+
+void SaveWebUserData::PutUnderSession(UserData data, std::function<void()> callback, bool mayRetry) {
+    Engine::Ref<SaveWebUserData> self(this);
+    WithSession(
+        [self, data, callback, mayRetry](const std::string& sessionId, bool reused) {
+            LumoraWebRequest::Instance()->PutUserData(
+                sessionId, data,
                 [callback] {
                     Log::Info("PutUserData Success");
                     if (callback) callback();
                 },
-                [callback](const std::string& error) {
+                [self, data, callback, mayRetry, sessionId, reused](const std::string& error) {
                     Log::Warning("PutUserData error = " + error);
+                    auto* s = self.get();
+                    // A reused session the backend no longer knows is dropped,
+                    // and the upload tried once more under a new one.
+                    if (s && reused) s->ForgetSession(sessionId);
+                    if (s && reused && mayRetry) {
+                        s->PutUnderSession(data, callback, false);
+                        return;
+                    }
                     if (callback) callback();
                 });
         },
@@ -143,23 +173,26 @@ void SaveWebUserData::StartMerge() {
     Engine::Ref<SaveWebUserData> self(this);
     auto* web = LumoraWebRequest::Instance();
     Engine::Ref<LumoraWebRequest> webRef(web);
-    web->GetSessionId(
-        [self, webRef](SessionIdItem session) {
+    WithSession(
+        [self, webRef](const std::string& sessionId, bool reused) {
             auto* w = webRef.get();
             if (!w) {
                 if (auto* s = self.get()) s->EndMerge();
                 return;
             }
-            std::string sessionId = session.sessionId;
             w->GetUserData(
                 sessionId,
                 [self, sessionId](UserData data) {
                     Log::Info("GetUserData Success");
                     if (auto* s = self.get()) s->MergeReceived(sessionId, std::move(data));
                 },
-                [self](const std::string& error) {
+                [self, sessionId, reused](const std::string& error) {
                     Log::Warning("GetUserData error = " + error);
-                    if (auto* s = self.get()) s->EndMerge();
+                    auto* s = self.get();
+                    if (!s) return;
+                    // The next merge or upload opens a new session.
+                    if (reused) s->ForgetSession(sessionId);
+                    s->EndMerge();
                 });
         },
         [self](const std::string& error) {

@@ -53,9 +53,15 @@ public:
     // the map is sent back. `callback` runs exactly once, at the end of every
     // path. A call while a merge is under way joins it.
     void GetUserData(std::function<void()> callback);
-    // Uploads the map under a new session; `callback` (if any) runs once when
-    // the upload or the session request has ended, either way.
+    // Uploads the map under the session in use (a new one when there is none
+    // or it has grown old); `callback` (if any) runs once when the upload or
+    // the session request has ended, either way.
     void SaveUserData(UserData data, std::function<void()> callback);
+
+    // A session is opened once and reused for uploads and merges while it is
+    // younger than this; the backend keeps one for an hour and limits how
+    // many a player may open.
+    static constexpr double SessionReuseSeconds = 30 * 60;
 
     // The map the upload would send now.
     UserData BuildUserData() const;
@@ -110,6 +116,11 @@ protected:
     }
 
 private:
+    // Calls `then` with a session id: the one in use while it is fresh, else a new one.
+    void WithSession(std::function<void(const std::string& sessionId, bool reused)> then,
+                     std::function<void(const std::string&)> onError);
+    void ForgetSession(const std::string& sessionId);
+    void PutUnderSession(UserData data, std::function<void()> callback, bool mayRetry);
     void StartUpload();
     void UploadEnded();
     void StartMerge();
@@ -122,6 +133,8 @@ private:
     bool mergeWaiting_ = false;
     bool applying_ = false;  // the received values are being applied now
     std::vector<std::function<void()>> mergeCallbacks_;
+    std::string sessionId_;  // never logged
+    double sessionOpenedAt_ = 0;
 };
 
 }  // namespace Project::Utils

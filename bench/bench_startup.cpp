@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "app/GameSetup.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -105,15 +106,9 @@ static void BM_ProcessStartToMenu(benchmark::State& state) {
             break;
         }
         const std::string spec = std::string(kChildVariable) + "=" + std::to_string(fds[1]) + " " + dir.string();
-        std::vector<char*> env;
-        for (char** e = environ; *e; ++e) env.push_back(*e);
-        env.push_back(const_cast<char*>(spec.c_str()));
-        env.push_back(nullptr);
-        char self[] = "/proc/self/exe";
-        char* argv[] = {self, nullptr};
         state.ResumeTiming();
         pid_t pid = 0;
-        const bool spawned = ::posix_spawn(&pid, self, nullptr, nullptr, argv, env.data()) == 0;
+        const bool spawned = Bench::SpawnSelf({spec}, pid);
         ::close(fds[1]);
         char up = 0;
         const bool reached = spawned && ::read(fds[0], &up, 1) == 1;

@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/render/FramePose.h"
 
 namespace Engine {
 
@@ -290,6 +291,9 @@ void Animator::Update(float deltaTime) {
         }
     }
     ApplyPose();
+    // A still pose (a clip of no length, a stopped animator) does not count as moving.
+    const bool moving = deltaTime != 0 && (next_ >= 0 || StateLength(current_) > 0);
+    if (moving && !bindings_.empty() && gameObject()->activeInHierarchy()) FramePose::NoteMoved(Time::frameCount());
 }
 
 void Animator::ApplyPose() {

@@ -1,9 +1,11 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "engine/Application.h"
@@ -45,12 +47,23 @@ struct AudioState {
     int nextId = 1;
     bool hooksAdded = false;
     bool started = false;
-    bool device = false;
-    int rate = 48000;
+    // Set by the opening thread once the device's callback moves the voices on.
+    std::atomic<bool> device{false};
+    std::atomic<int> rate{48000};
     float peak = 0;
 #ifdef LUMORA_HAVE_SDL2
     SDL_AudioDeviceID dev = 0;
+    // Opening a device can take a tenth of a second (longer without a sound
+    // card): it happens here while the game starts, which plays silent and
+    // timed by the frame clock until then.
+    std::thread opener;
 #endif
+    void JoinOpener() {
+#ifdef LUMORA_HAVE_SDL2
+        if (opener.joinable()) opener.join();
+#endif
+    }
+    ~AudioState() { JoinOpener(); }
 };
 
 AudioState& S() {
@@ -112,6 +125,8 @@ bool OpenDevice() {
         return false;
     }
     s.rate = have.freq;
+    // From here on the callback moves the voices, not the frame clock.
+    s.device = true;
     SDL_PauseAudioDevice(s.dev, 0);
     Log::Info("Audio output: " + std::string(SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?") +
               " at " + std::to_string(s.rate) + " Hz");
@@ -120,6 +135,7 @@ bool OpenDevice() {
 
 void CloseDevice() {
     auto& s = S();
+    s.JoinOpener();
     if (s.dev == 0) return;
     SDL_CloseAudioDevice(s.dev);  // waits for a running callback
     s.dev = 0;
@@ -146,6 +162,7 @@ void AudioSystem::EnsureStarted() {
 #ifdef LUMORA_HAVE_SDL2
             CloseDevice();
 #endif
+            st.JoinOpener();
             std::lock_guard<std::mutex> lock(st.mutex);
             st.voices.clear();
             st.owners.clear();
@@ -158,12 +175,22 @@ void AudioSystem::EnsureStarted() {
     s.started = true;
     s.device = false;
 #ifdef LUMORA_HAVE_SDL2
-    if (!Application::isHeadless()) s.device = OpenDevice();
+    if (!Application::isHeadless()) {
+        s.JoinOpener();
+        s.opener = std::thread([] {
+            if (!OpenDevice()) Log::Info("Audio output: silent (timed by the frame clock)");
+        });
+        return;
+    }
 #endif
-    if (!s.device) Log::Info("Audio output: silent (timed by the frame clock)");
+    Log::Info("Audio output: silent (timed by the frame clock)");
 }
 
-bool AudioSystem::usingDevice() { return S().device; }
+bool AudioSystem::usingDevice() {
+    // Waits for a device still being opened: the answer is what this run plays through.
+    S().JoinOpener();
+    return S().device;
+}
 int AudioSystem::deviceFrequency() { return S().rate; }
 
 int AudioSystem::CreateOwner() {

@@ -1,15 +1,19 @@
 #include "engine/model/SkinnedMeshRenderer.h"
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/GameObject.h"
+#include "engine/render/FramePose.h"
 
 namespace Engine {
 
 void SkinnedMeshRenderer::set_sharedMesh(std::shared_ptr<Mesh> m) {
     mesh_ = std::move(m);
     boxesFor_ = nullptr;
+    skinMesh_ = nullptr;
 }
 
 std::vector<Transform*> SkinnedMeshRenderer::bones() const {
@@ -21,6 +25,7 @@ std::vector<Transform*> SkinnedMeshRenderer::bones() const {
 
 void SkinnedMeshRenderer::set_bones(const std::vector<Transform*>& bones) {
     bones_.clear();
+    skinMesh_ = nullptr;
     for (Transform* t : bones) bones_.emplace_back(t ? t->gameObject() : nullptr);
 }
 
@@ -51,27 +56,85 @@ std::vector<Transform*> SkinnedMeshRenderer::FindBonesByName(Transform& root, co
     return out;
 }
 
+namespace {
+
+// World matrices of the transforms skinning asks for during one still frame.
+// The renderers of one fairy (body, hair, clothes) follow the same bones, so
+// each bone's matrix is worked out once per frame, not once per part and
+// again for every bone below it.
+class WorldMatrices {
+public:
+    const Matrix4x4& Of(const Transform& t) {
+        const uint64_t frame = FramePose::current();
+        if (frame == 0) {
+            // Nothing is kept outside a still frame.
+            scratch_ = LocalToWorldMatrix(t);
+            return scratch_;
+        }
+        if (frame != frame_) {
+            frame_ = frame;
+            // Entries of gone objects are never asked for again; let them go now and then.
+            if (cache_.size() > kMaxEntries) cache_.clear();
+        }
+        // Up to the nearest transform already known this frame, then down again.
+        chain_.clear();
+        const Transform* top = &t;
+        const Matrix4x4* above = nullptr;
+        for (; top; top = top->parent()) {
+            auto it = cache_.find(top);
+            if (it != cache_.end() && it->second.frame == frame_) {
+                above = &it->second.world;
+                break;
+            }
+            chain_.push_back(top);
+        }
+        Matrix4x4 world = above ? *above : Matrix4x4::Identity();
+        const Matrix4x4* result = above;
+        for (size_t i = chain_.size(); i-- > 0;) {
+            const Transform* c = chain_[i];
+            world = world * Matrix4x4::TRS(c->localPosition(), c->localRotation(), c->localScale());
+            Entry& e = cache_[c];
+            e.world = world;
+            e.frame = frame_;
+            result = &e.world;
+        }
+        return *result;
+    }
+
+private:
+    struct Entry {
+        Matrix4x4 world;
+        uint64_t frame = 0;
+    };
+    static constexpr size_t kMaxEntries = 1 << 15;
+    std::unordered_map<const Transform*, Entry> cache_;
+    std::vector<const Transform*> chain_;
+    Matrix4x4 scratch_;
+    uint64_t frame_ = 0;
+};
+
+WorldMatrices& Worlds() {
+    static WorldMatrices w;
+    return w;
+}
+
+}  // namespace
+
 void SkinnedMeshRenderer::ComputeSkinMatrices(std::vector<Matrix4x4>& out) const {
     out.clear();
     if (!mesh_) return;
-    Matrix4x4 toLocal = LocalToWorldMatrix(transform()).Inverse();
-    size_t n = mesh_->bindposes.size();
+    // Outside a still frame anything may have moved since the last ask: a
+    // cache of this ask alone.
+    std::optional<FramePose::Still> alone;
+    if (FramePose::current() == 0) alone.emplace();
+    WorldMatrices& worlds = Worlds();
+    const Matrix4x4 toLocal = worlds.Of(transform()).Inverse();
+    const size_t n = mesh_->bindposes.size();
     out.resize(n);
-    // Bones are mostly chains: each one's world matrix is its parent's times
-    // its own, so every transform of the skeleton is worked out once, not
-    // again for each bone below it.
-    std::unordered_map<const Transform*, Matrix4x4> world;
-    world.reserve(n * 2);
-    std::function<const Matrix4x4&(const Transform&)> worldOf = [&](const Transform& t) -> const Matrix4x4& {
-        if (auto it = world.find(&t); it != world.end()) return it->second;
-        Matrix4x4 local = Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
-        Matrix4x4 m = t.parent() ? worldOf(*t.parent()) * local : local;
-        return world.emplace(&t, m).first->second;
-    };
     for (size_t i = 0; i < n; ++i) {
         GameObject* b = i < bones_.size() ? bones_[i].get() : nullptr;
         // Without its bone a vertex stays where the bind pose put it.
-        out[i] = b ? toLocal * worldOf(b->transform()) * mesh_->bindposes[i] : Matrix4x4::Identity();
+        out[i] = b ? toLocal * worlds.Of(b->transform()) * mesh_->bindposes[i] : Matrix4x4::Identity();
     }
 }
 
@@ -113,8 +176,17 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& out) const {
 
 const std::vector<Matrix4x4>* SkinnedMeshRenderer::boneMatrices() const {
     if (!mesh_ || !mesh_->isSkinned() || mesh_->bindposes.empty()) return nullptr;
-    // Every draw asks again: code may pose the bones and render a camera by hand in one frame.
-    ComputeSkinMatrices(skin_);
+    // The change check and every camera's draw ask in one still frame: the
+    // matrices hold for it. Outside one (code may pose the bones and render a
+    // camera by hand) every ask works them out again.
+    const uint64_t frame = FramePose::current();
+    if (frame == 0 || skinFrame_ != frame || skinMesh_ != mesh_.get() || skinMeshVersion_ != mesh_->version() ||
+        skin_.size() != mesh_->bindposes.size()) {
+        ComputeSkinMatrices(skin_);
+        skinFrame_ = frame;
+        skinMesh_ = mesh_.get();
+        skinMeshVersion_ = mesh_->version();
+    }
     return &skin_;
 }
 

@@ -38,7 +38,7 @@ public:
     Bounds bounds() const override;
     // The bind-pose mesh; the vertex shader bends it by boneMatrices().
     const Mesh* meshForDrawing() const override { return mesh_.get(); }
-    // ComputeSkinMatrices, for the draw.
+    // ComputeSkinMatrices, for the draw: once per still frame (see FramePose).
     const std::vector<Matrix4x4>* boneMatrices() const override;
 
 private:
@@ -48,6 +48,9 @@ private:
     std::vector<Ref<GameObject>> bones_;
     Ref<GameObject> rootBone_;
     mutable std::vector<Matrix4x4> skin_;
+    mutable uint64_t skinFrame_ = 0;          // the still frame skin_ was worked out in
+    mutable const Mesh* skinMesh_ = nullptr;  // and the mesh, with its version
+    mutable uint64_t skinMeshVersion_ = 0;
     mutable std::vector<Bounds> boneBoxes_;  // per bone, in bind space
     mutable std::vector<char> boneUsed_;     // whether any vertex follows the bone
     mutable const Mesh* boxesFor_ = nullptr;

@@ -5,10 +5,14 @@
 #include <cstdlib>
 #include <cctype>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <set>
 #include <thread>
+
+#include <unistd.h>
 
 #include "engine/Log.h"
 #include "engine/render/Material.h"
@@ -56,6 +60,9 @@ struct State {
     GLuint emptyVao = 0;
     std::map<std::string, Program> programs;
     std::set<std::string> failedPrograms;
+    int programsCompiled = 0, programsLoaded = 0;
+    int binaryFormats = -1;  // program binary formats the driver offers; -1 before asked
+    std::string driver;      // what a cached program binary must have been made by
     std::mutex deadLock;
     std::vector<Deleted> dead;
 };
@@ -87,6 +94,8 @@ void ForgetObjects() {
     ++s.generation;
     s.programs.clear();
     s.failedPrograms.clear();
+    s.binaryFormats = -1;
+    s.driver.clear();
     s.emptyVao = 0;
     std::lock_guard<std::mutex> lock(s.deadLock);
     s.dead.clear();
@@ -594,6 +603,114 @@ GLuint Compile(GLenum stage, const std::string& src, std::string& log) {
     return sh;
 }
 
+// --- Program binaries kept between runs --------------------------------------
+//
+// Compiling and linking a program costs llvmpipe milliseconds; a start that
+// finds the program linked by the same driver from the same source last time
+// loads its binary instead. A file that does not load (another driver, a
+// damaged file) is compiled again and replaced.
+
+Program Introspect(GLuint prog);
+
+uint64_t Fnv1a(const std::string& text, uint64_t h = 1469598103934665603ull) {
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+std::string Hex(uint64_t v) {
+    static const char* digits = "0123456789abcdef";
+    std::string out(16, '0');
+    for (int i = 15; i >= 0; --i, v >>= 4) out[static_cast<size_t>(i)] = digits[v & 15];
+    return out;
+}
+
+constexpr uint32_t kBinaryMagic = 0x4c50424eu;  // file layout version 1
+
+struct BinaryHeader {
+    uint32_t magic = kBinaryMagic;
+    uint32_t format = 0;
+    uint64_t check = 0;  // a second hash of driver and source, against a clash of names
+    uint64_t length = 0;
+};
+
+bool BinariesUsable() {
+    State& s = S();
+    if (s.binaryFormats < 0) {
+        GLint n = 0;
+        const int v = epoxy_gl_version();
+        if (s.es ? v >= 30 : v >= 41 || epoxy_has_gl_extension("GL_ARB_get_program_binary"))
+            glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &n);
+        s.binaryFormats = n;
+        auto str = [](GLenum e) {
+            const char* v = reinterpret_cast<const char*>(glGetString(e));
+            return std::string(v ? v : "");
+        };
+        s.driver = str(GL_VENDOR) + "|" + str(GL_RENDERER) + "|" + str(GL_VERSION) + "|" +
+                   str(GL_SHADING_LANGUAGE_VERSION);
+    }
+    return s.binaryFormats > 0 && !ProgramCacheFolder().empty();
+}
+
+std::filesystem::path BinaryPath(const std::string& vs, const std::string& fs, uint64_t& check) {
+    const std::string all = S().driver + "\n--\n" + vs + "\n--\n" + fs;
+    check = Fnv1a(all, 0x84222325cbf29ce4ull);
+    return std::filesystem::path(ProgramCacheFolder()) / (Hex(Fnv1a(all)) + ".bin");
+}
+
+// A program linked from the cached binary, or 0.
+GLuint LoadBinary(const std::filesystem::path& file, uint64_t check) {
+    std::ifstream in(file, std::ios::binary);
+    BinaryHeader h;
+    if (!in || !in.read(reinterpret_cast<char*>(&h), sizeof h)) return 0;
+    if (h.magic != kBinaryMagic || h.check != check || h.length == 0 || h.length > (64u << 20)) return 0;
+    std::vector<char> data(static_cast<size_t>(h.length));
+    if (!in.read(data.data(), static_cast<std::streamsize>(data.size()))) return 0;
+    GLuint prog = glCreateProgram();
+    glProgramBinary(prog, h.format, data.data(), static_cast<GLsizei>(data.size()));
+    GLint ok = 0;
+    glGetProgramiv(prog, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        glDeleteProgram(prog);
+        return 0;
+    }
+    return prog;
+}
+
+void SaveBinary(GLuint prog, const std::filesystem::path& file, uint64_t check) {
+    GLint length = 0;
+    glGetProgramiv(prog, GL_PROGRAM_BINARY_LENGTH, &length);
+    if (length <= 0) return;
+    std::vector<char> data(static_cast<size_t>(length));
+    GLenum format = 0;
+    GLsizei written = 0;
+    glGetProgramBinary(prog, length, &written, &format, data.data());
+    if (written <= 0) return;
+    BinaryHeader h;
+    h.format = format;
+    h.check = check;
+    h.length = static_cast<uint64_t>(written);
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    // Written beside and renamed: a start that stops half-way leaves no torn file.
+    std::filesystem::path temp = file;
+    temp += ".part" + std::to_string(static_cast<unsigned long>(::getpid()));
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(&h), sizeof h);
+        out.write(data.data(), written);
+        if (!out) {
+            out.close();
+            std::filesystem::remove(temp, ec);
+            return;
+        }
+    }
+    std::filesystem::rename(temp, file, ec);
+    if (ec) std::filesystem::remove(temp, ec);
+}
+
 std::string Header(const std::vector<std::string>& keywords, bool fragment) {
     std::string h = S().es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
     (void)fragment;
@@ -640,13 +757,22 @@ const Program* GetProgram(const std::string& key, const std::string& vertex, con
     if (it != s.programs.end()) return &it->second;
     if (s.failedPrograms.count(full)) return nullptr;
     std::string log;
-    GLuint vs = Compile(GL_VERTEX_SHADER, Header(keywords, false) + vertex, log);
-    GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, Header(keywords, true) + fragment, log) : 0;
-    GLuint prog = 0;
+    const std::string vsText = Header(keywords, false) + vertex, fsText = Header(keywords, true) + fragment;
+    const bool binaries = BinariesUsable();
+    uint64_t check = 0;
+    const std::filesystem::path binary = binaries ? BinaryPath(vsText, fsText, check) : std::filesystem::path();
+    GLuint prog = binaries ? LoadBinary(binary, check) : 0;
+    if (prog) {
+        ++s.programsLoaded;
+        return &(s.programs[full] = Introspect(prog));
+    }
+    GLuint vs = Compile(GL_VERTEX_SHADER, vsText, log);
+    GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fsText, log) : 0;
     if (vs && fs) {
         prog = glCreateProgram();
         glAttachShader(prog, vs);
         glAttachShader(prog, fs);
+        if (binaries) glProgramParameteri(prog, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
         glLinkProgram(prog);
         GLint ok = 0;
         glGetProgramiv(prog, GL_LINK_STATUS, &ok);
@@ -665,6 +791,15 @@ const Program* GetProgram(const std::string& key, const std::string& vertex, con
         s.failedPrograms.insert(full);
         return nullptr;
     }
+    ++s.programsCompiled;
+    if (binaries) SaveBinary(prog, binary, check);
+    return &(s.programs[full] = Introspect(prog));
+}
+
+namespace {
+
+// The uniforms of a linked program: the material's and the renderer's own.
+Program Introspect(GLuint prog) {
     Program p;
     p.id = prog;
     glUseProgram(prog);
@@ -698,8 +833,43 @@ const Program* GetProgram(const std::string& key, const std::string& vertex, con
         glUniform1i(tl.second, nextUnit);
         p.uniforms.push_back({n, tl.first, tl.second, nextUnit++});
     }
-    return &(s.programs[full] = std::move(p));
+    return p;
 }
+
+}  // namespace
+
+int programsCompiled() { return S().programsCompiled; }
+
+namespace {
+struct CacheFolder {
+    std::mutex lock;
+    bool set = false;
+    std::string path;
+};
+CacheFolder& Folder() {
+    static CacheFolder f;
+    return f;
+}
+}  // namespace
+
+std::string ProgramCacheFolder() {
+    CacheFolder& f = Folder();
+    std::lock_guard<std::mutex> lock(f.lock);
+    if (f.set) return f.path;
+    f.set = true;
+    if (const char* env = std::getenv("LUMORA_SHADER_CACHE")) f.path = env;  // empty: no cache
+    else if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) f.path = std::string(xdg) + "/lumora/shaders";
+    else if (const char* home = std::getenv("HOME"); home && *home) f.path = std::string(home) + "/.cache/lumora/shaders";
+    return f.path;
+}
+
+void SetProgramCacheFolder(const std::string& folder) {
+    CacheFolder& f = Folder();
+    std::lock_guard<std::mutex> lock(f.lock);
+    f.set = true;
+    f.path = folder;
+}
+int programsLoadedFromCache() { return S().programsLoaded; }
 
 void SetMatrix(GLint loc, const Matrix4x4& m) {
     if (loc >= 0) glUniformMatrix4fv(loc, 1, GL_TRUE, &m.m[0][0]);

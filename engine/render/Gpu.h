@@ -52,6 +52,15 @@ void Shutdown();
 // Called with the context current before the window's context goes away.
 void ForgetWindowContext();
 
+// Where linked programs are kept between runs, keyed by the driver and the
+// source, so that a second start compiles nothing: $LUMORA_SHADER_CACHE when
+// set (empty turns the cache off), else the user's cache folder.
+std::string ProgramCacheFolder();
+void SetProgramCacheFolder(const std::string& folder);
+// Programs this process compiled from source, and loaded from that folder.
+int programsCompiled();
+int programsLoadedFromCache();
+
 // Frees a handle's objects (deferred to the next GL call on the main thread).
 void Release(GpuHandle& h);
 

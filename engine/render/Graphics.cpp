@@ -2,6 +2,8 @@
 #include "engine/window/FrameModules.h"
 
 #include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/render/FramePose.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/BuiltinShaders.h"
@@ -43,6 +45,7 @@ bool Graphics::renderEveryFrame() { return S().everyFrame; }
 int Graphics::framesRendered() { return S().frames; }
 
 void Graphics::RenderFrame() {
+    FramePose::Still still;
     const int drawsBefore = Gpu::drawCalls();
     RenderTexture& target = screen();
     auto cameras = Camera::allCameras();
@@ -65,6 +68,7 @@ int Graphics::drawCallsLastFrame() { return S().lastDraws; }
 uint64_t Graphics::FrameSignature() {
     // The frame walked as RenderFrame walks it, with every draw folded into a
     // hash instead of sent to the GPU.
+    FramePose::Still still;
     UIBatch& batch = UIBatch::Shared();
     batch.StartHashing();
     const int size[2] = {Screen::width(), Screen::height()};
@@ -82,6 +86,16 @@ uint64_t Graphics::FrameSignature() {
 }
 
 bool Graphics::RenderFrameIfChanged() {
+    FramePose::Still still;  // the check and the draw see one pose
+    if (S().frames > 0 && FramePose::enabled() && FramePose::lastMovedFrame() == Time::frameCount()) {
+        // Something on screen moved this frame: the frame changed, no need to
+        // walk it twice. The next still frame is compared with no signature.
+        RenderFrame();
+        S().changed = true;
+        S().lastSignature = 0;
+        S().screenVersion = screen().version();
+        return true;
+    }
     uint64_t signature = FrameSignature();
     // Something drawn into the screen since (a blit) counts as a change too.
     S().changed = S().frames == 0 || signature != S().lastSignature || screen().version() != S().screenVersion;

@@ -163,4 +163,49 @@ TEST_F(CloudSaveBackendTest, ASecondDeviceReceivesTheProgressAfterTheNicknameSte
     EXPECT_EQ(log.IndexOf("PutUserData"), -1) << "the backend had every key: nothing is sent back";
 }
 
+// Uploads at every change of coins reuse one session; when the backend no
+// longer knows it, the upload opens a new one and still arrives.
+TEST_F(CloudSaveBackendTest, UploadsReuseTheirSessionAndReplaceOneTheBackendForgot) {
+    auto backend = StartBackend();
+    ASSERT_TRUE(backend->running()) << backend->Log();
+    ASSERT_NE(Boot(deviceA_.path()), nullptr);
+    ASSERT_TRUE(StepUntil(Settled));
+    auto sessionsOpened = [](const TestSupport::BackendProcess& b) {
+        const std::string log = b.Log();
+        size_t n = 0;
+        for (size_t at = log.find("POST /auth/xuser 200"); at != std::string::npos;
+             at = log.find("POST /auth/xuser 200", at + 1))
+            ++n;
+        return n;
+    };
+    auto uploaded = [](const TestSupport::BackendProcess& b) {
+        const std::string log = b.Log();
+        size_t n = 0;
+        for (size_t at = log.find("PUT /userdata 200"); at != std::string::npos; at = log.find("PUT /userdata 200", at + 1))
+            ++n;
+        return n;
+    };
+    AppData::Instance()->CurrencySoft(10);
+    ASSERT_TRUE(StepUntil(Settled));
+    ASSERT_TRUE(StepUntil([&] { return uploaded(*backend) >= 1; }));
+    const size_t opened = sessionsOpened(*backend);
+    EXPECT_GE(opened, 1u);
+    for (int coins : {20, 30, 40}) {
+        AppData::Instance()->CurrencySoft(coins);
+        ASSERT_TRUE(StepUntil(Settled));
+    }
+    ASSERT_TRUE(StepUntil([&] { return uploaded(*backend) >= 4; })) << backend->Log();
+    EXPECT_EQ(sessionsOpened(*backend), opened) << "each upload opened a session of its own";
+
+    // A backend with a fresh database knows no session: the upload opens one.
+    TestSupport::BackendProcess other(TestSupport::BackendProcess::Options{});
+    ASSERT_TRUE(other.running());
+    LumoraWebRequest::URL = other.Url();
+    AppData::Instance()->CurrencySoft(50);
+    ASSERT_TRUE(StepUntil(Settled));
+    ASSERT_TRUE(StepUntil([&] { return uploaded(other) >= 1; })) << other.Log();
+    EXPECT_EQ(sessionsOpened(other), 1u);
+    EXPECT_NE(other.Log().find("PUT /userdata 401"), std::string::npos) << other.Log();
+}
+
 }  // namespace

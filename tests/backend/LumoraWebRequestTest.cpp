@@ -651,7 +651,7 @@ protected:
     void StartService(bool running) {
         seed_ = std::make_unique<TestSupport::ContestSeed>(running);
         backend_ = std::make_unique<TestSupport::BackendProcess>(
-            TestSupport::BackendProcess::Options{"", {"--seed", seed_->path()}});
+            TestSupport::BackendProcess::Options{"", {"--seed", seed_->path()}, {}});
         ASSERT_TRUE(backend_->running()) << backend_->Log();
         client_ = Client(backend_->Url());
     }

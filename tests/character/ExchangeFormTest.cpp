@@ -228,8 +228,9 @@ TEST(ExchangeFormTest, BadCreationDataFallsBackPartByPart) {
         auto look = SaveWebUserData::DeserializeAppearance(data, catalogue, &nick);
         c.check(look);
         // A known jewel's pose is simply taken from the presets; the rest are refusals.
-        if (std::string(c.what) != "a jewel placed far away")
+        if (std::string(c.what) != "a jewel placed far away") {
             EXPECT_TRUE(log.Contains("Appearance exchange")) << "every refusal is logged";
+        }
     }
 }
 

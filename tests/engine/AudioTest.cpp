@@ -296,4 +296,33 @@ TEST_F(AudioDeviceTest, WithADeviceTheCallbackMixesAudibleSamples) {
 #endif
 }
 
+TEST_F(AudioDeviceTest, TheGameGoesOnWhileTheDeviceOpensAndStopsCleanlyAtAnyMoment) {
+#ifndef LUMORA_HAVE_SDL2
+    GTEST_SKIP() << "built without SDL2";
+#else
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", (dir_.path() + "/out.raw").c_str(), 1);
+    Application::SetHeadless(false);
+    // Stopped right after the device was asked for, after a few frames, and later.
+    for (int frames : {0, 1, 3, 20}) {
+        SCOPED_TRACE(frames);
+        StartWithScenes({"Main"});
+        auto* src = GameObject::Create("Speaker")->AddComponent<AudioSource>();
+        src->set_clip(Tone(1.0f, 0.5f, 22050));
+        src->set_loop(true);
+        src->Play();
+        for (int i = 0; i < frames; ++i) {
+            Runtime::Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        // Silent or not yet, playback moves on.
+        if (frames >= 3) {
+            EXPECT_GT(src->time(), 0.0f);
+        }
+        Runtime::Shutdown();
+        SceneManager::ClearRegistry();
+    }
+#endif
+}
+
 }  // namespace

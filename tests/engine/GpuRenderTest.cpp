@@ -6,6 +6,7 @@
 #include <array>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -13,6 +14,7 @@
 
 #include "UiTestSupport.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Gpu.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Renderer.h"
 
@@ -361,6 +363,58 @@ TEST_F(GpuRenderTest, AnUnchangedFrameIsNotDrawnAgainAndEveryKindOfChangeIsSeen)
         EXPECT_FALSE(Graphics::RenderFrameIfChanged()) << c.what;
     }
     EXPECT_EQ(Graphics::framesRendered(), drawn + static_cast<int>(std::size(changes)));
+}
+
+TEST_F(GpuRenderTest, ASecondStartLoadsItsProgramsInsteadOfCompilingAndDrawsTheSame) {
+    TestSupport::TempDir cache;
+    Gpu::SetProgramCacheFolder(cache.path() + "/shaders");
+    struct Restore {
+        ~Restore() { Gpu::SetProgramCacheFolder(""); }
+    } restore;
+    Camera* cam = MakeCamera(32);
+    Unlit(PrimitiveType::Cube, {1, 0.5f, 0, 1}, {0, 0, 0}, {0.8f, 0.8f, 0.8f});
+    CreatePrimitive(PrimitiveType::Sphere)->transform().set_position({0.6f, 0.4f, -0.5f});  // lit
+    auto draw = [&] {
+        cam->Render();
+        return cam->targetTexture->ToTexture2D();
+    };
+    // Each start is a new context that knows no program.
+    struct Start {
+        const char* what;
+        std::function<void()> before;
+        bool compiles;
+    } starts[] = {
+        {"first start", [] {}, true},
+        {"second start", [] {}, false},
+        {"damaged files", [&] {
+             for (auto& f : std::filesystem::directory_iterator(cache.path() + "/shaders")) std::ofstream(f.path()) << "junk";
+         }, true},
+        {"after the damage", [] {}, false},
+    };
+    std::shared_ptr<Texture2D> first;
+    for (const Start& st : starts) {
+        SCOPED_TRACE(st.what);
+        st.before();
+        Gpu::Shutdown();
+        ASSERT_TRUE(Gpu::Ensure());
+        const int compiled = Gpu::programsCompiled(), loaded = Gpu::programsLoadedFromCache();
+        auto pic = draw();
+        if (!first) {
+            first = pic;
+            const std::string folder = cache.path() + "/shaders";
+            if (!std::filesystem::exists(folder) || std::filesystem::is_empty(folder))
+                GTEST_SKIP() << "this driver keeps no program binaries";
+        }
+        EXPECT_EQ(Gpu::programsCompiled() > compiled, st.compiles);
+        EXPECT_EQ(Gpu::programsLoadedFromCache() > loaded, !st.compiles);
+        for (int y = 0; y < 32; y += 3)
+            for (int x = 0; x < 32; x += 3) {
+                Color a = pic->GetPixel(x, y), b = first->GetPixel(x, y);
+                ASSERT_NEAR(a.r, b.r, 0.02f) << x << "," << y;
+                ASSERT_NEAR(a.g, b.g, 0.02f) << x << "," << y;
+                ASSERT_NEAR(a.b, b.b, 0.02f) << x << "," << y;
+            }
+    }
 }
 
 TEST(GpuContextTest, TheGameSaysSoAndStopsWhenNoContextCanBeMade) {

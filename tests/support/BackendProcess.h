@@ -25,6 +25,7 @@ public:
         std::string secret;  // LUMORA_AUTH_SECRET for the child; empty: not set
         std::vector<std::string> extraArgs;
         std::string dbPath;  // empty: a fresh database of its own
+        std::string exe = LUMORA_BACKEND_EXE;  // another build of it, for comparisons
     };
 
     explicit BackendProcess(const Options& options) {
@@ -34,7 +35,7 @@ public:
         logPath_ = (dir_ / "backend.log").string();
 
         const std::string db = options.dbPath.empty() ? (dir_ / "backend.db").string() : options.dbPath;
-        std::vector<std::string> args = {LUMORA_BACKEND_EXE, "--port", "0", "--db", db};
+        std::vector<std::string> args = {options.exe, "--port", "0", "--db", db};
         args.insert(args.end(), options.extraArgs.begin(), options.extraArgs.end());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());

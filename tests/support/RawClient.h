@@ -14,8 +14,16 @@ namespace TestSupport {
 
 class RawClient {
 public:
-    explicit RawClient(int port) {
+    // `from`: the loopback address to connect from (any of 127.0.0.0/8), so
+    // that one test can play several peers.
+    explicit RawClient(int port, const char* from = nullptr) {
         fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (from) {
+            sockaddr_in local{};
+            local.sin_family = AF_INET;
+            ::inet_pton(AF_INET, from, &local.sin_addr);
+            ::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local);
+        }
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
         addr.sin_port = htons(static_cast<uint16_t>(port));

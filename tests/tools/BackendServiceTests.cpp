@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 #include <openssl/sha.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <mutex>
 #include <thread>
 
 #include <httplib.h>
@@ -84,7 +88,7 @@ protected:
     }
 
     void Start(std::vector<std::string> args = {}, std::string secret = kSecret) {
-        backend_ = std::make_unique<BackendProcess>(BackendProcess::Options{secret, std::move(args)});
+        backend_ = std::make_unique<BackendProcess>(BackendProcess::Options{secret, std::move(args), {}});
         ASSERT_TRUE(backend_->running()) << backend_->Log();
         client_ = std::make_unique<httplib::Client>("127.0.0.1", backend_->port());
         client_->set_connection_timeout(5);
@@ -524,13 +528,14 @@ TEST_F(BackendServiceTest, ContestEntryNumbersAreCheckedAndStartingHeartsHeld) {
     }
 }
 
-// Uploads are pictures that decode, within a quota and a rate per account.
+// Uploads are pictures that decode, within a quota and a rate per account;
+// the limits are checked first, so a refused upload is never unpacked.
 TEST_F(BackendServiceTest, UploadsAreRealPicturesWithinAQuotaAndARate) {
     std::ifstream in(std::string(LUMORA_BACKEND_SEED_DIR) + "/images/15.png", std::ios::binary);
     const std::string png((std::istreambuf_iterator<char>(in)), {});
     ASSERT_GT(png.size(), 100u);
-    // Room for three of these pictures per account, and four uploads a minute.
-    Start({"--upload-quota", std::to_string(png.size() * 3), "--uploads-per-minute", "4"});
+    // Room for three of these pictures per account, and seven uploads a minute.
+    Start({"--upload-quota", std::to_string(png.size() * 3), "--uploads-per-minute", "7"});
     auto upload = [&](const std::string& udid, const std::string& bytes) {
         httplib::MultipartFormDataItems items = {{"imageData", bytes, "screenShot.png", "image/png"}};
         auto r = client_->Post("/postimage", signer_.Device("postimage", udid), items);
@@ -545,7 +550,9 @@ TEST_F(BackendServiceTest, UploadsAreRealPicturesWithinAQuotaAndARate) {
     EXPECT_EQ(upload("device-u1", png), 200);
     EXPECT_EQ(upload("device-u1", png), 200);
     EXPECT_EQ(upload("device-u1", png), 507) << "the quota is used up";
-    EXPECT_EQ(upload("device-u1", png), 429) << "the fifth upload within a minute";
+    EXPECT_EQ(upload("device-u1", png), 429) << "the eighth upload within a minute";
+    // Refused by the rate before anything is unpacked: not even looked at.
+    EXPECT_EQ(upload("device-u1", html), 429);
     EXPECT_EQ(upload("device-u2", png), 200) << "another account has its own";
 }
 
@@ -628,6 +635,277 @@ TEST_F(BackendServiceTest, SaltComesFromTheSettingsFileWithoutTheEnvironment) {
     EXPECT_EQ(other->status, 401);
     EXPECT_EQ(backend_->Stop(), 0);
     std::filesystem::remove_all(dir);
+}
+
+// A like counts within the liker's budget and once per entry per cool-down,
+// however often it is sent.
+TEST_F(BackendServiceTest, LikesKeepToTheBudgetAndThePerEntryCoolDown) {
+    Start({"--seed", SeedWithContest(true), "--like-budget", "3"});
+    auto like = [&](const std::string& udid, int playerId) {
+        auto r = client_->Get(("/fashionContest/like?playerId=" + std::to_string(playerId)).c_str(),
+                              signer_.Device("fashionContest/like", udid));
+        return r && r->status == 200 ? json::parse(r->body) : json();
+    };
+    auto top = json::parse(client_->Get("/fashionContest/top", signer_.Device("fashionContest/top", "d"))->body);
+    ASSERT_GE(top.size(), 2u);
+    const int first = top[0]["playerId"], second = top[1]["playerId"];
+    const int hearts = top[0]["heartsCount"];
+
+    auto liked = like("liker-1", first);
+    EXPECT_TRUE(liked["likeAccepted"].get<bool>());
+    EXPECT_EQ(liked["heartsCount"], hearts + 1);
+    for (int i = 0; i < 50; ++i) {
+        auto again = like("liker-1", first);
+        ASSERT_FALSE(again["likeAccepted"].get<bool>()) << i;
+        EXPECT_EQ(again["heartsCount"], hearts + 1) << "a refused like still reports the entry's count";
+    }
+    EXPECT_TRUE(like("liker-2", first)["likeAccepted"].get<bool>()) << "another player has her own cool-down";
+    EXPECT_TRUE(like("liker-1", second)["likeAccepted"].get<bool>());
+
+    // A budget of three likes: the fourth entry waits for the refill.
+    std::vector<int> others;
+    for (auto& e : top) others.push_back(e["playerId"]);
+    Signer owner;
+    for (const char* udid : {"entrant-a", "entrant-b"}) {
+        ASSERT_EQ(client_->Put("/fashionContest/start", signer_.Device("fashionContest/start", udid),
+                               json{{"fayId", 1}, {"fashionData", "{}"}}.dump(), "application/json")->status, 200);
+        auto id = client_->Get("/fashionContest/myId", signer_.Device("fashionContest/myId", udid));
+        others.push_back(json::parse(id->body)["playerId"]);
+    }
+    int accepted = 0;
+    for (int id : others) accepted += like("liker-3", id)["likeAccepted"].get<bool>() ? 1 : 0;
+    EXPECT_EQ(accepted, 3);
+}
+
+// New sessions are limited per address; the game reuses the one it has.
+TEST_F(BackendServiceTest, NewSessionsAreLimitedPerAddress) {
+    Start({"--sessions-per-minute", "5"});
+    int opened = 0, refused = 0;
+    for (int i = 0; i < 40; ++i) {
+        const std::string udid = "flood-" + std::to_string(i);
+        auto r = client_->Post("/auth/xuser", signer_.Device("auth/xuser", udid), json{{"id", udid}}.dump(),
+                               "application/json");
+        ASSERT_TRUE(r);
+        if (r->status == 200) ++opened;
+        if (r->status == 429) {
+            ++refused;
+            EXPECT_FALSE(r->get_header_value("Retry-After").empty());
+        }
+    }
+    EXPECT_EQ(opened, 5);
+    EXPECT_EQ(refused, 35);
+}
+
+// Whatever is stored counts against the address's hourly budget and the
+// store's cap, across any number of accounts.
+TEST_F(BackendServiceTest, StoredBytesKeepToTheAddressBudgetAndTheStoreCap) {
+    std::ifstream in(std::string(LUMORA_BACKEND_SEED_DIR) + "/images/15.png", std::ios::binary);
+    const std::string png((std::istreambuf_iterator<char>(in)), {});
+    auto upload = [&](const std::string& udid) {
+        httplib::MultipartFormDataItems items = {{"imageData", png, "screenShot.png", "image/png"}};
+        auto r = client_->Post("/postimage", signer_.Device("postimage", udid), items);
+        return r ? r->status : 0;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        int refusal;
+    } cases[] = {
+        {"address budget", {"--address-upload-budget", std::to_string(png.size() * 3)}, 429},
+        {"store cap", {"--store-cap", std::to_string(png.size() * 3 + 64)}, 507},
+    };
+    for (auto& c : cases) {
+        Start(c.args);
+        std::vector<int> statuses;
+        for (int i = 0; i < 5; ++i) statuses.push_back(upload("account-" + std::to_string(i)));
+        EXPECT_EQ(statuses, (std::vector<int>{200, 200, 200, c.refusal, c.refusal})) << c.what;
+    }
+}
+
+// A header may hold 16 KiB, request line and blank line included, and not a byte more.
+TEST_F(BackendServiceTest, TheHeaderCapIsExact) {
+    Start();
+    auto headerOf = [](size_t total) {
+        std::string h = "GET /version HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+        for (int line = 0; total - 2 - h.size() > 1100; ++line)
+            h += "X-Pad-" + std::to_string(line) + ": " + std::string(1000, 'a') + "\r\n";
+        const size_t rest = total - 2 - h.size();
+        h += "X-Last: " + std::string(rest - 10, 'a') + "\r\n";
+        return h + "\r\n";
+    };
+    struct Case {
+        size_t bytes;
+        int status;
+    } cases[] = {{16 * 1024 - 1, 401}, {16 * 1024, 401}, {16 * 1024 + 1, 431}, {20 * 1024, 431}, {32 * 1024, 431}};
+    for (auto& c : cases) {
+        const std::string header = headerOf(c.bytes);
+        ASSERT_EQ(header.size(), c.bytes);
+        TestSupport::RawClient raw(backend_->port());
+        ASSERT_TRUE(raw.Send(header));
+        EXPECT_EQ(TestSupport::RawClient::Status(raw.Receive(3)), c.status) << c.bytes;
+    }
+}
+
+// Signed requests from a legitimate player stay quick while other peers try
+// every way of tying the service up at once: idle sockets past the
+// connection cap, headers and bodies sent a byte at a time, replies nobody
+// reads, floods of sessions, likes and uploads, headers past the cap.
+TEST_F(BackendServiceTest, LegitimateRequestsStayQuickUnderAttack) {
+    Start({"--seed", SeedWithContest(true), "--header-timeout", "3", "--body-timeout", "3"});
+    std::signal(SIGPIPE, SIG_IGN);
+    const int port = backend_->port();
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> attackers;
+    auto signedHead = [&](const std::string& method, const std::string& path, const std::string& udid,
+                          const std::string& extra) {
+        std::string text = method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + extra;
+        auto q = path.find('?');
+        for (auto& [k, v] : signer_.Device(path.substr(1, q == std::string::npos ? q : q - 1), udid))
+            text += k + ": " + v + "\r\n";
+        return text + "\r\n";
+    };
+    // Idle sockets from one address, and header-less ones from twenty.
+    attackers.emplace_back([&] {
+        std::vector<std::unique_ptr<TestSupport::RawClient>> idle;
+        for (int i = 0; i < 1200 && !stop; ++i) idle.push_back(std::make_unique<TestSupport::RawClient>(port, "127.0.0.2"));
+        while (!stop) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    });
+    attackers.emplace_back([&] {
+        std::vector<std::unique_ptr<TestSupport::RawClient>> slow;
+        for (int i = 0; i < 1000 && !stop; ++i) {
+            const std::string from = "127.0.1." + std::to_string(1 + i % 20);
+            slow.push_back(std::make_unique<TestSupport::RawClient>(port, from.c_str()));
+            slow.back()->Send("GET /version HTTP/1.1\r\n");
+        }
+        for (int round = 0; !stop; ++round) {
+            for (auto& c : slow)
+                if (!c->Send("X")) c = std::make_unique<TestSupport::RawClient>(port, "127.0.1.30");
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+    });
+    // Slow bodies, a byte a second, and clients that never read their replies.
+    attackers.emplace_back([&] {
+        std::vector<std::unique_ptr<TestSupport::RawClient>> bodies, deaf;
+        for (int i = 0; i < 16; ++i) {
+            bodies.push_back(std::make_unique<TestSupport::RawClient>(port, "127.0.0.3"));
+            bodies.back()->Send(signedHead("PUT", "/fashionContest/start", "slow-" + std::to_string(i),
+                                           "Content-Length: 1000\r\nContent-Type: application/json\r\n"));
+            deaf.push_back(std::make_unique<TestSupport::RawClient>(port, "127.0.0.4"));
+            std::string many;
+            for (int r = 0; r < 200; ++r) many += "GET /files/videos/7.mp4 HTTP/1.1\r\nHost: x\r\n\r\n";
+            deaf.back()->Send(many);
+        }
+        while (!stop) {
+            for (auto& b : bodies) b->Send("{");
+            for (int i = 0; i < 10 && !stop; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    // Floods on one connection each: sessions, likes of one entry, uploads from ever new accounts.
+    std::atomic<int> sessionsOpened{0}, likesAccepted{0}, uploadsStored{0};
+    std::ifstream in(std::string(LUMORA_BACKEND_SEED_DIR) + "/images/15.png", std::ios::binary);
+    const std::string png((std::istreambuf_iterator<char>(in)), {});
+    // One request after another on a connection from `from`; the reply's body.
+    auto flood = [&](const char* from, const std::function<std::string(int)>& request,
+                     const std::function<void(const std::string&)>& reply) {
+        auto c = std::make_unique<TestSupport::RawClient>(port, from);
+        for (int i = 0; !stop; ++i) {
+            std::string r = c->Send(request(i)) ? c->Receive(2) : std::string();
+            if (TestSupport::RawClient::Status(r) == 0) {
+                c = std::make_unique<TestSupport::RawClient>(port, from);
+                continue;
+            }
+            reply(r.substr(r.find("\r\n\r\n") + 4));
+        }
+    };
+    attackers.emplace_back([&] {
+        flood(
+            "127.0.0.5",
+            [&](int i) {
+                const std::string udid = "flood-" + std::to_string(i), body = json{{"id", udid}}.dump();
+                return signedHead("POST", "/auth/xuser", udid,
+                                  "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n") +
+                       body;
+            },
+            [&](const std::string& body) {
+                if (body.find("sessionId") != std::string::npos) ++sessionsOpened;
+            });
+    });
+    attackers.emplace_back([&] {
+        flood(
+            "127.0.0.6", [&](int) { return signedHead("GET", "/fashionContest/like?playerId=1", "one-fan", ""); },
+            [&](const std::string& body) {
+                if (body.find("\"likeAccepted\":true") != std::string::npos) ++likesAccepted;
+            });
+    });
+    attackers.emplace_back([&] {
+        const std::string boundary = "attackboundary";
+        const std::string body = "--" + boundary +
+                                 "\r\nContent-Disposition: form-data; name=\"imageData\"; filename=\"a.png\"\r\n"
+                                 "Content-Type: image/png\r\n\r\n" +
+                                 png + "\r\n--" + boundary + "--\r\n";
+        flood(
+            "127.0.0.7",
+            [&](int i) {
+                return signedHead("POST", "/postimage", "uploader-" + std::to_string(i),
+                                  "Content-Type: multipart/form-data; boundary=" + boundary +
+                                      "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n") +
+                       body;
+            },
+            [&](const std::string& reply) {
+                if (reply.find("imageId") != std::string::npos) ++uploadsStored;
+            });
+    });
+    attackers.emplace_back([&] {
+        const std::string huge = "GET /version HTTP/1.1\r\nX-Pad: " + std::string(16 * 1024, 'a') + "\r\n\r\n";
+        while (!stop) {
+            TestSupport::RawClient raw(port, "127.0.0.8");
+            raw.Send(huge);
+            raw.Receive(1);
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+
+    // The player: a few keep-alive connections, opened again when the service closes one.
+    std::mutex mutex;
+    std::vector<double> latencies;
+    int failures = 0;
+    std::vector<std::thread> players;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    for (int p = 0; p < 4; ++p)
+        players.emplace_back([&, p] {
+            httplib::Client c("127.0.0.1", port);
+            c.set_keep_alive(true);
+            c.set_read_timeout(2);
+            const std::string udid = "player-" + std::to_string(p);
+            std::vector<double> mine;
+            int failed = 0;
+            while (std::chrono::steady_clock::now() < until) {
+                auto sent = std::chrono::steady_clock::now();
+                auto r = c.Get("/version", signer_.Device("version", udid));
+                if (!r) r = c.Get("/version", signer_.Device("version", udid));  // a closed keep-alive, once
+                if (!r || r->status != 200) {
+                    ++failed;
+                    continue;
+                }
+                mine.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent).count());
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            std::lock_guard<std::mutex> lock(mutex);
+            latencies.insert(latencies.end(), mine.begin(), mine.end());
+            failures += failed;
+        });
+    for (auto& t : players) t.join();
+    stop = true;
+    for (auto& t : attackers) t.join();
+
+    ASSERT_GT(latencies.size(), 200u);
+    std::sort(latencies.begin(), latencies.end());
+    const double p99 = latencies[latencies.size() * 99 / 100];
+    EXPECT_EQ(failures, 0);
+    EXPECT_LT(p99, 50.0) << latencies.size() << " requests, median " << latencies[latencies.size() / 2] << " ms";
+    EXPECT_LE(sessionsOpened.load(), 30) << "new sessions per address and minute";
+    EXPECT_LE(likesAccepted.load(), 1) << "one entry, one liker";
+    EXPECT_LE(static_cast<size_t>(uploadsStored.load()) * png.size(), size_t{64} << 20) << "the address's hourly budget";
 }
 
 }  // namespace

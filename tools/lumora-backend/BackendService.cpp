@@ -16,6 +16,9 @@
 #include <stdexcept>
 
 #include <stb_image.h>
+#include <unistd.h>
+
+#include <thread>
 
 #include "GuardedServer.h"
 
@@ -79,7 +82,8 @@ bool PlainText(const std::string& s, size_t maxBytes) {
 // A picture is stored only when it is one: a PNG or JPEG that decodes whole
 // and is of a sensible size. A known signature in front of anything else is
 // not enough.
-bool IsPicture(const std::string& data, int maxSide, std::string& contentType) {
+bool IsPicture(const std::string& data, int maxSide, std::string& contentType, std::mutex& decodeMutex,
+               std::condition_variable& decodeFree, int& decoding, int maxDecodes) {
     static const std::string png("\x89PNG\r\n\x1a\n", 8);
     if (data.compare(0, png.size(), png) == 0) contentType = "image/png";
     else if (data.size() >= 3 && static_cast<unsigned char>(data[0]) == 0xFF &&
@@ -94,7 +98,16 @@ bool IsPicture(const std::string& data, int maxSide, std::string& contentType) {
     // Check the size first, so that a small file cannot unpack into a huge picture.
     if (!stbi_info_from_memory(bytes, length, &w, &h, &channels) || w <= 0 || h <= 0 || w > maxSide || h > maxSide)
         return false;
+    // Only a few pictures are unpacked at once: each may take 64 MiB.
+    std::unique_lock<std::mutex> lock(decodeMutex);
+    decodeFree.wait(lock, [&] { return decoding < maxDecodes; });
+    ++decoding;
+    lock.unlock();
     stbi_uc* pixels = stbi_load_from_memory(bytes, length, &w, &h, &channels, 0);
+    lock.lock();
+    --decoding;
+    lock.unlock();
+    decodeFree.notify_one();
     if (!pixels) return false;
     stbi_image_free(pixels);
     return true;
@@ -191,12 +204,55 @@ std::string EscapeForLog(const std::string& text) {
     return out;
 }
 
+namespace {
+// Lines are gathered and written by one thread every few milliseconds (and
+// at exit), so that answering a request costs no write of its own.
+class LogWriter {
+public:
+    LogWriter() : thread_([this] { Run(); }) {}
+    ~LogWriter() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    void Add(const std::string& line) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        pending_ += line;
+        if (pending_.size() >= 64 * 1024) wake_.notify_one();
+    }
+
+private:
+    void Run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait_for(lock, std::chrono::milliseconds(20));
+            std::string out;
+            out.swap(pending_);
+            const bool last = stop_;
+            lock.unlock();
+            for (size_t done = 0; done < out.size();) {
+                ssize_t n = ::write(STDERR_FILENO, out.data() + done, out.size() - done);
+                if (n <= 0) break;
+                done += static_cast<size_t>(n);
+            }
+            lock.lock();
+            if (last && pending_.empty()) return;
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::string pending_;
+    bool stop_ = false;
+    std::thread thread_;
+};
+}  // namespace
+
 void LogLine(const std::string& text) {
-    static std::mutex mutex;
-    const std::string line = EscapeForLog(text) + "\n";
-    std::lock_guard<std::mutex> lock(mutex);
-    std::cerr.write(line.data(), static_cast<std::streamsize>(line.size()));
-    std::cerr.flush();
+    static LogWriter writer;
+    writer.Add(EscapeForLog(text) + "\n");
 }
 
 BackendService::BackendService(ServiceOptions options, BackendStore& store)
@@ -303,16 +359,19 @@ bool ExpectsBody(const httplib::Request& req) {
 }
 }  // namespace
 
+const BackendService::RouteEntry* BackendService::FindRoute(const std::string& method, const std::string& path) const {
+    auto literal = literalRoutes_.find(method + " " + path);
+    if (literal != literalRoutes_.end()) return literal->second;
+    for (auto& r : routes_)
+        if (!r->literal && r->method == method && std::regex_match(path, r->pattern)) return r.get();
+    return nullptr;
+}
+
 httplib::Server::HandlerResponse BackendService::PreRoute(const httplib::Request& req, httplib::Response& res) {
     using HR = httplib::Server::HandlerResponse;
     t_authorized = {};
     const bool body = ExpectsBody(req);
-    const RouteEntry* route = nullptr;
-    for (auto& r : routes_)
-        if (r.method == req.method && std::regex_match(req.path, r.pattern)) {
-            route = &r;
-            break;
-        }
+    const RouteEntry* route = FindRoute(req.method, req.path);
     if (!route) {
         // The file downloads and the 404s of httplib need no body; one sent
         // to them is not read.
@@ -331,17 +390,27 @@ httplib::Server::HandlerResponse BackendService::PreRoute(const httplib::Request
         Fail(res, 413, "body too large");
         return HR::Handled;
     }
-    t_authorized = {&req, user};
-    return HR::Unhandled;
+    if (body) {
+        // The body is read next, and the route's handler runs once it is in.
+        t_authorized = {&req, user};
+        return HR::Unhandled;
+    }
+    // Nothing more to read: answer here rather than through a second search of the routes.
+    if (!route->literal) std::regex_match(req.path, const_cast<httplib::Request&>(req).matches, route->pattern);
+    route->handler(req, res, user);
+    return HR::Handled;
 }
 
 void BackendService::Route(httplib::Server& server, const std::string& method, const std::string& pattern,
-                           Signing signing, Handler handler) {
-    routes_.push_back({method, std::regex(pattern), signing});
-    auto wrapped = [this, signing, handler](const httplib::Request& req, httplib::Response& res) {
-        std::string user;
-        if (t_authorized.request == &req) user = t_authorized.user;
-        else if (!Authorize(req, res, signing, user)) return;
+                           Signing signing, Handler handler, Runs runs) {
+    auto entry = std::make_unique<RouteEntry>();
+    entry->method = method;
+    entry->text = pattern;
+    entry->literal = pattern.find_first_of("()[]\\.*+?^$|{}") == std::string::npos;
+    entry->pattern = std::regex(pattern);
+    entry->signing = signing;
+    entry->runs = runs;
+    entry->handler = [this, handler](const httplib::Request& req, httplib::Response& res, const std::string& user) {
         try {
             handler(req, res, user);
         } catch (const std::exception& e) {
@@ -349,29 +418,85 @@ void BackendService::Route(httplib::Server& server, const std::string& method, c
             Fail(res, 500, "internal error");
         }
     };
+    if (entry->literal) literalRoutes_[method + " " + pattern] = entry.get();
+    const RouteEntry* route = entry.get();
+    routes_.push_back(std::move(entry));
+    auto wrapped = [this, route](const httplib::Request& req, httplib::Response& res) {
+        std::string user;
+        if (t_authorized.request == &req) user = t_authorized.user;
+        else if (!Authorize(req, res, route->signing, user)) return;
+        route->handler(req, res, user);
+    };
     if (method == "GET") server.Get(pattern, wrapped);
     else if (method == "PUT") server.Put(pattern, wrapped);
     else server.Post(pattern, wrapped);
 }
 
-bool BackendService::UploadAllowed(const std::string& user, size_t bytes, httplib::Response& res) {
-    {
-        std::lock_guard<std::mutex> lock(uploadsMutex_);
-        auto& times = recentUploads_[user];
-        const int64_t now = Now();
-        while (!times.empty() && times.front() <= now - 60) times.pop_front();
-        if (static_cast<int>(times.size()) >= options_.uploadsPerMinute) {
-            res.set_header("Retry-After", std::to_string(times.front() + 60 - now));
-            Fail(res, 429, "too many uploads; try again later");
-            return false;
+bool RateWindow::Take(const std::string& key, int64_t now, int64_t window, int64_t limit, int64_t amount,
+                      int64_t* retryAfter) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (now - lastPrune_ >= window) {
+        lastPrune_ = now;
+        for (auto it = events_.begin(); it != events_.end();) {
+            if (it->second.empty() || it->second.back().first <= now - window) it = events_.erase(it);
+            else ++it;
         }
-        times.push_back(now);
+    }
+    auto& events = events_[key];
+    while (!events.empty() && events.front().first <= now - window) events.pop_front();
+    int64_t used = 0;
+    for (auto& e : events) used += e.second;
+    if (used + amount > limit) {
+        if (retryAfter) *retryAfter = events.empty() ? window : std::max<int64_t>(1, events.front().first + window - now);
+        return false;
+    }
+    events.emplace_back(now, amount);
+    return true;
+}
+
+bool BackendService::UploadAllowed(const std::string& user, size_t bytes, httplib::Response& res) {
+    int64_t retry = 0;
+    if (!uploadsPerUser_.Take(user, Now(), 60, options_.uploadsPerMinute, 1, &retry)) {
+        res.set_header("Retry-After", std::to_string(retry));
+        Fail(res, 429, "too many uploads; try again later");
+        return false;
     }
     if (store_.UploadedBytes(user) + static_cast<int64_t>(bytes) > options_.uploadQuotaBytes) {
         Fail(res, 507, "upload quota used up");
         return false;
     }
     return true;
+}
+
+bool BackendService::StoreAllowed(const std::string& address, size_t bytes, httplib::Response& res) {
+    const auto amount = static_cast<int64_t>(bytes);
+    {
+        std::lock_guard<std::mutex> lock(storedMutex_);
+        // Counted again only when the running figure says the cap is near:
+        // replaced data is added to it but frees its old room.
+        if (storedBytes_ < 0 || storedBytes_ + amount > options_.storeCapBytes) storedBytes_ = store_.StoredBytes();
+        if (storedBytes_ + amount > options_.storeCapBytes) {
+            Fail(res, 507, "the store is full");
+            return false;
+        }
+    }
+    int64_t retry = 0;
+    if (!bytesPerAddress_.Take(address, Now(), 3600, options_.addressUploadBytesPerHour, amount, &retry)) {
+        res.set_header("Retry-After", std::to_string(retry));
+        Fail(res, 429, "too much uploaded from this address; try again later");
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(storedMutex_);
+    storedBytes_ += amount;
+    return true;
+}
+
+bool BackendService::SessionAllowed(const std::string& address, httplib::Response& res) {
+    int64_t retry = 0;
+    if (sessionsPerAddress_.Take(address, Now(), 60, options_.sessionsPerMinute, 1, &retry)) return true;
+    res.set_header("Retry-After", std::to_string(retry));
+    Fail(res, 429, "too many new sessions; try again later");
+    return false;
 }
 
 std::string BackendService::NewSessionFor(const std::string& user) {
@@ -430,6 +555,7 @@ void BackendService::SocialSignIn(const std::string& provider, const httplib::Re
     std::string socialId = body["id"];
     std::string token = body["access_token"];
     if (socialId.empty() || token.empty() || !PlainText(socialId, 256)) return Fail(res, 400, "expected id and access_token");
+    if (!SessionAllowed(req.remote_addr, res)) return;
     // Nothing here can ask the provider about the token, so an account is
     // bound to the token it was first opened with; a different one is refused.
     std::string tokenHash = Sha256Hex(provider + ":" + token);
@@ -445,9 +571,13 @@ void BackendService::SocialSignIn(const std::string& provider, const httplib::Re
     Reply(res, 200, json{{"id", account}, {"sessionId", NewSessionFor(account)}});
 }
 
-void BackendService::Register(httplib::Server& server) {
+void BackendService::Register(GuardedServer& server) {
     using Req = httplib::Request;
     using Res = httplib::Response;
+    server.SetRunsOnPool([this](const std::string& method, const std::string& path) {
+        const RouteEntry* route = FindRoute(method, path);
+        return route && route->runs == Runs::OnPool;
+    });
     server.set_pre_routing_handler([this](const Req& req, Res& res) { return PreRoute(req, res); });
     server.set_error_handler([](const Req&, Res& res) {
         // A body cut off at the limit reads as a bad request to httplib.
@@ -491,25 +621,30 @@ void BackendService::Register(httplib::Server& server) {
         if (!req.is_multipart_form_data() || !req.has_file("imageData")) return Fail(res, 400, "expected imageData");
         auto file = req.get_file_value("imageData");
         if (file.content.size() > options_.maxUploadBytes) return Fail(res, 413, "picture too large");
-        std::string type;
-        if (!IsPicture(file.content, options_.maxPictureSide, type)) return Fail(res, 415, "not a PNG or JPEG picture");
+        // Every limit is checked before the picture is unpacked: that is the costly part.
         if (!UploadAllowed(user, file.content.size(), res)) return;
+        if (!StoreAllowed(req.remote_addr, file.content.size(), res)) return;
+        std::string type;
+        if (!IsPicture(file.content, options_.maxPictureSide, type, decodeMutex_, decodeFree_, decoding_,
+                       std::max(1, options_.concurrentDecodes)))
+            return Fail(res, 415, "not a PNG or JPEG picture");
         int id = store_.AddImage(user, type, file.content);
         Reply(res, 200, json{{"imageId", id}});
-    });
+    }, Runs::OnPool);
 
     // --- sessions and the account ---
     Route(server, "POST", "/auth/xuser", Signing::Device, [this](const Req& req, Res& res, const std::string& user) {
         auto body = json::parse(req.body, nullptr, false);
         if (!body.is_object() || body.value("id", json()) != json(user)) return Fail(res, 400, "id does not match X-User");
+        if (!SessionAllowed(req.remote_addr, res)) return;
         Reply(res, 200, json{{"id", user}, {"sessionId", NewSessionFor(user)}});
-    });
+    }, Runs::OnPool);
     Route(server, "POST", "/auth/facebook", Signing::Session, [this](const Req& req, Res& res, const std::string&) {
         SocialSignIn("facebook", req, res);
-    });
+    }, Runs::OnPool);
     Route(server, "POST", "/auth/apple", Signing::Session, [this](const Req& req, Res& res, const std::string&) {
         SocialSignIn("apple", req, res);
-    });
+    }, Runs::OnPool);
     Route(server, "GET", "/user", Signing::Session, [this](const Req&, Res& res, const std::string& user) {
         Reply(res, 200, json{{"nickname", store_.Nickname(user)}});
     });
@@ -520,7 +655,7 @@ void BackendService::Register(httplib::Server& server) {
         if (nickname.empty() || !PlainText(nickname, 64)) return Fail(res, 400, "bad nickname");
         store_.SetNickname(user, nickname);
         Reply(res, 200, json{{"nickname", store_.Nickname(user)}});
-    });
+    }, Runs::OnPool);
     Route(server, "GET", "/data", Signing::Session, [this](const Req&, Res& res, const std::string& user) {
         auto data = store_.UserData(user);
         // An empty map goes out as "[]", as the client expects of this service.
@@ -534,9 +669,10 @@ void BackendService::Register(httplib::Server& server) {
             if (!v.is_string()) return Fail(res, 400, "expected an object of texts");
             data[k] = v.get<std::string>();
         }
+        if (!StoreAllowed(req.remote_addr, req.body.size(), res)) return;
         store_.ReplaceUserData(user, data);
         Reply(res, 200, json::object());
-    });
+    }, Runs::OnPool);
 
     // --- the fashion contest ---
     Route(server, "GET", "/fashionContest/isContest", Signing::Device,
@@ -564,9 +700,10 @@ void BackendService::Register(httplib::Server& server) {
         e.nickname = store_.Nickname(user);
         if (e.fashionData.size() > 256 * 1024) return Fail(res, 413, "look too large");
         if (e.imageId != 0 && !store_.Image(e.imageId)) return Fail(res, 400, "unknown picture");
+        if (!StoreAllowed(req.remote_addr, e.fashionData.size(), res)) return;
         store_.UpsertEntry(e);
         Reply(res, 200, json::object());
-    });
+    }, Runs::OnPool);
     Route(server, "GET", "/fashionContest/top", Signing::Device, [this](const Req& req, Res& res, const std::string&) {
         auto ranking = store_.Ranking();
         size_t count = ranking.size();
@@ -579,29 +716,33 @@ void BackendService::Register(httplib::Server& server) {
         for (size_t i = 0; i < count; ++i) list.push_back(TopItem(ranking[i], static_cast<int>(i + 1)));
         Reply(res, 200, list);
     });
-    auto like = [this](Res& res, std::optional<ContestEntry> entry) {
-        json reply = {{"likeAccepted", false}, {"heartsCount", 0}, {"timestamp", Now()}};
-        if (entry) {
-            if (auto hearts = store_.AddHeart(entry->playerId)) {
-                reply["likeAccepted"] = true;
-                reply["heartsCount"] = *hearts;
-            }
+    auto like = [this](Res& res, std::optional<ContestEntry> entry, std::optional<int> hearts) {
+        json reply = {{"likeAccepted", false}, {"heartsCount", entry ? entry->hearts : 0}, {"timestamp", Now()}};
+        if (hearts) {
+            reply["likeAccepted"] = true;
+            reply["heartsCount"] = *hearts;
         }
         Reply(res, 200, reply);
     };
     Route(server, "GET", "/fashionContest/likeSelf", Signing::Device,
-          [this, like](const Req&, Res& res, const std::string& user) { like(res, store_.EntryOfUser(user)); });
-    Route(server, "GET", "/fashionContest/like", Signing::Device, [this, like](const Req& req, Res& res, const std::string&) {
+          [this, like](const Req&, Res& res, const std::string& user) {
+              auto entry = store_.EntryOfUser(user);
+              like(res, entry, entry ? store_.AddHeart(entry->playerId) : std::nullopt);
+          }, Runs::OnPool);
+    // Another player's entry: within the liker's budget, and once per entry per cool-down.
+    Route(server, "GET", "/fashionContest/like", Signing::Device, [this, like](const Req& req, Res& res, const std::string& user) {
         auto id = ParseId(req.get_param_value("playerId"));
         if (!id) return Fail(res, 400, "bad playerId");
-        like(res, store_.EntryById(*id));
-    });
+        auto hearts = store_.Like(user, *id, Now(), options_.likes);
+        like(res, store_.EntryById(*id), hearts);
+    }, Runs::OnPool);
     Route(server, "GET", "/fashionContest/myId", Signing::Device, [this](const Req&, Res& res, const std::string& user) {
         auto entry = store_.EntryOfUser(user);
         Reply(res, 200, json{{"playerId", entry ? entry->playerId : 0}});
     });
     Route(server, "GET", "/fashionContest/getReward", Signing::Device,
-          [this](const Req&, Res& res, const std::string& user) { Reply(res, 200, RewardFor(user, true)); });
+          [this](const Req&, Res& res, const std::string& user) { Reply(res, 200, RewardFor(user, true)); },
+          Runs::OnPool);
     Route(server, "GET", "/fashionContest/getAllReward", Signing::Device,
           [this](const Req&, Res& res, const std::string& user) {
               auto reward = RewardFor(user, false);

@@ -2,7 +2,9 @@
 // The game's backend for tests and demos: every endpoint the client calls,
 // answered from seed content and the SQLite state, behind the same signed
 // headers the client sends.
+#include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <deque>
 #include <mutex>
 #include <regex>
@@ -15,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BackendStore.h"
+#include "GuardedServer.h"
 
 namespace LumoraBackend {
 
@@ -31,26 +34,53 @@ struct ServiceOptions {
     int maxStartHearts = 100;  // a contest entry starts with at most this (the game's MaxHeartsCount)
     int64_t timestampWindow = 300;  // seconds a request's timestamp may be off
     int64_t sessionMaxAge = 3600;
+    int sessionsPerMinute = 30;                     // new sessions per address
+    int64_t addressUploadBytesPerHour = 64 << 20;   // everything stored from one address in an hour
+    int64_t storeCapBytes = int64_t{1} << 30;       // everything players may store, together
+    int concurrentDecodes = 2;                      // pictures checked at once
+    BackendStore::LikeRules likes;                  // the game's like budget and per-entry cool-down
     std::function<int64_t()> clock;  // Unix seconds; empty: the system clock
+};
+
+// Counts events per key within a sliding window; keys whose events have all
+// aged out are dropped now and then, so that any number of keys stays bounded.
+class RateWindow {
+public:
+    // Counts one event unless `limit` are already within `window` seconds;
+    // on refusal `retryAfter` gets the seconds until the oldest ages out.
+    bool Take(const std::string& key, int64_t now, int64_t window, int64_t limit, int64_t amount, int64_t* retryAfter);
+
+private:
+    std::mutex mutex_;
+    std::map<std::string, std::deque<std::pair<int64_t, int64_t>>> events_;  // key -> (time, amount)
+    int64_t lastPrune_ = 0;
 };
 
 class BackendService {
 public:
     // Reads the seed; throws when it is missing or malformed.
     BackendService(ServiceOptions options, BackendStore& store);
-    void Register(httplib::Server& server);
+    void Register(GuardedServer& server);
     void SetPublicBase(const std::string& base) { options_.publicBase = base; }
 
 private:
     enum class Signing { Device, Session };
+    // Where a request is handled: on the loop that read it, or (for writes
+    // and picture checks, which may take a while) on the worker pool.
+    enum class Runs { Here, OnPool };
     using Handler = std::function<void(const httplib::Request&, httplib::Response&, const std::string& user)>;
 
     // Runs before any body is read: unknown paths, unsigned callers and
     // bodies over the limit are answered from the header alone.
     httplib::Server::HandlerResponse PreRoute(const httplib::Request& req, httplib::Response& res);
     bool UploadAllowed(const std::string& user, size_t bytes, httplib::Response& res);
+    // The per-address hourly budget and the store cap, for `bytes` about to be stored.
+    bool StoreAllowed(const std::string& address, size_t bytes, httplib::Response& res);
+    bool SessionAllowed(const std::string& address, httplib::Response& res);
     void Route(httplib::Server& server, const std::string& method, const std::string& pattern, Signing signing,
-               Handler handler);
+               Handler handler, Runs runs = Runs::Here);
+    struct RouteEntry;
+    const RouteEntry* FindRoute(const std::string& method, const std::string& path) const;
     // Checks the signed headers; on failure fills the error reply.
     bool Authorize(const httplib::Request& req, httplib::Response& res, Signing signing, std::string& user);
     int64_t Now() const;
@@ -70,12 +100,21 @@ private:
     std::map<int, std::string> videoFiles_;  // id -> file name in seed/videos
     struct RouteEntry {
         std::string method;
+        std::string text;  // the pattern as written
+        bool literal = true;
         std::regex pattern;
         Signing signing;
+        Runs runs;
+        Handler handler;
     };
-    std::vector<RouteEntry> routes_;
-    std::mutex uploadsMutex_;
-    std::map<std::string, std::deque<int64_t>> recentUploads_;  // user -> times of the last minute's uploads
+    std::vector<std::unique_ptr<RouteEntry>> routes_;
+    std::map<std::string, const RouteEntry*> literalRoutes_;  // "GET /version" -> route
+    RateWindow uploadsPerUser_, bytesPerAddress_, sessionsPerAddress_;
+    std::mutex storedMutex_;
+    int64_t storedBytes_ = -1;  // what the store holds, plus what was added since it was counted
+    std::mutex decodeMutex_;
+    std::condition_variable decodeFree_;
+    int decoding_ = 0;
 };
 
 // One line of the service's log: control characters escaped, written whole.

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace LumoraBackend {
@@ -106,6 +107,8 @@ BackendStore::BackendStore(const std::string& file) {
          " fay_id INTEGER NOT NULL, fashion_data TEXT NOT NULL, start_hearts INTEGER NOT NULL,"
          " image_id INTEGER NOT NULL, hearts INTEGER NOT NULL, nickname TEXT NOT NULL)");
     Exec("CREATE TABLE IF NOT EXISTS rewards(user TEXT NOT NULL, contest TEXT NOT NULL, PRIMARY KEY(user, contest))");
+    Exec("CREATE TABLE IF NOT EXISTS likes(user TEXT NOT NULL, player_id INTEGER NOT NULL, at INTEGER NOT NULL)");
+    Exec("CREATE INDEX IF NOT EXISTS likes_by_user ON likes(user, at)");
 }
 
 BackendStore::~BackendStore() { sqlite3_close(db_); }
@@ -291,6 +294,41 @@ std::optional<int> BackendStore::AddHeart(int playerId) {
     Statement(db_, "UPDATE entries SET hearts = hearts + 1 WHERE player_id = ?").Bind(1, playerId).Run();
     if (sqlite3_changes(db_) == 0) return std::nullopt;
     return EntryById(playerId)->hearts;
+}
+
+std::optional<int> BackendStore::Like(const std::string& user, int playerId, int64_t now, const LikeRules& rules) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (!EntryById(playerId)) return std::nullopt;
+    Statement recent(db_, "SELECT COUNT(*) FROM likes WHERE user = ? AND at > ?");
+    recent.Bind(1, user).Bind(2, now - rules.window);
+    if (recent.Step() && recent.Int(0) >= rules.budget) return std::nullopt;
+    Statement again(db_, "SELECT 1 FROM likes WHERE user = ? AND player_id = ? AND at > ?");
+    again.Bind(1, user).Bind(2, playerId).Bind(3, now - rules.cooldown);
+    if (again.Step()) return std::nullopt;
+    Exec("BEGIN IMMEDIATE");
+    try {
+        // Likes older than both rules decide nothing any more.
+        Statement(db_, "DELETE FROM likes WHERE user = ? AND at <= ?")
+            .Bind(1, user)
+            .Bind(2, now - std::max(rules.window, rules.cooldown))
+            .Run();
+        Statement(db_, "INSERT INTO likes(user, player_id, at) VALUES(?, ?, ?)").Bind(1, user).Bind(2, playerId).Bind(3, now).Run();
+        Statement(db_, "UPDATE entries SET hearts = hearts + 1 WHERE player_id = ?").Bind(1, playerId).Run();
+        Exec("COMMIT");
+    } catch (...) {
+        Exec("ROLLBACK");
+        throw;
+    }
+    return EntryById(playerId)->hearts;
+}
+
+int64_t BackendStore::StoredBytes() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    Statement s(db_,
+                "SELECT (SELECT COALESCE(SUM(length(data)), 0) FROM images WHERE user IS NOT NULL)"
+                " + (SELECT COALESCE(SUM(length(key) + length(value)), 0) FROM userdata)"
+                " + (SELECT COALESCE(SUM(length(fashion_data)), 0) FROM entries)");
+    return s.Step() ? s.Int(0) : 0;
 }
 
 bool BackendStore::RewardClaimed(const std::string& user, const std::string& contest) {

@@ -76,6 +76,18 @@ public:
     std::vector<ContestEntry> Ranking();
     // Adds one heart; the new count, or nullopt for an unknown entry.
     std::optional<int> AddHeart(int playerId);
+    // One like of `user` for an entry, counted only within the user's budget
+    // (`budget` likes within the last `window` seconds) and once per entry
+    // within `cooldown` seconds; the entry's count when it is counted.
+    struct LikeRules {
+        int budget = 10;
+        int64_t window = 3600;
+        int64_t cooldown = 86400;
+    };
+    std::optional<int> Like(const std::string& user, int playerId, int64_t now, const LikeRules& rules);
+
+    // Bytes of what players have stored: pictures, cloud data and contest looks.
+    int64_t StoredBytes();
 
     bool RewardClaimed(const std::string& user, const std::string& contest);
     void MarkRewardClaimed(const std::string& user, const std::string& contest);

@@ -1,6 +1,9 @@
 // lumora-backend [--host H] [--port N] [--db FILE] [--seed DIR] [--config FILE] [--max-upload BYTES]
 //                [--upload-quota BYTES] [--uploads-per-minute N] [--header-timeout SECONDS]
-//                [--keep-alive-timeout SECONDS] [--body-timeout SECONDS] [--workers N] [--max-connections N]
+//                [--keep-alive-timeout SECONDS] [--body-timeout SECONDS] [--workers N] [--loops N]
+//                [--max-connections N] [--max-connections-per-address N] [--address-upload-budget BYTES]
+//                [--store-cap BYTES] [--decodes N] [--sessions-per-minute N] [--like-budget N]
+//                [--like-cooldown SECONDS]
 //
 // The game's backend on this machine, for tests and demos. Loopback unless
 // told otherwise; --port 0 picks a free port. The first line on stdout says
@@ -40,20 +43,23 @@ int Usage(const std::string& why) {
               << "usage: lumora-backend [--host H] [--port N] [--db FILE] [--seed DIR] [--config FILE]"
                  " [--max-upload BYTES]\n"
                  "                      [--upload-quota BYTES] [--uploads-per-minute N] [--header-timeout SECONDS]\n"
-                 "                      [--keep-alive-timeout SECONDS] [--body-timeout SECONDS] [--workers N]"
-                 " [--max-connections N]\n";
+                 "                      [--keep-alive-timeout SECONDS] [--body-timeout SECONDS] [--workers N] [--loops N]\n"
+                 "                      [--max-connections N] [--max-connections-per-address N]"
+                 " [--address-upload-budget BYTES]\n"
+                 "                      [--store-cap BYTES] [--decodes N] [--sessions-per-minute N] [--like-budget N]\n"
+                 "                      [--like-cooldown SECONDS]\n";
     return 2;
 }
 
-// The most hearts a player can hold, from the game's own default settings.
-int MaxHeartsCount(const std::string& presetsDir) {
+// A whole number of the game's own default settings (hearts and likes).
+int64_t DefaultSetting(const std::string& presetsDir, const char* name, int64_t fallback) {
     std::ifstream in(presetsDir + "/DefaultSettings.json");
     std::stringstream text;
     text << in.rdbuf();
     auto doc = nlohmann::json::parse(text.str(), nullptr, false);
-    if (doc.is_object() && doc.value("MaxHeartsCount", nlohmann::json()).is_number_integer())
-        return std::max(0, doc["MaxHeartsCount"].get<int>());
-    return 100;
+    if (doc.is_object() && doc.value(name, nlohmann::json()).is_number_integer())
+        return std::max<int64_t>(0, doc[name].get<int64_t>());
+    return fallback;
 }
 
 }  // namespace
@@ -67,6 +73,14 @@ int main(int argc, char** argv) {
     size_t maxUpload = 2 * 1024 * 1024;
     LumoraBackend::ServiceOptions options;
     LumoraBackend::ServerLimits limits;
+    const std::string presets = std::string(LUMORA_RESOURCES_DIR) + "/Presets";
+    options.maxStartHearts = static_cast<int>(DefaultSetting(presets, "MaxHeartsCount", 100));
+    // The game gives MaxLikesCount likes and refills them LikesRecoveryTime
+    // after they run out; a player may also buy refills, which the backend
+    // cannot see, so the budget leaves room for a few of them.
+    options.likes.budget = static_cast<int>(5 * std::max<int64_t>(1, DefaultSetting(presets, "MaxLikesCount", 10)));
+    options.likes.window = std::max<int64_t>(1, DefaultSetting(presets, "LikesRecoveryTime", 3600));
+    options.likes.cooldown = DefaultSetting(presets, "LikeRecoveryTime", 86400);
 
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -85,6 +99,15 @@ int main(int argc, char** argv) {
             {"--body-timeout", [&](const std::string& v) { limits.bodySeconds = std::stod(v); }},
             {"--workers", [&](const std::string& v) { limits.workers = std::stoi(v); }},
             {"--max-connections", [&](const std::string& v) { limits.maxConnections = std::stoul(v); }},
+            {"--max-connections-per-address",
+             [&](const std::string& v) { limits.maxConnectionsPerAddress = std::max<size_t>(1, std::stoul(v)); }},
+            {"--loops", [&](const std::string& v) { limits.loops = std::stoi(v); }},
+            {"--address-upload-budget", [&](const std::string& v) { options.addressUploadBytesPerHour = std::stoll(v); }},
+            {"--store-cap", [&](const std::string& v) { options.storeCapBytes = std::stoll(v); }},
+            {"--decodes", [&](const std::string& v) { options.concurrentDecodes = std::stoi(v); }},
+            {"--sessions-per-minute", [&](const std::string& v) { options.sessionsPerMinute = std::stoi(v); }},
+            {"--like-budget", [&](const std::string& v) { options.likes.budget = std::stoi(v); }},
+            {"--like-cooldown", [&](const std::string& v) { options.likes.cooldown = std::stoll(v); }},
         };
         auto setter = setters.find(arg);
         if (setter == setters.end()) return Usage("unknown option " + arg);
@@ -101,7 +124,6 @@ int main(int argc, char** argv) {
     // Room for the multipart framing around the largest picture.
     options.maxBodyBytes = maxUpload + 256 * 1024;
     limits.maxBodyBytes = options.maxBodyBytes;
-    options.maxStartHearts = MaxHeartsCount(std::string(LUMORA_RESOURCES_DIR) + "/Presets");
     {
         std::ifstream in(config);
         std::stringstream text;
@@ -138,7 +160,7 @@ int main(int argc, char** argv) {
         LumoraBackend::BackendService service(options, store);
 
         LumoraBackend::GuardedServer server(limits);
-        server.set_logger([](const httplib::Request& req, const httplib::Response& res) {
+        server.SetRequestLog([](const httplib::Request& req, const httplib::Response& res) {
             // Method, path and status only: headers carry ids and signatures.
             LumoraBackend::LogLine(req.method + " " + req.path + " " + std::to_string(res.status));
         });

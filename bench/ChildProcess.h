@@ -1,0 +1,33 @@
+#pragma once
+// Start-up benchmarks run this very program again as a child, with a few
+// more environment variables, and time it from the spawn.
+#include <spawn.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace Bench {
+
+// Spawns /proc/self/exe with the environment plus `extra` ("NAME=value"
+// entries replace inherited ones of that name). False when it cannot start.
+inline bool SpawnSelf(const std::vector<std::string>& extra, pid_t& pid) {
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e) {
+        bool replaced = false;
+        for (const std::string& x : extra) {
+            const std::string name = x.substr(0, x.find('=') + 1);
+            replaced = replaced || std::string(*e).rfind(name, 0) == 0;
+        }
+        if (!replaced) env.push_back(*e);
+    }
+    for (const std::string& x : extra) env.push_back(const_cast<char*>(x.c_str()));
+    env.push_back(nullptr);
+    char self[] = "/proc/self/exe";
+    char* argv[] = {self, nullptr};
+    return ::posix_spawn(&pid, self, nullptr, nullptr, argv, env.data()) == 0;
+}
+
+}  // namespace Bench
