@@ -14,6 +14,7 @@
 #include "engine/Application.h"
 #include "engine/DataFolderLock.h"
 #include "engine/FramePacing.h"
+#include "engine/platform/DeepLinks.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
@@ -34,6 +35,7 @@ void PrintHelp() {
         "  --scene TYPE       once the menu is up, load that scene type (Menu, RoomBase, Computer, ...)\n"
         "  --screenshot FILE  save the last frame of the run as PNG\n"
         "  --frame-record FILE  write what each frame shows (panels, texts, buttons) as JSON lines\n"
+        "  --deep-link URL    open the game at a link (lumora://Open?News); a running game takes it over\n"
         "  --help             show this text");
 }
 
@@ -45,6 +47,7 @@ struct Options {
     std::string scene;
     std::string screenshot;
     std::string frameRecord;
+    std::string deepLink;
 };
 
 // A stop from the desktop or a service manager (SIGTERM), Ctrl+C (SIGINT) or
@@ -111,6 +114,8 @@ int main(int argc, char** argv) {
             opt.dataDir = need("--data-dir");
         } else if (a == "--frame-record") {
             opt.frameRecord = need("--frame-record");
+        } else if (a == "--deep-link") {
+            opt.deepLink = need("--deep-link");
         } else if (a == "--screenshot") {
             opt.screenshot = need("--screenshot");
         } else {
@@ -120,6 +125,10 @@ int main(int argc, char** argv) {
     }
 
     if (!opt.dataDir.empty()) Engine::Application::SetPersistentDataPath(opt.dataDir);
+    if (!opt.deepLink.empty()) {
+        if (Engine::DeepLinks::HandToRunningGame(opt.deepLink)) return 0;
+        Engine::DeepLinks::SetLaunchURL(opt.deepLink);
+    }
     // Before anything reads or writes saved data.
     std::string lockProblem;
     if (!Engine::DataFolderLock::Acquire(Engine::Application::persistentDataPath(), lockProblem)) {

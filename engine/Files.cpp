@@ -15,10 +15,11 @@
 namespace Engine {
 
 bool Files::WriteAllBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error,
-                          unsigned mode) {
+                          unsigned mode, int* errorNumber) {
     const std::string part = PartialName(path);
     auto fail = [&](const char* what, int code) {
         if (error) *error = std::string(what) + " " + path + ": " + std::strerror(code);
+        if (errorNumber) *errorNumber = code;
         std::error_code ec;
         std::filesystem::remove(part, ec);
         return false;

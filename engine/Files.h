@@ -16,8 +16,9 @@ public:
     // all the bytes. On failure the partial file is removed and false returned.
     // A private mode (no group or other bits, e.g. 0600) is enforced on the
     // file from its creation on, so its bytes are never readable by others.
+    // `errorNumber`, when given, gets the errno of a failure (a full disk is ENOSPC).
     static bool WriteAllBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error = nullptr,
-                              unsigned mode = 0644);
+                              unsigned mode = 0644, int* errorNumber = nullptr);
     // A small settings file's text, read from the disk once for as long as it
     // stays as it was (same size and time stamp): several services read the
     // same file at start-up. Nothing when it cannot be read.

@@ -16,6 +16,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/video/VideoPlayer.h"
+#include "media/PhotoPopups.h"
 #include "media/computer/BallController.h"
 #include "media/computer/CinemaController.h"
 #include "media/computer/ComputerController.h"
@@ -345,6 +346,10 @@ void BuildMusicScene(Engine::Scene&) {
 void RegisterMediaScenes() {
     Engine::SceneManager::RegisterScene("Computer", BuildComputerScene);
     Engine::SceneManager::RegisterScene("Music", BuildMusicScene);
+    // The photo popups are templates that the menus and the salon place.
+    Engine::Resources::RegisterPrefab(PopupPhotoJustTakenView::TemplatePath, PopupPhotoJustTakenView::BuildTemplate);
+    Engine::Resources::RegisterPrefab(PopupPhotoDeleteView::TemplatePath, PopupPhotoDeleteView::BuildTemplate);
+    Engine::Resources::RegisterPrefab(PopupScreenLimitView::TemplatePath, PopupScreenLimitView::BuildTemplate);
 }
 
 }  // namespace Project::App

@@ -14,58 +14,70 @@ void PopupParentalControlView::Show(std::function<void()> success) {
         if (success) success();
         return;
     }
-    success_ = std::move(success);
-    NewCode();
     gameObject()->SetActive(true);
+    onSuccess = std::move(success);
 }
 
-void PopupParentalControlView::NewCode() {
-    code_.clear();
-    entered_ = 0;
-    std::string shown;
-    for (int i = 0; i < CodeLength; ++i) {
-        code_.push_back(Engine::Random::Range(1, 10));
-        shown += (i ? "  " : "") + std::to_string(code_.back());
+std::string PopupParentalControlView::SpellOut(const std::string& digits) {
+    std::string words;
+    for (char c : digits) {
+        const std::string key = "text_number" + std::string(1, c);
+        if (!words.empty()) words += ", ";
+        words += Localization::Instance()->GetValueByKey(key, key);
     }
-    if (CodeText) CodeText->text = shown;
+    return words;
 }
 
-void PopupParentalControlView::OnBtnDigit(int digit) {
-    if (code_.empty()) return;
-    if (code_[entered_] != digit) {
-        NewCode();
-        return;
-    }
-    if (++entered_ < code_.size()) return;
-    auto success = std::move(success_);
-    success_ = nullptr;
-    Close();
+void PopupParentalControlView::OnEnable() {
+    LumoraPopupView::OnEnable();
+    if (NumbersText) NumbersText->text = SpellOut(Password);
+}
+
+void PopupParentalControlView::OnDisable() {
+    LumoraPopupView::OnDisable();
+    // A later success must never run an action given before this one.
+    onSuccess = nullptr;
+}
+
+void PopupParentalControlView::OnBtnNumber(int number) {
+    pressedNumbers += std::to_string(number);
+    if (pressedNumbers.size() > Password.size()) pressedNumbers.erase(0, pressedNumbers.size() - Password.size());
+    if (Password.empty() || pressedNumbers != Password) return;
+    auto success = std::move(onSuccess);
+    onSuccess = nullptr;
     if (success) success();
+    Close();
 }
 
-void PopupParentalControlView::Close() {
-    success_ = nullptr;
-    code_.clear();
-    gameObject()->SetActive(false);
-}
+void PopupParentalControlView::Close() { gameObject()->SetActive(false); }
 
 void PopupParentalControlView::BuildTemplate(Engine::GameObject& root) {
     using namespace MenuUi;
     PopupParts::MakeDimmedRoot(root);
     Engine::GameObject* panel = Box("Panel", &root, {0, 0}, {640, 560}, kPanel)->gameObject();
+    ApplySkin(panel->GetComponent<Engine::Image>(), "Panel");
     auto* view = root.AddComponent<PopupParentalControlView>();
-    LocalizedLabel("Title", panel, {0, 225}, {580, 60}, "menu_parental_gate", 30);
-    view->CodeText = Label("Code", panel, {0, 160}, {580, 60}, "", 44);
+    for (int i = 0; i < CodeLength; ++i) view->Password += static_cast<char>('0' + Engine::Random::Range(0, 10));
+    auto* title = LocalizedLabel("Title", panel, {-30, 245}, {480, 50}, "menu_parental_gate", 28);
+    if (auto* text = title->GetComponent<Engine::Text>()) {
+        text->bestFit = true;
+        text->bestFitMinSize = 18;
+    }
+    view->NumbersText = Label("Numbers", panel, {0, 185}, {580, 60}, "", 36);
+    view->NumbersText->bestFit = true;
+    view->NumbersText->bestFitMinSize = 22;
     Engine::Ref<PopupParentalControlView> self(view);
-    for (int d = 1; d <= 9; ++d) {
-        const float x = static_cast<float>((d - 1) % 3 - 1) * 130.0f;
-        const float y = 60.0f - static_cast<float>((d - 1) / 3) * 100.0f;
+    // A phone pad: 1 2 3 / 4 5 6 / 7 8 9 / 0.
+    for (int d = 0; d <= 9; ++d) {
+        const int slot = d == 0 ? 10 : d - 1;
+        const float x = static_cast<float>(slot % 3 - 1) * 130.0f;
+        const float y = 95.0f - static_cast<float>(slot / 3) * 90.0f;
         const std::string label = std::to_string(d);
-        MakeButton("Digit", panel, {x, y}, {110, 80}, kButton, label, [self, d] {
-            if (auto* v = self.get()) v->OnBtnDigit(d);
+        MakeButton(("Number" + label).c_str(), panel, {x, y}, {110, 76}, kButton, label, [self, d] {
+            if (auto* v = self.get()) v->OnBtnNumber(d);
         });
     }
-    MakeButton("BtnClose", panel, {270, 240}, {60, 60}, kAccent, "X", [self] {
+    MakeButton("BtnClose", panel, {270, 250}, {60, 60}, kAccent, "X", [self] {
         if (auto* v = self.get()) v->Close();
     });
     root.SetActive(false);

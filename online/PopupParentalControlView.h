@@ -1,9 +1,10 @@
 #pragma once
-// The parental gate: a grown-up taps the shown digits in order before a
-// protected screen opens. With parental control off it lets through at once.
+// The parental gate in front of what leads out of the game: the code is
+// spelled out in words in the player's language and typed on a digit pad.
+// The last digits typed count, so a slip needs no clearing. With parental
+// control off the guarded action runs at once.
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "core/popups/LumoraPopupView.h"
 #include "engine/ui/Graphic.h"
@@ -15,21 +16,27 @@ public:
     static constexpr const char* TemplatePath = "Popups/PopupParentalControlView";
     static constexpr int CodeLength = 3;
 
-    Engine::Ref<Engine::Text> CodeText;
+    Engine::Ref<Engine::Text> NumbersText;
+    // Decimal digits; the template draws a new one for each gate it makes.
+    std::string Password;
 
     void Show(std::function<void()> success);
-    // A digit button (1..9).
-    void OnBtnDigit(int digit);
+    // A pad button, 0 to 9.
+    void OnBtnNumber(int number);
     void Close() override;
-    const std::vector<int>& Code() const { return code_; }
+    const std::string& PressedNumbers() const { return pressedNumbers; }
+    // "text_number{0}" of each digit, joined by ", ".
+    static std::string SpellOut(const std::string& digits);
 
     static void BuildTemplate(Engine::GameObject& root);
 
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
-    void NewCode();
-    std::function<void()> success_;
-    std::vector<int> code_;
-    size_t entered_ = 0;
+    std::string pressedNumbers;
+    std::function<void()> onSuccess;
 };
 
 }  // namespace Project::App

@@ -354,16 +354,17 @@ PaintingController* BuildPainting(GameObject* canvas, MainMenuController* menu, 
 
 GalleryController* BuildGallery(GameObject* canvas, MainMenuController* menu) {
     auto [gallery, card] = BuildPanel<GalleryController, GalleryView>(canvas, menu, "UIGallery", "menu_gallery");
-    LocalizedLabel("Empty", card, {0, 40}, {800, 120}, "menu_gallery_empty", 30);
+    GalleryController::BuildContent(gallery, card, gallery->gameObject());
     gallery->gameObject()->SetActive(false);
     return gallery;
 }
 
 // The popups of a menu scene, on a canvas of their own above the panels.
-void BuildPopupCanvas(std::initializer_list<const char*> templates) {
+GameObject* BuildPopupCanvas(std::initializer_list<const char*> templates) {
     GameObject* canvas = MakeCanvas("PopupCanvas", 50);
     canvas->AddComponent<LumoraPopupManager>();
     for (const char* path : templates) Engine::Resources::Instantiate(path, canvas);
+    return canvas;
 }
 
 }  // namespace
@@ -394,8 +395,10 @@ void BuildMenuScene(Engine::Scene&) {
     view->UISettingsController = SettingsLayout::BuildPanel(canvas, menu);
     view->UILoadingView = BuildLoading(canvas, menu);
 
-    BuildPopupCanvas({PopupDefaultView::TemplatePath, PopupNickNameView::TemplatePath, PopupDisconnectView::TemplatePath,
-                      PopupPendingView::TemplatePath});
+    GameObject* popups = BuildPopupCanvas({PopupDefaultView::TemplatePath, PopupNickNameView::TemplatePath,
+                                           PopupDisconnectView::TemplatePath, PopupPendingView::TemplatePath});
+    // The gallery's own popups, the parental gate in front of sharing among them.
+    for (const char* path : GalleryController::PopupTemplates()) Engine::Resources::Instantiate(path, popups);
 }
 
 void BuildLumora1MenuScene(Engine::Scene&) {

@@ -15,6 +15,10 @@ Platform::UrlOpener& Opener() {
     static Platform::UrlOpener o;
     return o;
 }
+Platform::FileSharer& Sharer() {
+    static Platform::FileSharer s;
+    return s;
+}
 Platform::MessageBoxHandler& BoxHandler() {
     static Platform::MessageBoxHandler h;
     return h;
@@ -35,6 +39,21 @@ bool Platform::OpenURL(const std::string& url) {
 }
 
 void Platform::SetUrlOpener(UrlOpener opener) { Opener() = std::move(opener); }
+
+bool Platform::ShareFile(const std::string& file, const std::string& text, const std::string& title) {
+    if (auto& s = Sharer()) return s(file, text, title);
+    if (Application::isHeadless()) {
+        Log::Info("Share (headless, not shared): " + file);
+        return false;
+    }
+    Log::Info(title + ": " + file);
+    // The file is one argument of its own: its name never reaches a shell.
+    if (Process::Spawn("xdg-open", {file})) return true;
+    Log::Warning("No desktop opener (xdg-open) for " + file);
+    return false;
+}
+
+void Platform::SetFileSharer(FileSharer sharer) { Sharer() = std::move(sharer); }
 
 void Platform::ShowMessageBox(const std::string& title, const std::string& text, std::function<void()> closed) {
     if (auto& h = BoxHandler()) {

@@ -17,6 +17,14 @@ public:
     // Replaces the opener (tests); empty: the desktop's.
     static void SetUrlOpener(UrlOpener opener);
 
+    using FileSharer = std::function<bool(const std::string& file, const std::string& text, const std::string& title)>;
+    // Hands a file to the desktop to pass on (xdg-open: the program the
+    // desktop picks for it, from which the player shares). Headless it is
+    // only logged; false then.
+    static bool ShareFile(const std::string& file, const std::string& text, const std::string& title);
+    // Replaces the sharer (tests); empty: the desktop's.
+    static void SetFileSharer(FileSharer sharer);
+
     // A modal box with the title, the text and one "OK" button; `closed` runs once
     // it is dismissed. In a window it is a real dialog; headless it is a log line
     // and counts as dismissed at once.

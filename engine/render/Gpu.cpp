@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -407,6 +408,51 @@ void ReadBack(const RenderTexture& rt, std::vector<Color32>& out) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     for (int y = 0; y < ht; ++y)
         std::memcpy(&out[static_cast<size_t>(y) * w], &rows[static_cast<size_t>(ht - 1 - y) * w], sizeof(Color32) * w);
+}
+
+bool ReadBackRegion(const RenderTexture& rt, int x, int y, int w, int ht, std::vector<Color32>& out) {
+    GpuHandle& h = GpuAccess::Handle(rt);
+    if (!Ensure() || h.generation != S().generation || !h.framebuffer || w <= 0 || ht <= 0) return false;
+    out.resize(static_cast<size_t>(w) * ht);
+    std::vector<Color32> rows(out.size());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, h.framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, w, ht, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    for (int r = 0; r < ht; ++r)
+        std::memcpy(&out[static_cast<size_t>(r) * w], &rows[static_cast<size_t>(ht - 1 - r) * w], sizeof(Color32) * w);
+    return true;
+}
+
+namespace {
+std::map<uint64_t, std::pair<GLsync, uint64_t>>& Fences() {
+    static std::map<uint64_t, std::pair<GLsync, uint64_t>> fences;  // id -> (sync, context generation)
+    return fences;
+}
+}  // namespace
+
+uint64_t InsertFence() {
+    static uint64_t next = 0;
+    if (!HasContext() || !Ensure()) return 0;
+    GLsync sync = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (!sync) return 0;
+    glFlush();
+    Fences()[++next] = {sync, S().generation};
+    return next;
+}
+
+bool FenceSignaled(uint64_t fence) {
+    auto it = Fences().find(fence);
+    if (it == Fences().end() || it->second.second != S().generation || !Ensure()) return true;
+    const GLenum state = glClientWaitSync(it->second.first, 0, 0);
+    return state == GL_ALREADY_SIGNALED || state == GL_CONDITION_SATISFIED || state == GL_WAIT_FAILED;
+}
+
+void DeleteFence(uint64_t fence) {
+    auto it = Fences().find(fence);
+    if (it == Fences().end()) return;
+    if (it->second.second == S().generation && HasContext() && Ensure()) glDeleteSync(it->second.first);
+    Fences().erase(it);
 }
 
 float ReadDepth(RenderTexture& rt, int x, int y) {

@@ -67,6 +67,13 @@ void Release(GpuHandle& h);
 // Waits until the GPU has carried out everything asked of it (benchmarks).
 void Finish();
 
+// A mark after everything asked of the GPU so far, sent on its way: whether
+// the GPU has got there can be asked each frame without waiting. 0 without a context.
+uint64_t InsertFence();
+// True once the GPU has passed the mark (also for 0, or a mark of a lost context).
+bool FenceSignaled(uint64_t fence);
+void DeleteFence(uint64_t fence);
+
 // Draw calls since the last reset (the frame counts them for benchmarks).
 int drawCalls();
 void ResetDrawCalls();

@@ -27,6 +27,8 @@ bool BindTarget(RenderTexture& rt);
 void MarkRendered(RenderTexture& rt);
 // Reads the target's pixels, rows top to bottom.
 void ReadBack(const RenderTexture& rt, std::vector<Color32>& out);
+// A region (x, y from the bottom left), rows top to bottom; false when the target was never drawn.
+bool ReadBackRegion(const RenderTexture& rt, int x, int y, int w, int h, std::vector<Color32>& out);
 // The depth (0..1) drawn at pixel (x, y from the bottom) of the target; 1
 // where it has no depth or the driver cannot read it.
 float ReadDepth(RenderTexture& rt, int x, int y);

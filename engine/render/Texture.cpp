@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 #include "engine/Files.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <fstream>
@@ -312,6 +313,21 @@ void RenderTexture::ReleaseTemporary(const std::shared_ptr<RenderTexture>& rt) {
 }
 
 void RenderTexture::ClearPool() { Pool().clear(); }
+
+std::vector<Color32> RenderTexture::ReadRegion(Rect region) const {
+    const int x0 = static_cast<int>(region.x), y0 = static_cast<int>(region.y);
+    const int w = std::clamp(static_cast<int>(region.width), 0, std::max(0, width_ - x0));
+    const int h = std::clamp(static_cast<int>(region.height), 0, std::max(0, height_ - y0));
+    std::vector<Color32> out;
+    if (x0 < 0 || y0 < 0 || w <= 0 || h <= 0) return out;
+    if (cpuStale() && Gpu::ReadBackRegion(*this, x0, y0, w, h, out)) return out;
+    const std::vector<Color32>& src = pixels();
+    out.resize(static_cast<size_t>(w) * h);
+    for (int r = 0; r < h; ++r)
+        std::memcpy(&out[static_cast<size_t>(r) * w], &src[static_cast<size_t>(height_ - y0 - h + r) * width_ + x0],
+                    sizeof(Color32) * w);
+    return out;
+}
 
 void RenderTexture::ReadPixelsInto(Texture2D& dest, Rect region, int destX, int destY) const {
     int x0 = static_cast<int>(region.x), y0 = static_cast<int>(region.y);

@@ -77,6 +77,7 @@ protected:
     void Sync() const {
         if (cpuStale_) FetchFromGpu();
     }
+    bool cpuStale() const { return cpuStale_; }
     int width_ = 0, height_ = 0;
     mutable std::vector<Color32> pixels_;
     uint64_t version_ = 0;
@@ -167,6 +168,9 @@ public:
     // Copies a region of this target into the picture at (destX, destY);
     // the region's y counts from the bottom.
     void ReadPixelsInto(Texture2D& dest, Rect region, int destX, int destY) const;
+    // Just the region's pixels (y from the bottom), rows top to bottom: a
+    // part of a large target without reading back all of it.
+    std::vector<Color32> ReadRegion(Rect region) const;
     std::shared_ptr<Texture2D> ToTexture2D(TextureFormat format = TextureFormat::RGBA32) const;
 
 private:

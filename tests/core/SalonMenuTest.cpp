@@ -89,11 +89,10 @@ TEST_F(SalonMenuTest, SettingsSitBehindTheParentalGateAndTheBackKeyClosesInOrder
     menu->ShowSettings();
     EXPECT_TRUE(gate->gameObject()->activeSelf());
     EXPECT_FALSE(settings->gameObject()->activeSelf());
-    const std::vector<int> code = gate->Code();
-    ASSERT_EQ(code.size(), 3u);
-    gate->OnBtnDigit(code[0] == 9 ? 1 : code[0] + 1);  // a wrong digit: a new code, still closed
+    gate->Password = "123";
+    gate->OnBtnNumber(9);  // a wrong digit: still closed
     EXPECT_FALSE(settings->gameObject()->activeSelf());
-    for (int d : std::vector<int>(gate->Code())) gate->OnBtnDigit(d);
+    for (int d : {1, 2, 3}) gate->OnBtnNumber(d);
     EXPECT_FALSE(gate->gameObject()->activeSelf());
     EXPECT_TRUE(settings->gameObject()->activeSelf());
 

@@ -1,0 +1,200 @@
+#include "media/PhotoPopups.h"
+
+#include "core/menus/MenuUi.h"
+#include "core/popups/PopupManager.h"
+#include "core/popups/PopupTemplateParts.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/input/Screen.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "media/ScreenshotsController.h"
+#include "online/PopupParentalControlView.h"
+
+namespace Project::App {
+
+using namespace MenuUi;
+
+float TextureAspect(const Engine::Texture* t) {
+    return t && t->height() > 0 ? static_cast<float>(t->width()) / static_cast<float>(t->height()) : 1.0f;
+}
+
+namespace {
+
+void Fit(Engine::AspectRatioFitter* fitter, float aspect) {
+    if (!fitter) return;
+    fitter->aspectRatio = aspect;
+    fitter->Apply();
+}
+
+// A framed picture that keeps its shape inside its box.
+Engine::RawImage* Picture(Engine::GameObject* parent, Engine::Vector2 pos, Engine::Vector2 size,
+                          Engine::AspectRatioFitter*& fitter) {
+    Engine::GameObject* frame = Box("Frame", parent, pos, {size.x + 16, size.y + 16}, Engine::Color::White())->gameObject();
+    Engine::GameObject* box = Node("PictureBox", frame, {0, 0}, size);
+    Engine::GameObject* go = Node("Preview", box, {0, 0}, size);
+    auto* image = go->AddComponent<Engine::RawImage>();
+    image->raycastTarget = false;
+    fitter = go->AddComponent<Engine::AspectRatioFitter>();
+    fitter->aspectMode = Engine::AspectRatioFitter::AspectMode::FitInParent;
+    return image;
+}
+
+}  // namespace
+
+// --- just taken ---
+
+void PopupPhotoJustTakenView::Show(const std::string& path, std::shared_ptr<Engine::Texture2D> screenshot) {
+    Fit(aspectRatioFitter.get(), TextureAspect(screenshot.get()));
+    isSave = false;
+    pathToScreenshot = path;
+    if (preview) preview->texture = std::move(screenshot);
+    if (mask) mask->SetActive(false);
+    gameObject()->SetActive(true);
+    StartCoroutine(RevealAtEndOfFrame(this));
+}
+
+Engine::Routine PopupPhotoJustTakenView::RevealAtEndOfFrame(Engine::Ref<PopupPhotoJustTakenView> self) {
+    co_await Engine::WaitForEndOfFrame{};
+    if (auto* s = self.get(); s && s->mask) s->mask->SetActive(true);
+}
+
+void PopupPhotoJustTakenView::OnBtnSave() {
+    isSave = true;
+    Close();
+}
+
+void PopupPhotoJustTakenView::OnBtnShare() {
+    if (pathToScreenshot.empty()) return;
+    auto* manager = PopupManager::Existing();
+    auto* gate = manager ? manager->GetRegisteredPopup<PopupParentalControlView>() : nullptr;
+    if (!gate) return;
+    const std::string path = pathToScreenshot;
+    Engine::Ref<PopupParentalControlView> gateRef(gate);
+    gate->Show([path, gateRef] {
+        ScreenshotsController::Instance()->ShareScreenshotWithText("", path);
+        if (auto* g = gateRef.get()) g->Close();
+    });
+}
+
+void PopupPhotoJustTakenView::Close() {
+    if (!isSave && !pathToScreenshot.empty()) ScreenshotsController::Instance()->RemoveScreenshot(pathToScreenshot);
+    pathToScreenshot.clear();
+    gameObject()->SetActive(false);
+}
+
+void PopupPhotoJustTakenView::OnDisable() {
+    LumoraPopupView::OnDisable();
+    // Hidden some other way (a scene change): the photo goes as Close would have it.
+    if (!isSave && !pathToScreenshot.empty() && ScreenshotsController::IsAlive())
+        ScreenshotsController::Instance()->RemoveScreenshot(pathToScreenshot);
+    pathToScreenshot.clear();
+    if (preview) preview->texture.reset();
+}
+
+void PopupPhotoJustTakenView::BuildTemplate(Engine::GameObject& root) {
+    PopupParts::MakeDimmedRoot(root);
+    Engine::GameObject* panel = Box("Panel", &root, {0, 0}, {620, 640}, kPanel)->gameObject();
+    ApplySkin(panel->GetComponent<Engine::Image>(), "Panel");
+    auto* view = root.AddComponent<PopupPhotoJustTakenView>();
+    LocalizedLabel("Title", panel, {0, 270}, {560, 50}, "photo_just_taken", 32);
+    Engine::AspectRatioFitter* fitter = nullptr;
+    view->preview = Picture(panel, {0, 20}, {400, 400}, fitter);
+    view->aspectRatioFitter = fitter;
+    view->mask = Node("Mask", panel, {0, 0}, {0, 0});
+    Engine::Ref<PopupPhotoJustTakenView> self(view);
+    MakeButton("BtnSave", panel, {-130, -265}, {230, 76}, kGreen, "photo_save", [self] {
+        if (auto* v = self.get()) v->OnBtnSave();
+    });
+    MakeButton("BtnShare", panel, {130, -265}, {230, 76}, kButton, "photo_share", [self] {
+        if (auto* v = self.get()) v->OnBtnShare();
+    });
+    Engine::Button* close = MakeButton("BtnClose", panel, {280, 290}, {64, 64}, kAccent, "", [self] {
+        if (auto* v = self.get()) v->Close();
+    });
+    if (!SkinCloseButton(close)) Label("X", close->gameObject(), {0, 0}, {60, 60}, "X", 30);
+    root.SetActive(false);
+}
+
+// --- delete confirmation ---
+
+void PopupPhotoDeleteView::Start() {
+    Fit(aspectRatioFitter.get(), static_cast<float>(Engine::Screen::width()) / std::max(1, Engine::Screen::height()));
+}
+
+void PopupPhotoDeleteView::Show(std::shared_ptr<Engine::Texture> texture, std::function<void()> action) {
+    if (preview) {
+        Fit(aspectRatioFitter.get(), TextureAspect(texture.get()));
+        preview->texture = std::move(texture);
+    }
+    onDelete = std::move(action);
+    gameObject()->SetActive(true);
+}
+
+void PopupPhotoDeleteView::OnBtnYes() {
+    auto action = std::move(onDelete);
+    onDelete = nullptr;
+    if (action) action();
+    Close();
+}
+
+void PopupPhotoDeleteView::OnBtnNo() { Close(); }
+
+void PopupPhotoDeleteView::Close() { gameObject()->SetActive(false); }
+
+void PopupPhotoDeleteView::OnDisable() {
+    LumoraPopupView::OnDisable();
+    onDelete = nullptr;
+}
+
+void PopupPhotoDeleteView::BuildTemplate(Engine::GameObject& root) {
+    PopupParts::MakeDimmedRoot(root);
+    Engine::GameObject* panel = Box("Panel", &root, {0, 0}, {600, 560}, kPanel)->gameObject();
+    ApplySkin(panel->GetComponent<Engine::Image>(), "Panel");
+    auto* view = root.AddComponent<PopupPhotoDeleteView>();
+    LocalizedLabel("Title", panel, {0, 225}, {540, 50}, "photo_delete_question", 32);
+    Engine::AspectRatioFitter* fitter = nullptr;
+    view->preview = Picture(panel, {0, 30}, {300, 300}, fitter);
+    view->aspectRatioFitter = fitter;
+    Engine::Ref<PopupPhotoDeleteView> self(view);
+    MakeButton("BtnYes", panel, {-130, -205}, {220, 76}, {0.85f, 0.35f, 0.4f, 1.0f}, "photo_delete", [self] {
+        if (auto* v = self.get()) v->OnBtnYes();
+    });
+    MakeButton("BtnNo", panel, {130, -205}, {220, 76}, kGreen, "menu_back", [self] {
+        if (auto* v = self.get()) v->OnBtnNo();
+    });
+    root.SetActive(false);
+}
+
+// --- storage full ---
+
+void PopupScreenLimitView::Show() { gameObject()->SetActive(true); }
+
+void PopupScreenLimitView::OnBtnYes() {
+    Close();
+    if (OnYesAction) OnYesAction();
+}
+
+void PopupScreenLimitView::OnBtnNo() { Close(); }
+
+void PopupScreenLimitView::Close() { gameObject()->SetActive(false); }
+
+void PopupScreenLimitView::BuildTemplate(Engine::GameObject& root) {
+    PopupParts::MakeDimmedRoot(root);
+    Engine::GameObject* panel = Box("Panel", &root, {0, 0}, {640, 400}, kPanel)->gameObject();
+    ApplySkin(panel->GetComponent<Engine::Image>(), "Panel");
+    auto* view = root.AddComponent<PopupScreenLimitView>();
+    LocalizedLabel("Title", panel, {0, 130}, {580, 56}, "photo_limit_title", 36);
+    LocalizedLabel("Text", panel, {0, 30}, {560, 120}, "photo_limit_text", 26);
+    Engine::Ref<PopupScreenLimitView> self(view);
+    MakeButton("BtnYes", panel, {-130, -120}, {220, 76}, kGreen, "gallery_open_photos", [self] {
+        if (auto* v = self.get()) v->OnBtnYes();
+    });
+    MakeButton("BtnNo", panel, {130, -120}, {220, 76}, kButton, "menu_back", [self] {
+        if (auto* v = self.get()) v->OnBtnNo();
+    });
+    root.SetActive(false);
+}
+
+}  // namespace Project::App
