@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/menus/MainMenuController.h"
+#include "core/SoundButton.h"
 #include "core/menus/MenuUi.h"
 #include "core/popups/PopupManager.h"
 #include "engine/GameObject.h"
@@ -300,6 +301,7 @@ void GalleryController::BuildContent(GalleryController* gallery, Engine::GameObj
             item->aspectRatioFitter->aspectMode = Engine::AspectRatioFitter::AspectMode::FitInParent;
             auto* button = go.AddComponent<Engine::Button>();
             button->targetGraphic = back;
+            go.AddComponent<SoundButton>();
             Engine::Ref<GaleryItem> self(item);
             button->onClick.Add([self] {
                 if (auto* i = self.get(); i && i->OnClick) i->OnClick();

@@ -1,5 +1,7 @@
 #include "world/RoomController.h"
 
+#include "core/menus/BackKey.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -448,6 +450,8 @@ void RoomController::QuickPlay() {
 }
 
 void RoomController::OnUpdate() {
+    // The back key closes the newest popup; with none open it is the Back button.
+    if (BackKey::Pressed() && !BackKey::CloseUpperPopup()) OnBtnBack(false);
     GlideStep();
     if (AppData::Instance()->RoomMode == RoomModeType::Default) TutorHandStep();
 }

@@ -247,7 +247,9 @@ void BuildSharedRoomScene(Engine::Scene&) {
     roomView->TutorHand = hand->gameObject();
 
     // The joysticks: the left one walks, the right one turns the view.
-    GameObject* sticks = FullNode("JoystickCanvas", canvas);
+    // On a canvas of their own, just above the buttons: a layer over the
+    // room's screen, not a second screen.
+    GameObject* sticks = FullNode("Joysticks", MakeCanvas("JoystickCanvas", 11));
     roomView->JoystickCanvas = sticks;
     GameObject* hintL = nullptr;
     GameObject* hintR = nullptr;

@@ -669,6 +669,12 @@ TEST_F(MenuWindowTest, LoadingScreensHubAndRoomPopupsReadWellInBothLanguages) {
         loader->LoadScene(SceneType::RoomBase, 0, ActionAfterLoadSceneType::None);
         ASSERT_TRUE(StepUntil([&] { return ActiveScene() == "RoomBase" && !Shown(loader); }, 5));
         Step(2);
+        // The room's start chain (the daily reward first) is put away before the shop.
+        StepUntil([&] { return !CurrentScreen().empty(); }, 1);
+        for (int i = 0; i < 6 && !CurrentScreen().empty(); ++i) {
+            BackKey();
+            StepUntil([&] { return CurrentScreen().empty(); }, 1);
+        }
         // The coins in the wallet open the shop.
         ASSERT_TRUE(TapButton("CurrencySoft"));
         ASSERT_TRUE(StepUntil([&] { return CurrentScreen() == "PopupShopView(Clone)"; }, 2));

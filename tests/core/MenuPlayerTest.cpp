@@ -331,17 +331,20 @@ TEST_F(MenuPlayerTest, APressedButtonLooksPressedAndClicks) {
     EXPECT_TRUE(Shown(menu->View()->UILobbyController.get()));
 }
 
-TEST_F(MenuPlayerTest, AChosenFairysLaterLaunchesEndOnAScreenWithAWayBack) {
+TEST_F(MenuPlayerTest, AChosenFairysLaterLaunchesEndInTheRoomWithAWayBack) {
     SettingsStore::SetInt("characterId", static_cast<int>(FeyType::HAZELLE));
     MainMenuController* menu = Boot();
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(StepUntil([] { return ActiveScene() == "RoomBase" && !SceneLoader::Instance()->IsLoading(); }, 5));
     StepUntil([] { return false; }, 0.3f);
-    auto frame = FrameRecord::Capture();
-    int titles = 0;
-    for (const auto& t : frame.texts) titles += t.text == "Shared room" || t.text == "Room";
-    EXPECT_EQ(titles, 1) << "one title, also with the room's shared part loaded beside it";
-    Tap("EmptySceneCanvas/Panel/BtnBack");
+    // The start chain's popups close with the back key; then the room's own
+    // Back leads to the menu.
+    for (int i = 0; i < 8 && PopupManager::IsAlive() && PopupManager::Existing()->IsShowing(); ++i) {
+        Key(KeyCode::Escape);
+        StepUntil([] { return false; }, 0.6f);
+    }
+    ASSERT_FALSE(PopupManager::IsAlive() && PopupManager::Existing()->IsShowing());
+    Tap("RoomCanvas/Singleplayer/BtnBack");
     ASSERT_TRUE(StepUntil([] { return ActiveScene() == "Start"; }, 5));
 }
 

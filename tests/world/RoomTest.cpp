@@ -281,12 +281,13 @@ TEST_F(RoomTest, ButtonsGoWhereTheySay) {
         SCOPED_TRACE(c.scene);
         room = Engine::FindObjectOfType<RoomController>();
         (room->*c.press)();
+        if (c.press == &RoomController::OnBtnCinema)
+            EXPECT_TRUE(app->CinemaShow && app->CinemaNewItem) << "the computer opens on the cinema's newest video";
         ASSERT_TRUE(StepUntil([&] { return Engine::SceneManager::GetActiveScene()->name() == c.scene; }, 10));
         SceneLoader::Instance()->LoadScene(SceneType::RoomBase);
         ASSERT_TRUE(StepUntil([] { return Engine::FindObjectOfType<RoomController>() && !SceneLoader::Instance()->IsLoading(); }, 10));
         CloseStartPopups();
     }
-    EXPECT_TRUE(app->CinemaShow && app->CinemaNewItem);
     room = Engine::FindObjectOfType<RoomController>();
     room->OnBtnBack();
     ASSERT_TRUE(StepUntil([] { return Engine::SceneManager::GetActiveScene()->name() == "Start"; }, 10));
