@@ -330,7 +330,10 @@ TEST_F(SettingsStoreTest, WaitingChangesAreMergedSoMemoryStaysBounded) {
     EXPECT_EQ(report[0], 1);
     std::printf("Peak memory saving 8 MiB a frame for 60 frames: %d MB\n", report[1]);
     EXPECT_GT(report[1], 0);
+#if !defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's allocator keeps freed blocks aside, so its peak says nothing here.
     EXPECT_LT(report[1], 200) << "MB at the peak";
+#endif
     SettingsStore::Open(file);
     EXPECT_EQ(SettingsStore::GetString("big"), std::string(8u << 20, static_cast<char>('a' + 60 % 26)));
 }

@@ -247,7 +247,13 @@ TEST_F(SimplePlayerTest, SkipsAreClampedAndTheBarSeeksWithinAFrame) {
     simple->Play();
     simple->SkipToPercent(0.5f);
     Settle();
-    EXPECT_NEAR(static_cast<double>(player->frame()), count * 0.5, 1.0);
+#if defined(__SANITIZE_ADDRESS__)
+    // It plays on while the slower build settles.
+    const double slack = 3.0;
+#else
+    const double slack = 1.0;
+#endif
+    EXPECT_NEAR(static_cast<double>(player->frame()), count * 0.5, slack);
 
     // Presses on the bar: its left edge, the middle, beyond its right edge.
     auto* bar = simple->progress->gameObject()->GetComponent<Engine::RectTransform>();

@@ -274,14 +274,17 @@ TEST_F(RoomTest, TheGlideReachesItsMovePointOrStopsAfterASecond) {
 TEST_F(RoomTest, ButtonsGoWhereTheySay) {
     BootWith(true, true, true, true);
     struct Case {
-        void (RoomController::*press)();
+        bool cinema;
         const char* scene;
-    } cases[] = {{&RoomController::OnBtnWardrobe, "Wardrobe"}, {&RoomController::OnBtnCinema, "Computer"}};
+    } cases[] = {{false, "Wardrobe"}, {true, "Computer"}};
     for (auto& c : cases) {
         SCOPED_TRACE(c.scene);
         room = Engine::FindObjectOfType<RoomController>();
-        (room->*c.press)();
-        if (c.press == &RoomController::OnBtnCinema)
+        if (c.cinema)
+            room->OnBtnCinema();
+        else
+            room->OnBtnWardrobe();
+        if (c.cinema)
             EXPECT_TRUE(app->CinemaShow && app->CinemaNewItem) << "the computer opens on the cinema's newest video";
         ASSERT_TRUE(StepUntil([&] { return Engine::SceneManager::GetActiveScene()->name() == c.scene; }, 10));
         SceneLoader::Instance()->LoadScene(SceneType::RoomBase);
