@@ -118,6 +118,11 @@ TEST(StopAndLockTest, AStopSignalSavesAndQuitsHeadlessAndInAWindow) {
         bool window;
     };
     const Case cases[] = {{SIGTERM, false}, {SIGINT, false}, {SIGHUP, false}, {SIGTERM, true}, {SIGHUP, true}};
+#if defined(__SANITIZE_ADDRESS__)
+    // The game's exit code is what this checks; the GL driver it unloads at
+    // exit leaves blocks the leak checker can no longer name.
+    ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
+#endif
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.window ? " in a window" : " headless"));
         TestSupport::TempDir dir;
