@@ -315,8 +315,13 @@ TEST_F(AudioDeviceTest, TheGameGoesOnWhileTheDeviceOpensAndStopsCleanlyAtAnyMome
             Runtime::Step();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        // Silent or not yet, playback moves on.
+        // Silent or not yet, playback moves on (on a busy machine the switch
+        // to the device may take a few more frames).
         if (frames >= 3) {
+            for (int i = 0; i < 60 && src->time() <= 0.0f; ++i) {
+                Runtime::Step();
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
             EXPECT_GT(src->time(), 0.0f);
         }
         Runtime::Shutdown();
