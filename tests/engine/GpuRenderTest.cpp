@@ -3,6 +3,8 @@
 // refusing to start without any OpenGL context.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <array>
 
 #include <cstdlib>
@@ -366,6 +368,12 @@ TEST_F(GpuRenderTest, AnUnchangedFrameIsNotDrawnAgainAndEveryKindOfChangeIsSeen)
 }
 
 TEST_F(GpuRenderTest, ASecondStartLoadsItsProgramsInsteadOfCompilingAndDrawsTheSame) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The software driver, unloaded between the two starts, keeps blocks the
+    // leak checker can then no longer name; held loaded, they match its
+    // suppression like every other run's.
+    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+#endif
     TestSupport::TempDir cache;
     Gpu::SetProgramCacheFolder(cache.path() + "/shaders");
     struct Restore {
