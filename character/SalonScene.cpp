@@ -5,6 +5,7 @@
 #include "character/CharacterController.h"
 #include "character/CharacterModel.h"
 #include "character/ManagerMT.h"
+#include "character/PopupLookSaveView.h"
 #include "character/SalonGame.h"
 #include "character/SalonLists.h"
 #include "core/SoundButton.h"
@@ -28,6 +29,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "media/PhotoPopups.h"
+#include "world/PopupAddCurrencyView.h"
 #include "world/PopupGetRewardsView.h"
 #include "world/PopupUnlockMethodView.h"
 #include "world/WorldUi.h"
@@ -267,7 +270,9 @@ void BuildSalonScene(Engine::Scene&) {
     popups->AddComponent<LumoraPopupManager>();
     for (const char* path : {PopupJewelriesView::TemplatePath, PopupManicureJewelriesView::TemplatePath,
                              PopupSalonExitView::TemplatePath, PopupYesNoView::TemplatePath, PopupDefaultView::TemplatePath,
-                             PopupUnlockMethodView::TemplatePath, PopupGetRewardsView::TemplatePath})
+                             PopupUnlockMethodView::TemplatePath, PopupGetRewardsView::TemplatePath,
+                             PopupAddCurrencyView::TemplatePath, PopupLookSaveView::TemplatePath,
+                             PopupScreenLimitView::TemplatePath})
         if (GameObject* p = Engine::Resources::Instantiate(path, popups))
             if (auto* exit = p->GetComponent<PopupSalonExitView>()) exit->SalonControllerRef = screen;
 }
