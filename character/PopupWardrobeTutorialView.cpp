@@ -1,5 +1,7 @@
 #include "character/PopupWardrobeTutorialView.h"
 
+#include <algorithm>
+
 #include "character/CharacterModel.h"
 #include "character/ManagerMT.h"
 #include "core/PrefsData.h"
@@ -46,18 +48,14 @@ void PopupWardrobeTutorialView::Lift() {
     Engine::GameObject* go = button->gameObject();
     buttonHome_ = go->parent();
     buttonSibling_ = go->GetSiblingIndex();
+    auto* rt = go->GetComponent<Engine::RectTransform>();
+    const Engine::Vector3 at = rt ? rt->position() : Engine::Vector3{};
+    if (rt) homePosition_ = rt->anchoredPosition;
     Engine::GameObject* canvas = MenuUi::MakeCanvas("WardrobeTutorialButtonCanvas", 100);
-    // The same full-screen frame as the button's own parent, so it keeps its place.
     Engine::GameObject* frame = MenuUi::FullNode("Frame", canvas);
-    if (auto* home = buttonHome_ ? buttonHome_->GetComponent<Engine::RectTransform>() : nullptr) {
-        auto* rt = frame->GetComponent<Engine::RectTransform>();
-        rt->anchorMin = home->anchorMin;
-        rt->anchorMax = home->anchorMax;
-        rt->pivot = home->pivot;
-        rt->anchoredPosition = home->anchoredPosition;
-        rt->sizeDelta = home->sizeDelta;
-    }
     go->SetParent(frame, false);
+    // Where it was on the screen, now above the overlay.
+    if (rt) rt->set_position(at);
     liftCanvas_ = canvas;
     lifted_ = true;
 }
@@ -68,9 +66,31 @@ void PopupWardrobeTutorialView::Drop() {
     if (Engine::Button* button = wardrobeButton.get(); button && buttonHome_) {
         button->gameObject()->SetParent(buttonHome_.get(), false);
         button->gameObject()->SetSiblingIndex(buttonSibling_);
+        if (auto* rt = button->GetComponent<Engine::RectTransform>()) rt->anchoredPosition = homePosition_;
     }
     if (liftCanvas_) Engine::GameObject::Destroy(liftCanvas_.get());
     liftCanvas_.reset();
+}
+
+void PopupWardrobeTutorialView::PlaceHints() {
+    Engine::Button* button = wardrobeButton.get();
+    auto* target = button ? button->GetComponent<Engine::RectTransform>() : nullptr;
+    auto* own = GetComponent<Engine::RectTransform>();
+    Engine::Canvas* canvas = own ? own->canvas() : nullptr;
+    if (!target || !canvas) return;
+    const float scale = canvas->rootCanvas()->scaleFactor();
+    Engine::Vector3 c[4];
+    target->GetWorldCorners(c);
+    const float midX = (c[0].x + c[2].x) / 2, bottom = std::min(c[0].y, c[2].y);
+    const Engine::Rect screen = canvas->rootCanvas()->pixelRect();
+    // The hand just under the button, the description under the hand, kept on the screen.
+    if (auto* hand = tutorialHand ? tutorialHand->GetComponent<Engine::RectTransform>() : nullptr)
+        hand->set_position({midX, bottom - 40 * scale, 0});
+    if (auto* desc = descGroup ? descGroup->GetComponent<Engine::RectTransform>() : nullptr) {
+        const float half = desc->rect().width / 2 * scale + 12 * scale;
+        const float x = std::clamp(midX, screen.x + half, screen.x + screen.width - half);
+        desc->set_position({x, bottom - 130 * scale, 0});
+    }
 }
 
 void PopupWardrobeTutorialView::Show() {
@@ -80,6 +100,7 @@ void PopupWardrobeTutorialView::Show() {
         if (auto* animator = button->GetComponent<Engine::Animator>()) animator->set_enabled(false);
         if (auto* pulse = button->GetComponent<PulseAnimation>()) pulse->StopAnimation();
     }
+    PlaceHints();
     if (background) background->alpha = 0;
     if (titleGroup) titleGroup->gameObject()->SetActive(false);
     if (descGroup) descGroup->alpha = 0;

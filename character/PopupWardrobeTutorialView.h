@@ -48,8 +48,11 @@ private:
     // to a canvas of its own for that time and back afterwards.
     void Lift();
     void Drop();
+    // The hand and the description go beside the button.
+    void PlaceHints();
     Engine::Ref<Engine::GameObject> buttonHome_, liftCanvas_;
     int buttonSibling_ = 0;
+    Engine::Vector2 homePosition_{};
     bool lifted_ = false;
     int listener_ = 0;
     Engine::TweenPtr sequence_;

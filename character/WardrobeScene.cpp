@@ -68,6 +68,7 @@ ToggleButton* MakeTileFaces(GameObject& go, Vector2 size) {
     off->raycastTarget = false;
     Engine::Image* on = Box("On", &go, {0, 0}, size, kTileOn);
     ApplySkin(on, "Card");
+    on->color = kTileOn;  // the skin's card, tinted pink while on
     on->raycastTarget = false;
     on->gameObject()->SetActive(false);
     auto* toggle = go.AddComponent<ToggleButton>();
@@ -132,6 +133,11 @@ void BuildSlotTile(GameObject& go) {
     item->priceText->raycastTarget = false;
     item->statusLockedBuy = locked;
     locked->SetActive(false);
+    // A tap turns the tile on (and the row's others off) before the list hears of it.
+    Engine::Ref<ToggleButton> self(toggle);
+    go.GetComponent<Engine::Button>()->onClick.Add([self] {
+        if (self) self->Toggle();
+    });
 }
 
 // A horizontal list: a masked viewport with its content laid out in a row.
