@@ -30,6 +30,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "media/PhotoPopups.h"
+#include "online/PopupParentalControlView.h"
 #include "world/PopupAddCurrencyView.h"
 #include "world/PopupGetRewardsView.h"
 #include "world/PopupUnlockMethodView.h"
@@ -271,8 +272,9 @@ void BuildSalonScene(Engine::Scene&) {
     for (const char* path : {PopupJewelriesView::TemplatePath, PopupManicureJewelriesView::TemplatePath,
                              PopupSalonExitView::TemplatePath, PopupYesNoView::TemplatePath, PopupDefaultView::TemplatePath,
                              PopupUnlockMethodView::TemplatePath, PopupGetRewardsView::TemplatePath,
-                             PopupAddCurrencyView::TemplatePath, PopupLookSaveView::TemplatePath,
-                             PopupScreenLimitView::TemplatePath})
+                             PopupPhotoJustTakenView::TemplatePath, PopupScreenLimitView::TemplatePath,
+                             PopupParentalControlView::TemplatePath, PopupAddCurrencyView::TemplatePath,
+                             PopupLookSaveView::TemplatePath})
         if (GameObject* p = Engine::Resources::Instantiate(path, popups))
             if (auto* exit = p->GetComponent<PopupSalonExitView>()) exit->SalonControllerRef = screen;
 }
