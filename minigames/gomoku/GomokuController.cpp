@@ -37,6 +37,11 @@ void GomokuController::ShowOnly(Engine::GameObject* panel) {
     if (view->GameRoot) view->GameRoot->SetActive(false);
     for (auto* p : {&view->Main, &view->Difficulty, &view->Win, &view->Lose})
         if (*p) (*p)->SetActive(p->get() == panel);
+    // The bonus panel and the timer belong to a game against the computer.
+    if (GomokuGameView* board = view->GameController ? view->GameController->View() : nullptr) {
+        if (board->BonusesWallet) board->BonusesWallet->gameObject()->SetActive(false);
+        if (board->StatusBarRoot) board->StatusBarRoot->SetActive(false);
+    }
 }
 
 void GomokuController::ShowMainMenu() { ShowOnly(View() ? View()->Main.get() : nullptr); }
@@ -77,6 +82,12 @@ void GomokuController::OnUpdate() {
 }
 
 void GomokuController::_OnEnable() {
+    if (GomokuView* view = View()) {
+        auto [mine, other] = GomokuGameController::PickStones();
+        for (Engine::Image* img : {view->OnePlayerStone.get(), view->TwoPlayersStone1.get()})
+            if (img && mine) img->sprite = mine;
+        if (view->TwoPlayersStone2 && other) view->TwoPlayersStone2->sprite = other;
+    }
     if (!SceneLoader::IsAlive()) return;
     Engine::Ref<GomokuController> self(this);
     loaderCloseId_ = SceneLoader::Instance()->OnClose.Add([self] {
@@ -145,12 +156,12 @@ void GomokuController::BuildScene(Engine::Scene& scene) {
     using MiniGameUi::Call;
     Engine::GameObject* modes = MiniGameUi::MakeChoicePanel("Main", root, "lbl_gomoku_choose_mode");
     Engine::Button* one = MiniGameUi::MakeChoiceButton("BtnOnePlayer", modes, {-170, 20}, "Green", "lbl_gomoku_one_player");
-    Picture("Stone", one->gameObject(), {0, 40}, 110, Stone("Quilla"));
+    view->OnePlayerStone = Picture("Stone", one->gameObject(), {0, 40}, 110, Stone("Quilla"));
     WorldUi::OnTap(one, menu, &GomokuController::OnBtnOnePlayer);
     Engine::Button* two =
         MiniGameUi::MakeChoiceButton("BtnTwoPlayers", modes, {170, 20}, "Yellow", "lbl_gomoku_two_players");
-    Picture("Stone1", two->gameObject(), {-38, 40}, 96, Stone("Linnet"));
-    Picture("Stone2", two->gameObject(), {38, 40}, 96, Stone("Yselle"));
+    view->TwoPlayersStone1 = Picture("Stone1", two->gameObject(), {-38, 40}, 96, Stone("Linnet"));
+    view->TwoPlayersStone2 = Picture("Stone2", two->gameObject(), {38, 40}, 96, Stone("Yselle"));
     WorldUi::OnTap(two, menu, &GomokuController::OnBtnTwoPlayers);
     view->Main = modes;
 
@@ -215,6 +226,7 @@ void GomokuController::BuildScene(Engine::Scene& scene) {
     view->Lose = MiniGameUi::MakeResultPanel("Lose", root, "lbl_loose_title", false, replay, toMenu,
                                              gameView->LoosePanelItemsForHide);
     WorldUi::OnTap(screen.back, menu, &GomokuController::OnBtnBack);
+    gameView->BonusesWallet->gameObject()->SetActive(false);
     MiniGameUi::MakePopups();
     root->SetActive(true);
 }

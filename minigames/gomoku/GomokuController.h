@@ -16,6 +16,8 @@ public:
     Engine::Ref<Engine::GameObject> GameRoot;  // the board's area
     Engine::Ref<GomokuGameController> GameController;
     Engine::Ref<Engine::GameObject> Main, Difficulty, Win, Lose;
+    // The stones on the mode buttons: hers, and hers with a friend's.
+    Engine::Ref<Engine::Image> OnePlayerStone, TwoPlayersStone1, TwoPlayersStone2;
 };
 
 class GomokuController : public UIController<GomokuView> {

@@ -184,19 +184,7 @@ Engine::Routine GomokuGameController::GameRoutine(Engine::Ref<GomokuGameControll
     float wait = self->playerIsBlack ? Engine::Random::Range(self->minWait, self->maxWait) : 0;
 
     // The player's stone is her fairy's; the other side's is another fairy's.
-    auto& models = PresetsData::Instance()->Models;
-    std::shared_ptr<ModelPreset> mine = PresetsData::Instance()->CurrentPreset();
-    if (!mine && !models.empty()) mine = models.front();
-    std::shared_ptr<ModelPreset> other;
-    auto shuffled = models;
-    MyExtensions::ShuffleList(shuffled);
-    for (auto& m : shuffled)
-        if (m && m != mine && (!mine || m->Type != mine->Type)) {
-            other = m;
-            break;
-        }
-    auto mineIcon = mine ? mine->GomokuIcon.GetAsset() : nullptr;
-    auto otherIcon = other ? other->GomokuIcon.GetAsset() : nullptr;
+    auto [mineIcon, otherIcon] = PickStones();
     self->playerBlackIcon = self->playerIsBlack ? mineIcon : otherIcon;
     self->playerWhiteIcon = self->playerIsBlack ? otherIcon : mineIcon;
 
@@ -251,6 +239,21 @@ Engine::Routine GomokuGameController::GameRoutine(Engine::Ref<GomokuGameControll
     }
 }
 
+std::pair<std::shared_ptr<Engine::Sprite>, std::shared_ptr<Engine::Sprite>> GomokuGameController::PickStones() {
+    auto& models = PresetsData::Instance()->Models;
+    std::shared_ptr<ModelPreset> mine = PresetsData::Instance()->CurrentPreset();
+    if (!mine && !models.empty()) mine = models.front();
+    std::shared_ptr<ModelPreset> other;
+    auto shuffled = models;
+    MyExtensions::ShuffleList(shuffled);
+    for (auto& m : shuffled)
+        if (m && m != mine && (!mine || m->Type != mine->Type)) {
+            other = m;
+            break;
+        }
+    return {mine ? mine->GomokuIcon.GetAsset() : nullptr, other ? other->GomokuIcon.GetAsset() : nullptr};
+}
+
 Engine::Coroutine GomokuGameController::PlayWinAnimationWithNone(int x, int y) {
     StopCoroutine(winRoutine_);
     winRoutine_ = StartCoroutine(WinAnimation(this, x, y));
@@ -273,9 +276,12 @@ Engine::Routine GomokuGameController::WinAnimation(Engine::Ref<GomokuGameControl
     }
     // The line from the far end to the near one, a little past both.
     Engine::Image* line = view ? view->WinLine.get() : nullptr;
-    if (line && stones.front() && stones.back()) {
-        auto* a = stones.front()->GetComponent<Engine::RectTransform>();
-        auto* b = stones.back()->GetComponent<Engine::RectTransform>();
+    const GomokuPoint first = self->winRun_.front(), last = self->winRun_.back();
+    GomokuCell* firstCell = self->cells[static_cast<size_t>(first.x)][static_cast<size_t>(first.y)].get();
+    GomokuCell* lastCell = self->cells[static_cast<size_t>(last.x)][static_cast<size_t>(last.y)].get();
+    if (line && firstCell && lastCell) {
+        auto* a = firstCell->GetComponent<Engine::RectTransform>();
+        auto* b = lastCell->GetComponent<Engine::RectTransform>();
         auto* rt = line->GetComponent<Engine::RectTransform>();
         if (a && b && rt) {
             const Engine::Vector2 from = a->anchoredPosition, to = b->anchoredPosition;
@@ -374,7 +380,7 @@ void GomokuGameController::OnUpdate() {
     GomokuGameView* view = View();
     if (!view || !view->Board || !Canvas) return;
     if (view->TurnPlate) {
-        const bool on = IsRunning() && gameResult == GameResult::None;
+        const bool on = IsRunning() && !IsWinAnimationPlaying() && gameResult == GameResult::None;
         if (view->TurnPlate->activeSelf() != on) view->TurnPlate->SetActive(on);
         if (on && view->TurnStone) view->TurnStone->sprite = blackTurn ? playerBlackIcon : playerWhiteIcon;
     }

@@ -94,6 +94,9 @@ public:
     float maxOffsetX() const;
     float maxOffsetY() const;
     float BoardScale() const;
+    // The stone pictures: the current fairy's (the first fairy's when none is
+    // chosen yet) and another fairy's, picked at random.
+    static std::pair<std::shared_ptr<Engine::Sprite>, std::shared_ptr<Engine::Sprite>> PickStones();
     bool IsRunning() const { return !gameRoutine_.IsDone(); }
     bool IsPlayersTurn() const { return blackTurn == playerIsBlack; }
     bool IsWinAnimationPlaying() const { return !winRoutine_.IsDone(); }

@@ -129,6 +129,10 @@ TEST_F(GomokuTest, FiveInARowBlinksTheRunAndShowsTheWinLine) {
     EXPECT_EQ(game->WinRun().front(), (GomokuPoint{7, 5}));
     EXPECT_EQ(game->WinRun().back(), (GomokuPoint{3, 5}));
     EXPECT_TRUE(game->View()->WinLine->gameObject()->activeSelf());
+    auto* line = game->View()->WinLine->GetComponent<Engine::RectTransform>();
+    auto* middle = game->cells[5][5]->GetComponent<Engine::RectTransform>();
+    EXPECT_EQ(line->anchoredPosition, middle->anchoredPosition) << "across the run's middle stone";
+    EXPECT_FLOAT_EQ(line->sizeDelta.x, 5 * 40) << "from the first stone's edge to the last's";
     // Ten phases of 0.2 s: faded out at the end of every even phase, back in after each odd one.
     int dips = 0;
     bool low = false;
