@@ -22,6 +22,8 @@
 #include "engine/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Texture.h"
 #include "world/PopupUnlockMethodView.h"
@@ -261,6 +263,109 @@ TEST_F(SalonSceneTest, PinchScalesWithinLimitsAndKeepsTheHeadInItsWindow) {
     controller->ResetPositionAndScale();
     EXPECT_TRUE(StepUntil([&] { return !controller->isReset; }, 3));
     EXPECT_NEAR(mt->transform().localScale().x, preset->MinZoom, 0.05f);
+}
+
+// Doing nails, two fingers on the right of the screen zoom the manicure
+// camera to her right hand, never past its limits, and opening them again
+// glides the camera back out frame by frame.
+TEST_F(SalonSceneTest, ManicurePinchZoomsToAHandWithinItsLimitsAndGlidesBack) {
+    SalonGame* salon = SalonGame::Current.get();
+    salon->SwitchMode();
+    ASSERT_EQ(salon->GameMode, SalonGameMode::Manicure);
+    Step(2);
+    auto* controller = mt->GetComponent<CharacterController>();
+    Engine::Camera* cam = salon->ManicureCamera.get();
+    ASSERT_TRUE(controller && cam && mt->model->RightHandCameraTarget);
+    const float minFov = 15, maxFov = 27;
+    ASSERT_FLOAT_EQ(cam->fieldOfView, maxFov) << "the manicure table starts zoomed out";
+    const float spawnX = salon->ManicureCameraSpawnPostion.x;
+    const float handX = mt->model->RightHandCameraTarget->transform().position().x;
+    const float dpi = Engine::Screen::dpi();
+    auto pinch = [&](float from, float step, int frames, std::vector<float>& fovs, std::vector<float>& xs) {
+        Engine::Input::QueueTouch(0, Engine::TouchPhase::Began, {900 - from, 360});
+        Engine::Input::QueueTouch(1, Engine::TouchPhase::Began, {1000 + from, 360});
+        Engine::Runtime::Step();
+        for (int i = 1; i <= frames; ++i) {
+            const float d = std::max(0.0f, from + step * i);
+            Engine::Input::QueueTouch(0, Engine::TouchPhase::Moved, {900 - d, 360});
+            Engine::Input::QueueTouch(1, Engine::TouchPhase::Moved, {1000 + d, 360});
+            Engine::Runtime::Step();
+            fovs.push_back(cam->fieldOfView);
+            xs.push_back(cam->transform().position().x);
+        }
+        Engine::Input::QueueTouch(0, Engine::TouchPhase::Ended, {0, 360});
+        Engine::Input::QueueTouch(1, Engine::TouchPhase::Ended, {1200, 360});
+        Engine::Runtime::Step();
+    };
+    // Fingers apart: in to the right hand, stopping at the closest view.
+    std::vector<float> fovs, xs;
+    pinch(0, dpi * 0.1f, 40, fovs, xs);
+    EXPECT_EQ(controller->ZoomDirection, ManicureZoomDirection::Right);
+    for (float f : fovs) {
+        EXPECT_GE(f, minFov - 1e-4f);
+        EXPECT_LE(f, maxFov + 1e-4f);
+    }
+    EXPECT_FLOAT_EQ(fovs.back(), minFov);
+    EXPECT_NEAR(xs.back(), handX, 1e-3f) << "fully zoomed in, the camera is at the hand";
+    EXPECT_NEAR(controller->ManicureZoom, 0, 1e-4f);
+    // Fingers together again: back out in small steps to where it started.
+    fovs.clear();
+    xs.clear();
+    pinch(dpi * 4, -dpi * 0.1f, 40, fovs, xs);
+    EXPECT_FLOAT_EQ(fovs.back(), maxFov);
+    EXPECT_NEAR(xs.back(), spawnX, 1e-3f);
+    const float largestStep = std::abs(handX - spawnX) / 4;
+    float previous = handX;
+    for (float x : xs) {
+        EXPECT_LE(std::abs(x - previous), largestStep + 1e-4f) << "the camera glides, it does not jump";
+        previous = x;
+    }
+}
+
+// The contest walkthrough brings a tile into view: the list scrolls to it in
+// half a second, and a cancelled scroll stops where it is.
+TEST_F(SalonSceneTest, ScrollingToATileTakesHalfASecondAndStopsWhenCancelled) {
+    // A long row of earrings, more than the band holds.
+    Trigger<MakeupJewelriesTrigger>()->CheckCanSelect();
+    JewelriesScrollController* list = Chooser()->jewelriesScrollController.get();
+    std::vector<std::shared_ptr<JewelriesPreset::JewelryItem>> many;
+    for (auto& item : PresetsData::Instance()->AllJewelryItems)
+        if (item && item->IsDemo && many.size() < 16)
+            for (int copy = 0; copy < 4; ++copy) many.push_back(item);
+    ASSERT_GE(many.size(), 12u);
+    many.resize(std::min<size_t>(many.size(), 16));
+    list->Show(JewelryType::Earrings, many, {});
+    Step(2);
+    auto tiles = Shown(list);
+    ASSERT_GE(tiles.size(), 2u);
+    auto inBand = [&](SalonDoorItem* t) {
+        const float y = t->transform().position().y, h = t->Height();
+        return list->maxY >= y + h && list->minY <= y - h;
+    };
+    SalonDoorItem* far = nullptr;
+    for (size_t i = 1; i < tiles.size() && !far; ++i)
+        if (inBand(tiles[i - 1]) && !inBand(tiles[i])) far = tiles[i];  // the first tile below the band
+    ASSERT_TRUE(far) << "sixteen earrings overflow the band";
+    Engine::RectTransform* content = list->Scroll()->content.get();
+    const Engine::Vector2 start = content->anchoredPosition;
+    {
+        auto cancelled = std::make_shared<bool>(false);
+        auto run = list->StartCoroutine(list->ScrollToTarget(Engine::Ref<SalonDoorItem>(far), cancelled));
+        Step(5);
+        *cancelled = true;
+        const Engine::Vector2 stoppedAt = content->anchoredPosition;
+        EXPECT_NE(stoppedAt.y, start.y) << "it had started moving";
+        Step(10);
+        EXPECT_TRUE(run.IsDone());
+        EXPECT_EQ(content->anchoredPosition.y, stoppedAt.y) << "a cancelled scroll moves no further";
+    }
+    content->anchoredPosition = start;
+    Step(1);
+    auto run = list->StartCoroutine(list->ScrollToTarget(Engine::Ref<SalonDoorItem>(far), nullptr));
+    const float began = Engine::Time::time();
+    EXPECT_TRUE(StepUntil([&] { return run.IsDone(); }, 1));
+    EXPECT_LE(Engine::Time::time() - began, 0.5f + 2.5f / 60) << "half a second at most";
+    EXPECT_TRUE(inBand(far)) << "the tile came into the band";
 }
 
 }  // namespace
