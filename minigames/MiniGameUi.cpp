@@ -20,7 +20,7 @@ using namespace MenuUi;
 Screen MakeScreen(const std::string& sceneName) {
     Screen s;
     s.canvas = MakeCanvas((sceneName + "Canvas").c_str(), 10);
-    MakeBackdrop(FullNode("Backdrop", s.canvas));
+    MakeBackdrop(s.canvas);
     s.root = FullNode(sceneName.c_str(), s.canvas);
     return s;
 }
