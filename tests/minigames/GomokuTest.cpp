@@ -151,6 +151,27 @@ TEST_F(GomokuTest, FiveInARowBlinksTheRunAndShowsTheWinLine) {
     EXPECT_FALSE(menu->IsBoardShown());
 }
 
+TEST_F(GomokuTest, LeavingWhileTheFiveBlinksStopsEverythingAndShowsNoResult) {
+    ASSERT_TRUE(OpenGomoku());
+    Start(Mode::Double);
+    for (int i = 0; i < 4; ++i) {
+        Tap(i, 0);
+        Tap(i, 2);
+    }
+    Tap(4, 0);
+    ASSERT_TRUE(game->IsWinAnimationPlaying());
+    Step(20);
+    menu->OnBtnBack();
+    Popup<PopupMiniGameExitView>()->OnBtnYes();
+    EXPECT_FALSE(game->IsRunning());
+    EXPECT_FALSE(game->IsWinAnimationPlaying());
+    EXPECT_FALSE(game->TaskGoalConstraints) << "left: the game is over";
+    StepSeconds(3);
+    EXPECT_TRUE(menu->View()->Main->activeSelf());
+    EXPECT_FALSE(menu->View()->Win->activeSelf()) << "the stopped five gives no result";
+    EXPECT_FALSE(Shown(Popup<PopupGetRewardsView>()));
+}
+
 TEST_F(GomokuTest, AFullBoardIsATieThatEndsAsALossWithoutAnOffer) {
     ASSERT_TRUE(OpenGomoku());
     Start(Mode::Single);
