@@ -32,6 +32,7 @@
 #include "character/SelectController.h"
 #include "character/SalonGame.h"
 #include "character/SalonLists.h"
+#include "media/PhotoPopups.h"
 #include "core/PrefsData.h"
 #include "core/popups/PopupManager.h"
 #include "core/widgets/LoadingView.h"
@@ -648,6 +649,15 @@ TEST_F(MenuWindowTest, TheSalonsTablesAndChoosersShowInAWindow) {
     SalonGame::Current->SwitchMode(SalonGameMode::Foto);
     Step(20);
     Shot("salon-photo");
+    // A photo: the square picture is offered to keep.
+    FindObjectOfType<SalonController>()->OnBtnTakeScreenShot();
+    auto* justTaken = PopupManager::Instance()->GetRegisteredPopup<PopupPhotoJustTakenView>();
+    ASSERT_NE(justTaken, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return justTaken->gameObject()->activeSelf(); }, 10));
+    Step(5);
+    Shot("salon-photo-taken");
+    justTaken->OnBtnSave();
+    Step(5);
     EXPECT_TRUE(problems_.empty()) << ::testing::PrintToString(problems_);
 }
 
