@@ -12,8 +12,9 @@ SKIN = (1.0, 0.86, 0.78)
 NAIL = (1.0, 0.93, 0.95)
 # a jewellery category sits on a pastel disc, so it reads apart from the jewels listed beside it
 GROUP_DISC = (0.93, 0.87, 1.0)
-# each category is shown in one of its real jewels' colours
-GROUP_SAMPLE = {"Earrings": 4, "Necklace": 1, "Barrettes": 2, "NailDecor": 3, "Rings": 1, "Bracelet": 2}
+# every category is drawn in gold and pink, a pairing that none of the three-jewel categories'
+# items has, so a category never looks like one of its own jewels
+GROUP_SAMPLE = 4
 
 
 def _shade(col, k):
@@ -307,7 +308,7 @@ def swatch():
 def write_all(put):
     """Writes every salon tile picture through put(resource file path, bytes)."""
     for kind, n in fairy_files.JEWEL_COUNTS.items():
-        put("Sprites/Jewelries/Groups/%s.png" % kind, jewel(kind, GROUP_SAMPLE[kind], group=True).png())
+        put("Sprites/Jewelries/Groups/%s.png" % kind, jewel(kind, GROUP_SAMPLE, group=True).png())
         for i in range(1, n + 1):
             put("Sprites/Jewelries/%s %d.png" % (kind, i), jewel(kind, i).png())
     for name in fairy.FAIRIES:
