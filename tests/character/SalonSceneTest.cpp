@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 
@@ -17,6 +19,7 @@
 #include "core/PresetsData.h"
 #include "core/popups/PopupDefaultView.h"
 #include "core/popups/PopupManager.h"
+#include "media/PhotoPopups.h"
 #include "media/ScreenshotsController.h"
 #include "engine/Find.h"
 #include "engine/Time.h"
@@ -375,30 +378,54 @@ namespace {
 TEST_F(SalonSceneTest, FotoSwitchesFirstAndAFailedWriteSaysSoAndCreditsNothing) {
     SalonController* screen = Engine::FindObjectOfType<SalonController>();
     ASSERT_TRUE(screen);
+    auto* photos = ScreenshotsController::Instance();
+    photos->Load();
     mt->SetPartColor(PartType::Blush, {0.9f, 0.1f, 0.2f, 1});
     ASSERT_TRUE(mt->isFairyChange);
     // The first tap only moves to the photo table.
     screen->OnBtnTakeScreenShot();
     EXPECT_EQ(SalonGame::Current->GameMode, SalonGameMode::Foto);
-    // The photo folder cannot be made: the photo is not taken, and the player is told.
-    const std::string folder = ScreenshotsController::ScreenshotsFolder();
-    std::filesystem::remove_all(folder);
-    { std::ofstream blocker(folder.substr(0, folder.size() - 1)); blocker << "x"; }
+    // The photo is encoded and written on a worker: frames go on in real time.
+    auto settle = [&] {
+        Step(3);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (photos->IsSaving() && std::chrono::steady_clock::now() < end) {
+            Engine::Runtime::Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        Step(4);
+    };
+    auto* popups = PopupManager::Instance();
+    auto* limit = popups->GetRegisteredPopup<PopupScreenLimitView>();
+    auto* justTaken = popups->GetRegisteredPopup<PopupPhotoJustTakenView>();
+    ASSERT_TRUE(limit && justTaken);
+    // A full disk: no photo, the storage notice, nothing credited, no flash left on.
+    ScreenshotsController::SetFileWriter([](const std::string&, const std::vector<uint8_t>&, int& error) {
+        error = ENOSPC;
+        return false;
+    });
     auto before = mt->TaskGoalConstraints;
     screen->OnBtnTakeScreenShot();
-    Step(3);
-    auto* message = PopupManager::Instance()->GetRegisteredPopup<PopupDefaultView>();
-    ASSERT_TRUE(message);
-    EXPECT_TRUE(message->gameObject()->activeSelf());
+    settle();
+    EXPECT_TRUE(limit->gameObject()->activeSelf());
+    EXPECT_FALSE(justTaken->gameObject()->activeSelf());
+    EXPECT_TRUE(photos->Previews().empty()) << "the slot stays as it was";
     EXPECT_EQ(mt->TaskGoalConstraints, before) << "a photo that was not saved credits no goal";
-    message->Close();
-    // With the folder back, the photo is written.
-    std::filesystem::remove(folder.substr(0, folder.size() - 1));
+    EXPECT_FALSE(screen->View()->ScreenshotCanvas->activeSelf());
+    limit->Close();
+    // With room again: a square photo, offered to keep; closing the offer credits the goal once.
+    ScreenshotsController::SetFileWriter(nullptr);
     screen->OnBtnTakeScreenShot();
-    Step(3);
-    int photos = 0;
-    for (auto& e : std::filesystem::directory_iterator(folder)) photos += e.path().extension() == ".png";
-    EXPECT_EQ(photos, 1);
+    settle();
+    ASSERT_TRUE(justTaken->gameObject()->activeSelf());
+    ASSERT_TRUE(justTaken->preview && justTaken->preview->texture);
+    EXPECT_EQ(justTaken->preview->texture->width(), justTaken->preview->texture->height()) << "a square photo";
+    EXPECT_EQ(photos->Previews().size(), 1u);
+    EXPECT_FALSE(screen->View()->ScreenshotCanvas->activeSelf());
+    EXPECT_EQ(mt->TaskGoalConstraints, before) << "credited once the player has decided";
+    justTaken->OnBtnSave();
+    Step(2);
+    EXPECT_EQ(photos->Previews().size(), 1u) << "kept";
     EXPECT_FALSE(mt->TaskGoalConstraints) << "the visit's goal attempt is used by the first photo after a change";
 }
 
