@@ -1,5 +1,5 @@
 #pragma once
-// The in-game phone of the room screens. Small, it sits at the bottom of the
+// The in-game phone of the room screens. Small, it sits at the right of the
 // room's view with a smile or an info badge and the title of the zone the
 // fairy stands in. Tapped objects and zones open it into the big card: title,
 // scrollable description and Play, which starts the object's game, walks the

@@ -1,4 +1,4 @@
-// The phone's look: the small phone at the bottom of the room, its hint
+// The phone's look: the small phone at the right of the room, its hint
 // bubble, the big card, the menu, the settings card and the fairy gallery,
 // on a canvas of their own above the joysticks.
 #include "character/ModelPreset.h"
@@ -81,7 +81,7 @@ WispcallController* WispcallController::Build(GameObject* parentCanvas, App::Roo
     phone->BackGroundCloseBtn = dim->gameObject();
 
     // The small phone.
-    Engine::Button* body = MakeButton("Phone", root, {0, -298}, {440, 100}, kPhone, "");
+    Engine::Button* body = MakeButton("Phone", root, {440, 38}, {380, 88}, kPhone, "");
     phone->WispcallAnimator = body->gameObject()->AddComponent<TriggerStates>();
     body->onClick.Add([self] {
         auto* p = self.get();
@@ -90,19 +90,21 @@ WispcallController* WispcallController::Build(GameObject* parentCanvas, App::Roo
         if (p->Desk().empty()) p->OnInfo();
         else p->OnShowBigWispcallClick();
     });
-    phone->Smile = Icon("Smile", body->gameObject(), {-170, 2}, 72, "Smile")->gameObject();
-    phone->Info = Icon("Info", body->gameObject(), {-170, 2}, 72, "Info")->gameObject();
+    phone->Smile = Icon("Smile", body->gameObject(), {-148, 2}, 64, "Smile")->gameObject();
+    phone->Info = Icon("Info", body->gameObject(), {-148, 2}, 64, "Info")->gameObject();
     phone->Info->SetActive(false);
-    Engine::Text* small = Label("TitleText", body->gameObject(), {10, 0}, {250, 64}, "", 28, kSkinInk);
+    Engine::Text* small = Label("TitleText", body->gameObject(), {4, 0}, {220, 60}, "", 26, kSkinInk);
     small->bestFit = true;
     small->bestFitMinSize = 18;
     phone->TitleText = small;
-    Engine::Button* menu = MakeButton("BtnMenu", body->gameObject(), {178, 2}, {70, 70}, kButton, "");
-    Icon("Icon", menu->gameObject(), {0, 0}, 56, "Menu");
+    Engine::Button* menu = MakeButton("BtnMenu", body->gameObject(), {150, 2}, {64, 64}, kButton, "");
+    Icon("Icon", menu->gameObject(), {0, 0}, 52, "Menu");
     menu->onClick.Add(call(&WispcallController::OnOpenMenuClick));
+    // The dimmed area lies over the small phone and under the cards.
+    dim->transform().SetAsLastSibling();
 
     // The hint bubble above it.
-    Engine::Image* hint = Card("InfoTargetHint", root, {0, -150}, {640, 170});
+    Engine::Image* hint = Card("InfoTargetHint", root, {200, -90}, {640, 170});
     LocalizedLabel("Text", hint->gameObject(), {-70, 0}, {460, 130}, "wispcall_hint", 28, kSkinInk)->Text()->bestFit = true;
     MakeButton("BtnOk", hint->gameObject(), {235, 0}, {130, 70}, kGreen, "wispcall_ok", call(&WispcallController::OnOk));
     hint->gameObject()->SetActive(false);

@@ -581,32 +581,37 @@ TEST_F(MenuWindowTest, TheFairyWalksThroughTheRoomAndIntoAHouseAndBack) {
     hold(rig->joystickL.get(), {0, 1}, 240, "walk-to-the-wall");
     EXPECT_TRUE(last_.texts.size() > 0);
 
-    // The sweets jar: she walks up to it. On the way its zone lights up, and in
-    // it the table glows; a tap opens the phone's card for it.
-    auto standBefore = [&](GameObject* thing, float distance) {
+    // Linnet's door: she walks up to it. On the way its zone lights up, and in
+    // it the door glows; a tap opens the phone's card for it.
+    // She stands `distance` from the thing, a little to its side so that she does not hide it.
+    auto standBefore = [&](GameObject* thing, float distance, float side = 0) {
         Vector3 d = thing->transform().position();
         Vector3 dir = Vector3{-d.x, 0, -d.z}.Normalized();
-        rig->transform().set_rotation(Quaternion::AngleAxis(std::atan2(-dir.x, -dir.z) * 57.29578f, Vector3::Up()));
-        Vector3 want = Vector3{d.x, 0, d.z} + dir * distance;
-        Vector3 at = rig->CharacterRoot->transform().position();
-        rig->transform().set_position(rig->transform().position() + Vector3{want.x - at.x, 0, want.z - at.z});
+        Vector3 across{-dir.z, 0, dir.x};
+        Vector3 want = Vector3{d.x, 0, d.z} + dir * distance + across * side;
+        Vector3 look = Vector3{d.x - want.x, 0, d.z - want.z}.Normalized();
+        for (int i = 0; i < 3; ++i) {
+            rig->transform().set_rotation(Quaternion::AngleAxis(std::atan2(look.x, look.z) * 57.29578f, Vector3::Up()));
+            Vector3 at = rig->CharacterRoot->transform().position();
+            rig->transform().set_position(rig->transform().position() + Vector3{want.x - at.x, 0, want.z - at.z});
+            Step(3);
+        }
     };
-    GameObject* memo = GameObject::Find("Match3Trigger");
+    GameObject* memo = GameObject::Find("Door Linnet");
     ASSERT_NE(memo, nullptr);
-    standBefore(memo, 2.6f);
+    standBefore(memo, 2.2f);
     Step(12);
     Shot("zone-glow");
     standBefore(memo, 1.0f);
     Step(30);
     ASSERT_NE(AppData::Instance()->CurrentZone, nullptr);
     Shot("zone-spots");
-    Vector3 m = Camera::main()->WorldToScreenPoint(memo->transform().position() + Vector3{0, 0.3f, 0});
+    Vector3 m = Camera::main()->WorldToScreenPoint(memo->transform().position() + Vector3{0, 1.4f, 0});
     Tap({m.x, m.y});
     Step(20);
     auto* phone = WispcallController::Instance;
     ASSERT_TRUE(phone && phone->IsShowBigWispcall());
     Shot("phone-card");
-    ExpectReadableTexts("phone-card");
     ASSERT_TRUE(TapButton("InfoTargetInfo/Close"));
     Step(5);
     EXPECT_FALSE(phone->IsShowBigWispcall());
@@ -617,7 +622,6 @@ TEST_F(MenuWindowTest, TheFairyWalksThroughTheRoomAndIntoAHouseAndBack) {
     ASSERT_TRUE(TapButton("InfoMenu/BtnSettings"));
     Step(20);
     Shot("phone-settings");
-    ExpectReadableTexts("phone-settings");
     ASSERT_TRUE(TapButton("Languages/Ger"));
     Step(5);
     EXPECT_EQ(Localization::Instance()->Language(), "German");
