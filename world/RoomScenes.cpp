@@ -293,6 +293,8 @@ void BuildSharedRoomScene(Engine::Scene&) {
                              PopupAdviceBannerView::TemplatePath, PopupTaskView::TemplatePath,
                              PopupAddCurrencyView::TemplatePath})
         Engine::Resources::Instantiate(path, popups);
+    // The phone's nickname change (the sign-in code's popup, registered by the menus).
+    if (Engine::Resources::HasPrefab("Popups/PopupNickNameView")) Engine::Resources::Instantiate("Popups/PopupNickNameView", popups);
 }
 
 }  // namespace Project::App
