@@ -64,12 +64,7 @@ void WispcallController::SetDesk(const std::string& key) {
     if (isShowBigWispcall_) return;
     std::string description = Localization::GetValue(key, key);
     if (description == desk) return;
-    std::string titleKey = TitleKey(key);
-    std::string title = key.empty() ? std::string() : Localization::GetValue(titleKey, titleKey);
-    desk = description;
-    if (auto* t = TitleText.get()) t->text = title;
-    if (auto* t = BigWispcallTitleText.get()) t->text = title;
-    if (auto* t = BigWispcallDescText.get()) t->text = description;
+    ShowTexts(key);
     if (description.empty()) {
         MiniGameTrigger = Ref<App::MiniGameTrigger>();
         ZoneTrigger = Ref<SelectPointTrigger>();
@@ -79,6 +74,16 @@ void WispcallController::SetDesk(const std::string& key) {
         SetShown(Info, !desk.empty());
         SetShown(Smile, desk.empty());
     }
+}
+
+void WispcallController::ShowTexts(const std::string& key) {
+    std::string titleKey = TitleKey(key);
+    std::string title = key.empty() ? std::string() : Localization::GetValue(titleKey, titleKey);
+    deskKey_ = key;
+    desk = Localization::GetValue(key, key);
+    if (auto* t = TitleText.get()) t->text = title;
+    if (auto* t = BigWispcallTitleText.get()) t->text = title;
+    if (auto* t = BigWispcallDescText.get()) t->text = desk;
 }
 
 void WispcallController::ShowBigWispcall(HighlightSubZone* subZone) {
@@ -284,9 +289,16 @@ void WispcallController::StartTutorialHand() {
 void WispcallController::OnEnable() {
     SetShown(Smile, true);
     Instance = this;
+    // A new language shows the same description in it, the open card's too.
+    Ref<WispcallController> self(this);
+    languageListener_ = Localization::Instance()->OnChangeLanguage.Add([self](std::string) {
+        if (auto* p = self.get(); p && !p->deskKey_.empty()) p->ShowTexts(p->deskKey_);
+    });
 }
 
 void WispcallController::OnDisable() {
+    if (languageListener_ && Localization::IsAlive()) Localization::Instance()->OnChangeLanguage.Remove(languageListener_);
+    languageListener_ = 0;
     SetShown(InfoTargetHint, false);
     SetShown(InfoTargetInfo, false);
     SetShown(Smile, desk.empty());

@@ -101,7 +101,9 @@ private:
     static Engine::Routine MenuRoutine(Engine::Ref<WispcallController> self);
     static Engine::Routine PlayRoutine(Engine::Ref<WispcallController> self);
 
-    std::string desk;
+    void ShowTexts(const std::string& key);
+    std::string desk, deskKey_;
+    int languageListener_ = 0;
     bool isShowBigWispcall_ = false;
     Engine::Coroutine tutorialHand_, slideOpen_, slideClose_, slideMove_, infoAnim_, showRoutine_, closeRoutine_;
 };

@@ -426,8 +426,12 @@ TEST_F(ZonesRoomTest, ThePhoneSettingsSaveAtOnceAndTheLanguagesShowTheirNames) {
         EXPECT_EQ(Localization::Instance()->Locale(), l.locale);
         EXPECT_EQ(Localization::Instance()->Language(), l.language);
     }
+    phone->OnCloseBigWispcallClick();
+    phone->SetDesk("zone_memo_desc");
+    settings->OnShowBigWispcallClick();
     Localization::Instance()->ChangeLanguage("ge");
-    EXPECT_EQ(Localization::GetValue("zone_memo_title"), "Memo");
+    EXPECT_EQ(phone->TitleText->text, "Memo") << "the small phone's title follows the language";
+    EXPECT_EQ(phone->BigWispcallDescText->text, "Dreh die Karten um und finde alle Paare.");
     EXPECT_EQ(Localization::GetValue("menu_back"), "Zurück");
     Localization::Instance()->ChangeLanguage("en");
     settings->OnClearCache();
