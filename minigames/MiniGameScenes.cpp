@@ -6,6 +6,7 @@
 #include "engine/model/Template.h"
 #include "minigames/dobble/DobbleController.h"
 #include "minigames/dobble/DobbleTrigger.h"
+#include "minigames/gomoku/GomokuController.h"
 #include "minigames/memo/MemoController.h"
 
 namespace Project::App {
@@ -16,6 +17,7 @@ void RegisterMiniGameScenes() {
     Engine::SceneManager::RegisterScene("MinigameMemo", MemoController::BuildScene);
     Engine::SceneManager::RegisterScene("MinigameDobble", DobbleController::BuildScene);
     Engine::ComponentFactories::Register<DobbleTrigger>("DobbleTrigger");
+    Engine::SceneManager::RegisterScene("MinigameGomoku", GomokuController::BuildScene);
 }
 
 }  // namespace Project::App
