@@ -5,6 +5,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "app/GameSetup.h"
@@ -18,6 +19,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Graphics.h"
+#include "world/HighlightManager.h"
 #include "world/SceneCameraMove.h"
 
 using namespace Project::App;
@@ -85,6 +87,30 @@ static void BM_RoomFrameLogicWalking(benchmark::State& state) {
     Stop();
 }
 BENCHMARK(BM_RoomFrameLogicWalking)->Unit(benchmark::kMicrosecond);
+
+// The zones' frame work alone: every zone checked (the current one twice), the
+// spots marked and the glow globals set, with the fairy walking past the zones.
+static void BM_RoomHighlightZonesFrame(benchmark::State& state) {
+    StartToMenu();
+    SceneCameraMove* rig = EnterRoom();
+    auto* zones = Engine::FindObjectOfType<HighlightManager>();
+    if (!rig || !zones) {
+        state.SkipWithError("no room");
+        Stop();
+        return;
+    }
+    Engine::GameObject* fairy = rig->CharacterRoot.get();
+    int frame = 0;
+    for (auto _ : state) {
+        // Round the room at 4 units from its middle, through the rings and the zones.
+        float a = static_cast<float>(frame++ % 720) * 3.14159265f / 360.0f;
+        fairy->transform().set_position({std::sin(a) * 4.0f, 0, std::cos(a) * 4.0f});
+        zones->Tick();
+    }
+    state.counters["zones"] = static_cast<double>(zones->HighlightZones.size());
+    Stop();
+}
+BENCHMARK(BM_RoomHighlightZonesFrame)->Unit(benchmark::kMicrosecond);
 
 static void BM_MenuAndRoomDrawnFrame1280x720(benchmark::State& state) {
     StartToMenu();

@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "engine/model/Template.h"
 #include "engine/video/VideoPlayer.h"
 #include "media/PhotoPopups.h"
 #include "media/computer/BallController.h"
@@ -307,9 +308,6 @@ void BuildComputerScene(Engine::Scene&) {
     cinemaView->PlayerRoot = Ref<GameObject>(playerRoot);
     playerRoot->SetActive(false);
     BuildPopups();
-    // Until the rooms carry the new-episode ball, the computer keeps the
-    // lists fresh itself (the same first-start and language rules).
-    FullNode("ListsRefresher", canvas)->AddComponent<BallController>();
 }
 
 void BuildMusicScene(Engine::Scene&) {
@@ -346,6 +344,11 @@ void BuildMusicScene(Engine::Scene&) {
 void RegisterMediaScenes() {
     Engine::SceneManager::RegisterScene("Computer", BuildComputerScene);
     Engine::SceneManager::RegisterScene("Music", BuildMusicScene);
+    // Every room carries the new-episode ball's list keeper.
+    Engine::ComponentFactories::Register<BallController>(
+        "BallController", [](BallController& b, const Engine::TemplateJson& f, const Engine::TemplateContext& ctx) {
+            b.Ball = ctx.ResolveField(f, "Ball");
+        });
     // The photo popups are templates that the menus and the salon place.
     Engine::Resources::RegisterPrefab(PopupPhotoJustTakenView::TemplatePath, PopupPhotoJustTakenView::BuildTemplate);
     Engine::Resources::RegisterPrefab(PopupPhotoDeleteView::TemplatePath, PopupPhotoDeleteView::BuildTemplate);

@@ -3,7 +3,9 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "minigames/MiniGameUi.h"
+#include "engine/model/Template.h"
 #include "minigames/dobble/DobbleController.h"
+#include "minigames/dobble/DobbleTrigger.h"
 #include "minigames/gomoku/GomokuController.h"
 #include "minigames/memo/MemoController.h"
 
@@ -14,6 +16,7 @@ void RegisterMiniGameScenes() {
     Engine::Resources::RegisterPrefab("Prefabs/MiniGames/MemoItem", MemoController::BuildItemTemplate);
     Engine::SceneManager::RegisterScene("MinigameMemo", MemoController::BuildScene);
     Engine::SceneManager::RegisterScene("MinigameDobble", DobbleController::BuildScene);
+    Engine::ComponentFactories::Register<DobbleTrigger>("DobbleTrigger");
     Engine::SceneManager::RegisterScene("MinigameGomoku", GomokuController::BuildScene);
 }
 

@@ -29,6 +29,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "online/ContestStateManager.h"
+#include "world/MiniGameTrigger.h"
 #include "world/MovePoints.h"
 #include "world/PopupDailyRewards.h"
 #include "world/PopupNeedMoreEnergyView.h"
@@ -38,6 +39,7 @@
 #include "world/SceneCameraMove.h"
 #include "world/TaskPrefs.h"
 #include "world/TaskState.h"
+#include "world/WispcallController.h"
 #include "world/WorldMath.h"
 
 namespace Project::App {
@@ -70,6 +72,8 @@ void FindRoomPoints(RoomView& view) {
             if (Engine::GameObject* sub = game->parent(); sub && sub->parent())
                 if (Engine::Transform* marker = sub->parent()->transform().Find("Marker"))
                     view.TutorMoveZone = marker->gameObject();
+    // The room's in-scene boards hide the joysticks while their game is open.
+    for (auto* board : Engine::FindObjectsOfType<PointsTrigger>(true)) board->JoystickCanvas = view.JoystickCanvas;
     SceneCameraMove* rig = view.CameraMove.get();
     Engine::GameObject* start = view.StartCameraPoint.get();
     Engine::GameObject* spawn = Engine::GameObject::Find("SpawnPoint");
@@ -496,7 +500,7 @@ void RoomController::TutorHandStep() {
     Engine::GameObject* hand = view ? view->TutorHand.get() : nullptr;
     if (!hand) return;
     auto* t = Tutorial();
-    bool phoneOpen = WispcallIsShowingBig && WispcallIsShowingBig();
+    bool phoneOpen = view->Wispcall && view->Wispcall->IsShowBigWispcall();
     bool show = t && !t->IsTutorEnded && t->IsControlEnded() && !t->IsMoveToZone && !phoneOpen && view->TutorMoveZone &&
                 view->MainCamera;
     if (!show) {

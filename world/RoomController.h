@@ -31,9 +31,8 @@ public:
     static inline std::function<void(RoomController&)> MultiplayerStart;
     static inline std::function<void()> LeaveNetworkRoom;
     // The colour-restoration event's start popup: opens the continuation once it closes
-    // (set by the event's code); the phone's big card (set by the phone).
+    // (set by the event's code).
     static inline std::function<void(std::function<void()> onClose)> ColorRestorationStartPopup;
-    static inline std::function<bool()> WispcallIsShowingBig;
 
     // The current task of each event that has one, colour restoration first.
     std::vector<std::shared_ptr<TaskState>> CurrentTasks() const;

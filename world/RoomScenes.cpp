@@ -20,7 +20,7 @@
 #include "engine/ui/Selectable.h"
 #include "world/AdviceBannerManager.h"
 #include "world/JoystickTutorialController.h"
-#include "world/LocationTriggers.h"
+#include "world/HighlightManager.h"
 #include "world/MovePoints.h"
 #include "world/PopupAddBonusesView.h"
 #include "world/PopupAddCurrencyView.h"
@@ -34,6 +34,7 @@
 #include "world/RoomController.h"
 #include "world/SceneCameraMove.h"
 #include "world/Wallet.h"
+#include "world/WispcallController.h"
 #include "world/WorldEffects.h"
 #include "world/WorldUi.h"
 
@@ -44,27 +45,6 @@ using Engine::Vector2;
 using Engine::Vector3;
 
 namespace {
-
-// Doors of the shared room by their node names; a house's way out is "Exit".
-void WireDoors(GameObject* room) {
-    const struct {
-        const char* node;
-        SceneType scene;
-    } doors[] = {{"Door Quilla", SceneType::RoomQuilla}, {"Door Linnet", SceneType::RoomLinnet},
-                 {"Door Hazelle", SceneType::RoomHazelle}, {"Door Marvie", SceneType::RoomMarvie},
-                 {"Door Yselle", SceneType::RoomYselle}};
-    for (auto* collider : room->GetComponentsInChildren<Engine::BoxCollider>(true)) {
-        GameObject* go = collider->gameObject();
-        for (auto& d : doors)
-            if (go->name() == d.node) {
-                auto* door = go->AddComponent<MoveToLocationTrigger>();
-                door->MoveToScene = d.scene;
-                // The Yselle house opens with its event.
-                door->IsLock = d.scene == SceneType::RoomYselle;
-            }
-        if (go->name() == "Exit") go->AddComponent<QuitFromLocationTrigger>();
-    }
-}
 
 int JoystickLayer() {
     int layer = Engine::LayerMask::NameToLayer("Joystick");
@@ -140,7 +120,6 @@ void BuildRoomContentScene(Engine::Scene& scene) {
         for (int i = 0; i < points->childCount(); ++i) points->GetChild(i)->gameObject()->AddComponent<MovePoint>();
         points->gameObject()->AddComponent<MovePoints>()->Collect();
     }
-    WireDoors(room);
 }
 
 void BuildSharedRoomScene(Engine::Scene&) {
@@ -296,6 +275,15 @@ void BuildSharedRoomScene(Engine::Scene&) {
         roomView->JoystickImages.emplace_back(j->GetComponent<Engine::Image>());
     }
 
+    // The phone, and the zones lighting up around the fairy.
+    WispcallController* phone = WispcallController::Build(canvas, controller);
+    roomView->Wispcall = phone;
+    auto* zones = root->AddComponent<HighlightManager>();
+    zones->DistancePivot = characterRoot;
+    zones->Wispcall = phone;
+    zones->HighlightColor = {1.0f, 0.86f, 0.55f, 1};
+    zones->HighlightScanColor = {1.0f, 0.6f, 0.85f, 1};
+
     GameObject* popups = MakeCanvas("PopupCanvas", 50);
     popups->AddComponent<LumoraPopupManager>();
     for (const char* path : {PopupDefaultView::TemplatePath, PopupDisconnectView::TemplatePath,
@@ -305,6 +293,8 @@ void BuildSharedRoomScene(Engine::Scene&) {
                              PopupAdviceBannerView::TemplatePath, PopupTaskView::TemplatePath,
                              PopupAddCurrencyView::TemplatePath})
         Engine::Resources::Instantiate(path, popups);
+    // The phone's nickname change (the sign-in code's popup, registered by the menus).
+    if (Engine::Resources::HasPrefab("Popups/PopupNickNameView")) Engine::Resources::Instantiate("Popups/PopupNickNameView", popups);
 }
 
 }  // namespace Project::App

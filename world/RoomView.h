@@ -20,6 +20,7 @@ namespace Project::App {
 class MovePoints;
 class PulseAnimation;
 class SceneCameraMove;
+class WispcallController;
 
 class RoomView : public UIView {
 public:
@@ -34,8 +35,7 @@ public:
     std::vector<Engine::Ref<Engine::Image>> JoystickImages;
     Engine::Ref<Engine::GameObject> RevertPositionButton, BackButton;
     Engine::Ref<Engine::GameObject> Tasks, TaskNotificator, QuickPlay;
-    // The phone (a later part) sits here once it exists.
-    Engine::Ref<Engine::GameObject> Wispcall;
+    Engine::Ref<WispcallController> Wispcall;
     Engine::Ref<Engine::GameObject> TutorHand, TutorMoveZone, TutorMiniGame;
     Engine::Ref<Engine::Image> FairyImage;
     Engine::Ref<Engine::GameObject> SingleplayerRoot, MultiplayerRoot, MultiplayerButton;

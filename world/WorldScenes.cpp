@@ -2,6 +2,7 @@
 
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "world/MiniGameTrigger.h"
 #include "world/PopupTaskView.h"
 #include "world/RestoreObjectsByEvent.h"
 #include "world/RoomScenes.h"
@@ -27,6 +28,7 @@ void RegisterWorldScenes() {
                                       DisabledComponentTemplate<RestoreObjectsByEvent>);
     RegisterTaskPopupTemplates();
     RegisterWorldTemplates();
+    RegisterTriggerFactories();
 }
 
 }  // namespace Project::App

@@ -16,10 +16,7 @@ using namespace MenuUi;
 
 namespace {
 
-struct SliderRow {
-    Engine::Slider* slider;
-    Engine::Text* caption;
-};
+using SliderRow = SettingsLayout::SliderRow;
 
 // The row's picture at its left end.
 void RowIcon(GameObject* row, float x, const char* icon) {
@@ -34,8 +31,9 @@ void RowTitle(GameObject* row, float x, float width, const char* key) {
     title->bestFitMinSize = 18;
 }
 
-// A titled slider with its icon and its percentage caption at the right.
-SliderRow MakeRow(const char* name, GameObject* parent, float y, const char* key, const char* icon) {
+}  // namespace
+
+SliderRow SettingsLayout::MakeRow(const char* name, GameObject* parent, float y, const char* key, const char* icon) {
     GameObject* row = Node(name, parent, {0, y}, {640, 60});
     RowIcon(row, -300, icon);
     RowTitle(row, -175, 190, key);
@@ -44,8 +42,6 @@ SliderRow MakeRow(const char* name, GameObject* parent, float y, const char* key
     caption->alignment = Engine::TextAnchor::MiddleLeft;
     return {slider, caption};
 }
-
-}  // namespace
 
 SettingsController* SettingsLayout::BuildPanel(GameObject* parent, MainMenuController* menu) {
     GameObject* root = FullNode("UISettings", parent);
@@ -107,10 +103,7 @@ SettingsController* SettingsLayout::BuildPanel(GameObject* parent, MainMenuContr
     return controller;
 }
 
-namespace {
-
-// One language button: a lit and an unlit face, tapped through its button.
-ToggleButton* MakeLanguageButton(const char* name, GameObject* group, float x, const char* label) {
+ToggleButton* SettingsLayout::MakeLanguageButton(const char* name, GameObject* group, float x, const char* label) {
     GameObject* go = Node(name, group, {x, 0}, {200, 70});
     const TabFaces faces = MakeTabFaces(go, {200, 70}, label, 28, false);
     auto* hit = go->AddComponent<Engine::Image>();
@@ -127,8 +120,6 @@ ToggleButton* MakeLanguageButton(const char* name, GameObject* group, float x, c
     });
     return toggle;
 }
-
-}  // namespace
 
 void SettingsLayout::BuildPopup(GameObject& root) {
     PopupParts::MakeDimmedRoot(root);

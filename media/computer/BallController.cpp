@@ -34,7 +34,7 @@ std::vector<Utils::MoviesContentItem> BallController::Reversed(std::vector<Utils
     return items;
 }
 
-void BallController::Awake() {
+void BallController::Start() {
     if (auto* ball = Ball.get()) ball->SetActive(false);
     auto* presets = PresetsData::Instance();
     if (presets->FirstRoomStart) {

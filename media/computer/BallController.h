@@ -4,7 +4,7 @@
 // ball while an episode is marked new. The lists are fetched on the first
 // room start after the app starts and again after every language change.
 //
-// The room builds it: one BallController in each room scene, with `Ball` the
+// Each room template carries one BallController, with `Ball` the
 // ball object (it may be absent). A tap on the ball belongs to the room: it
 // sets AppData's CinemaShow and CinemaNewItem and opens the computer.
 #include <string>
@@ -33,7 +33,8 @@ public:
     static std::vector<Utils::MoviesContentItem> Reversed(std::vector<Utils::MoviesContentItem> items);
 
 protected:
-    void Awake() override;
+    // On the first frame: a room template sets Ball after making the component.
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
 

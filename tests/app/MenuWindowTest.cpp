@@ -55,8 +55,11 @@
 #include "engine/Find.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
+#include "world/HighlightManager.h"
+#include "world/MiniGameTrigger.h"
+#include "world/WispcallController.h"
+#include "world/WispcallSettingsController.h"
 #include "minigames/gomoku/GomokuController.h"
-#include "world/LocationTriggers.h"
 #include "world/SceneCameraMove.h"
 #include "support/PrivateXvfb.h"
 
@@ -508,17 +511,69 @@ TEST_F(MenuWindowTest, TheFairyWalksThroughTheRoomAndIntoAHouseAndBack) {
     hold(rig->joystickL.get(), {0, 1}, 240, "walk-to-the-wall");
     EXPECT_TRUE(last_.texts.size() > 0);
 
-    // Quilla's door: she goes to it, a tap opens it.
+    // Linnet's door: she walks up to it. On the way its zone lights up, and in
+    // it the door glows; a tap opens the phone's card for it.
+    // She stands `distance` from the thing, a little to its side so that she does not hide it.
+    auto standBefore = [&](GameObject* thing, float distance, float side = 0) {
+        Vector3 d = thing->transform().position();
+        Vector3 dir = Vector3{-d.x, 0, -d.z}.Normalized();
+        Vector3 across{-dir.z, 0, dir.x};
+        Vector3 want = Vector3{d.x, 0, d.z} + dir * distance + across * side;
+        Vector3 look = Vector3{d.x - want.x, 0, d.z - want.z}.Normalized();
+        for (int i = 0; i < 3; ++i) {
+            rig->transform().set_rotation(Quaternion::AngleAxis(std::atan2(look.x, look.z) * 57.29578f, Vector3::Up()));
+            Vector3 at = rig->CharacterRoot->transform().position();
+            rig->transform().set_position(rig->transform().position() + Vector3{want.x - at.x, 0, want.z - at.z});
+            Step(3);
+        }
+    };
+    GameObject* memo = GameObject::Find("Door Linnet");
+    ASSERT_NE(memo, nullptr);
+    standBefore(memo, 2.2f);
+    Step(12);
+    Shot("zone-glow");
+    standBefore(memo, 1.0f);
+    Step(30);
+    ASSERT_NE(AppData::Instance()->CurrentZone, nullptr);
+    Shot("zone-spots");
+    Vector3 m = Camera::main()->WorldToScreenPoint(memo->transform().position() + Vector3{0, 1.4f, 0});
+    Tap({m.x, m.y});
+    Step(20);
+    auto* phone = WispcallController::Instance;
+    ASSERT_TRUE(phone && phone->IsShowBigWispcall());
+    Shot("phone-card");
+    ASSERT_TRUE(TapButton("InfoTargetInfo/Close"));
+    Step(5);
+    EXPECT_FALSE(phone->IsShowBigWispcall());
+    // The phone's menu and its settings.
+    ASSERT_TRUE(TapButton("Phone/BtnMenu"));
+    Step(20);
+    Shot("phone-menu");
+    ASSERT_TRUE(TapButton("InfoMenu/BtnSettings"));
+    Step(20);
+    Shot("phone-settings");
+    ASSERT_TRUE(TapButton("Languages/Ger"));
+    Step(5);
+    EXPECT_EQ(Localization::Instance()->Language(), "German");
+    Shot("phone-settings-german");
+    ASSERT_TRUE(TapButton("Languages/En"));
+    Step(5);
+    ASSERT_TRUE(TapButton("InfoSettingsOpened/Back"));
+    Step(20);
+    ASSERT_TRUE(TapButton("InfoMenu/Close"));
+    Step(5);
+
+    // Quilla's door: she goes to it, a tap opens the card, Play opens the door.
     GameObject* door = GameObject::Find("Door Quilla");
     ASSERT_NE(door, nullptr);
+    standBefore(door, 1.2f);
+    Step(5);
     Vector3 d = door->transform().position();
-    Vector3 dir = Vector3{-d.x, 0, -d.z}.Normalized();
-    rig->transform().set_position(Vector3{d.x, 0, d.z} + dir * 5.2f + Vector3{0, rig->transform().position().y, 0});
-    rig->transform().set_rotation(Quaternion::AngleAxis(std::atan2(-dir.x, -dir.z) * 57.29578f, Vector3::Up()));
-    Step(2);
-    hold(rig->joystickL.get(), {0, 1}, 90, "to-the-door");
     Vector3 p = Camera::main()->WorldToScreenPoint(d + Vector3{0, 1.2f, 0});
     Tap({p.x, p.y});
+    Step(20);
+    Shot("door-card");
+    ASSERT_TRUE(TapButton("InfoTargetInfo/Play"));
     ASSERT_TRUE(StepUntil([&] { return ActiveScene() == "RoomQuilla" && !Shown(loader); }, 8));
     Step(3);
     rig = FindObjectOfType<SceneCameraMove>();

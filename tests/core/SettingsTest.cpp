@@ -129,6 +129,11 @@ TEST_F(SettingsTest, TheLanguageButtonStepsThroughTheLanguagesAndEveryTextFollow
               "\u0412\u044b\u0431\u0435\u0440\u0438 \u0441\u0432\u043e\u044e \u0444\u0435\u044e");
 
     panel->OnBtnChangeLang();
+    EXPECT_EQ(Localization::Instance()->Locale(), "ge");
+    EXPECT_EQ(header->text, "Einstellungen");
+    EXPECT_EQ(lobbyButton->text, "W\u00e4hle deine Fee");
+
+    panel->OnBtnChangeLang();
     EXPECT_EQ(Localization::Instance()->Locale(), "en");
     EXPECT_EQ(header->text, "Settings");
     EXPECT_EQ(lobbyButton->text, "Choose your fairy");

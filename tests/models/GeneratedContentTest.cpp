@@ -126,12 +126,17 @@ TEST_F(GeneratedContent, JewelsAndRoomsLoadWithTheirTriggers) {
         EXPECT_TRUE(Model::Load(std::string("Prefabs/Jewelries/") + kind + " 1")) << kind;
     auto room = Model::Load("Prefabs/Rooms/RoomBase");
     ASSERT_TRUE(room);
-    std::set<std::string> triggers;
-    for (auto& n : room->nodes) {
-        if (n.extras.empty()) continue;
-        auto e = nlohmann::json::parse(n.extras);
-        if (e.contains("trigger")) triggers.insert(e["trigger"].get<std::string>());
-    }
+    // The component classes a template's nodes name.
+    auto classes = [](const Model& m) {
+        std::set<std::string> out;
+        for (auto& n : m.nodes) {
+            if (n.extras.empty()) continue;
+            auto e = nlohmann::json::parse(n.extras);
+            for (auto& c : e.value("components", nlohmann::json::array())) out.insert(c.value("type", ""));
+        }
+        return out;
+    };
+    std::set<std::string> triggers = classes(*room);
     for (const char* t : {"GomokuTrigger", "MemoTrigger", "Match3Trigger", "Match3dTrigger", "PuzzleTrigger",
                           "PaintingTrigger", "SalonMiniGameTrigger", "WardrobeMinigameTrigger", "NewsTrigger",
                           "MusicVideosTrigger", "FindDifferencesTrigger", "DobbleTrigger", "LookAndFindTrigger",
@@ -143,9 +148,7 @@ TEST_F(GeneratedContent, JewelsAndRoomsLoadWithTheirTriggers) {
     // The in-room gomoku board and every house's way out.
     auto marvie = Model::Load("Prefabs/Rooms/RoomMarvie");
     ASSERT_TRUE(marvie);
-    std::set<std::string> inHouse;
-    for (auto& n : marvie->nodes)
-        if (!n.extras.empty()) inHouse.insert(nlohmann::json::parse(n.extras).value("trigger", ""));
+    std::set<std::string> inHouse = classes(*marvie);
     EXPECT_TRUE(inHouse.count("PointsTrigger"));
     EXPECT_TRUE(inHouse.count("QuitFromLocationTrigger"));
 }
@@ -260,7 +263,10 @@ TEST_F(GeneratedContent, TheColourEventRestoresEveryObjectOfTheBaseRoomTaskByTas
             EXPECT_TRUE(faded.insert(r).second) << r << " belongs to two objects";
         }
     }
-    for (auto& m : room.MeshNodes()) EXPECT_TRUE(faded.count(m)) << m << " never loses its colour";
+    // The zones' far markers (their stars) are no room objects.
+    auto marker = [](const std::string& p) { return p.size() >= 7 && p.compare(p.size() - 7, 7, "/Marker") == 0; };
+    for (auto& m : room.MeshNodes())
+        if (!marker(m)) EXPECT_TRUE(faded.count(m)) << m << " never loses its colour";
 
     // The faded look of every task, from the preset the controller names.
     Json hue = ReadJson(f["HuePresetAsset"]);
@@ -294,10 +300,10 @@ TEST_F(GeneratedContent, TheColourEventRestoresEveryObjectOfTheBaseRoomTaskByTas
     // The Yselle house's door starts locked and is the trigger the house event unlocks.
     Json y = room.Fields("Events/YselleHouseEvent", "YselleHouseEventController");
     ASSERT_TRUE(y.is_object());
-    Json door = room.Extras(y["yselleHouseTrigger"]);
-    EXPECT_EQ(door["trigger"], "MoveToLocationTrigger");
-    EXPECT_EQ(door["fields"]["MoveToScene"], "RoomYselle");
-    EXPECT_TRUE(door["fields"]["IsLock"].get<bool>());
+    Json door = room.Fields(y["yselleHouseTrigger"], "MoveToLocationTrigger");
+    ASSERT_TRUE(door.is_object());
+    EXPECT_EQ(door["MoveToScene"], "RoomYselle");
+    EXPECT_TRUE(door["IsLock"].get<bool>());
     EXPECT_TRUE(y["objects"].empty());
     Runtime::Step();
 }
@@ -415,11 +421,13 @@ TEST_F(GeneratedContent, ZoneMarkersNameAMovePointOfTheirRoom) {
         for (auto& [path, i] : room.byPath) points += path.rfind("MovePoints/", 0) == 0;
         for (auto& [path, i] : room.byPath) {
             if (path.size() < 7 || path.compare(path.size() - 7, 7, "/Marker") != 0) continue;
-            Json e = room.Extras(path);
-            ASSERT_EQ(e["trigger"], "SelectPointTrigger") << path;
-            int id = e["fields"]["PosId"];
+            Json e = room.Fields(path, "SelectPointTrigger");
+            ASSERT_TRUE(e.is_object()) << path;
+            int id = e["PosId"];
             EXPECT_TRUE(id >= 0 && id < points) << path;
-            tutorial += e["fields"]["IsTutorialZone"].get<bool>();
+            tutorial += e["IsTutorialZone"].get<bool>();
+            // The marker belongs to the zone it stands in.
+            EXPECT_EQ(e["HighlightZone"].get<std::string>() + "/Marker", path);
             ++markers;
         }
         EXPECT_GT(markers, 0);

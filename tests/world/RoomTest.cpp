@@ -14,7 +14,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
-#include "world/LocationTriggers.h"
+#include "world/MiniGameTrigger.h"
+#include "world/WispcallController.h"
 #include "world/MovePoints.h"
 #include "world/PopupDailyRewards.h"
 #include "world/PopupNeedMoreEnergyView.h"
@@ -314,24 +315,32 @@ TEST_F(RoomTest, QuickPlayAsksForEnergyFirstThenStartsTheFirstOpenGoal) {
     EXPECT_EQ(SceneLoader::Instance()->QuickTaskGoal, tasks[0]->Goals[0]) << "the first event's first open goal";
 }
 
-TEST_F(RoomTest, ADoorTakesHerIntoTheHouseAndItsExitBackToTheRoom) {
+TEST_F(RoomTest, ADoorOpensThePhoneCardWhosePlayTakesHerIntoTheHouseAndItsExitBack) {
     BootWith(true, true, true, true);
     Engine::GameObject* door = Engine::GameObject::Find("Door Quilla");
     ASSERT_NE(door, nullptr);
     auto* trigger = door->GetComponent<MoveToLocationTrigger>();
     ASSERT_NE(trigger, nullptr);
-    // She walks up to it; a tap on it opens it.
+    // She walks up to it, into its zone; a tap on it opens the phone card.
     Vector3 d = door->transform().position();
     Vector3 dir = Vector3{-d.x, 0, -d.z}.Normalized();
-    rig->transform().set_position(Vector3{d.x, rig->transform().position().y, d.z} + dir * 5.5f);
-    rig->transform().set_rotation(Engine::Quaternion::AngleAxis(std::atan2(-dir.x, -dir.z) * 57.29578f, Vector3::Up()));
-    Step(2);
-    ASSERT_TRUE(trigger->CanTap()) << "she stands near the door";
+    Vector3 want = Vector3{d.x, 0, d.z} + dir * 0.9f;
+    for (int i = 0; i < 3; ++i) {
+        rig->transform().set_rotation(Engine::Quaternion::AngleAxis(std::atan2(-dir.x, -dir.z) * 57.29578f, Vector3::Up()));
+        Vector3 at = Fairy();
+        rig->transform().set_position(rig->transform().position() + Vector3{want.x - at.x, 0, want.z - at.z});
+        Step(3);
+    }
+    ASSERT_TRUE(trigger->IsHighligh()) << "she stands in the door's zone";
     Vector3 p = Engine::Camera::main()->WorldToScreenPoint(d + Vector3{0, 1.2f, 0});
     Engine::Input::SimulateMouseDown({p.x, p.y});
     Step();
     Engine::Input::SimulateMouseUp({p.x, p.y});
     Step();
+    auto* phone = WispcallController::Instance;
+    ASSERT_TRUE(phone && phone->IsShowBigWispcall());
+    EXPECT_EQ(phone->MiniGameTrigger.get(), trigger);
+    phone->OnPlay();
     ASSERT_TRUE(StepUntil([] { return SceneLoader::Instance()->CurrentSceneType == SceneType::RoomQuilla && !SceneLoader::Instance()->IsLoading(); }, 10));
     Step(2);
     Engine::GameObject* exit = Engine::GameObject::Find("Exit");

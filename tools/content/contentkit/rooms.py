@@ -430,6 +430,19 @@ def _wall_pose(radius, deg, inset=0.15):
     return pos, rot
 
 
+# Where a zone starts to glow and where the fairy stands in it: the zones stand close together.
+ZONE_IN, ZONE_NEAR = 1.25, 2.6
+# The phone's texts of each tappable object: "zone_<name>_desc" and "zone_<name>_title".
+ZONE_KEYS = {
+    "NewsTrigger": "computer", "MusicVideosTrigger": "music_videos", "GomokuTrigger": "gomoku", "MemoTrigger": "memo",
+    "Match3Trigger": "match3", "Match3dTrigger": "match3d", "PuzzleTrigger": "puzzle", "PaintingTrigger": "painting",
+    "SalonMiniGameTrigger": "salon", "WardrobeMinigameTrigger": "wardrobe", "FindDifferencesTrigger": "find_differences",
+    "DobbleTrigger": "dobble", "LookAndFindTrigger": "look_and_find", "BallTrigger": "ball", "TapFeyTrigger": "fairy_statue",
+    "SlumberscopeTrigger": "slumberscope", "Door Quilla": "door_quilla", "Door Linnet": "door_linnet",
+    "Door Hazelle": "door_hazelle", "Door Marvie": "door_marvie", "Door Yselle": "door_yselle", "Exit": "exit",
+}
+
+
 class RoomWriter:
     """One room template. Keeps every node's place in the room so the events can aim at its objects."""
 
@@ -510,26 +523,49 @@ class RoomWriter:
                       extras={"components": [{"type": "BoxCollider", "fields": {"size": [width, height, thick]}}]})
 
     def trigger(self, kind, theme, pos, rot=None, name=None, extra_fields=None):
-        """A tappable object inside its own highlight zone (zone, sub-zone, marker)."""
+        """A tappable object inside its own highlight zone: the zone with its ring point, the spot
+        (the object, glowing around its middle) and the far marker, a little star above it."""
         self.zone_count += 1
         k = self.zone_count
         builder, half = PROPS[kind] if kind in PROPS else (lambda t: door(t["accent"]), (0.6, 1.3, 0.15))
-        zone = self.node("Zone %d" % k, translation=pos, rotation=rot, parent=self.zones,
-                         extras={"components": [{"type": "SphereCollider", "fields": {"radius": 2.2, "isTrigger": True}}]})
+        key = "zone_%s_desc" % ZONE_KEYS[name or kind]
+        zone_path = "Zones/Zone %d" % k
+        object_path = zone_path + "/SubZone/" + (name or kind)
+        zone = self.node("Zone %d" % k, translation=pos, rotation=rot, parent=self.zones)
+        self.node("ZonePoint", translation=(0, 0.05, 0), parent=zone,
+                  extras={"components": [{"type": "ZonePoint", "fields": {"MaxScale": 1.6}}]})
         sub = self.node("SubZone", parent=zone)
-        comps = [{"type": "BoxCollider", "fields": {"center": [0, half[1], 0], "size": [2 * h for h in half]}}]
-        self.mesh_node(name or kind, builder(theme), sub, extras={"components": comps, "trigger": kind,
-                                                                  **({"fields": extra_fields} if extra_fields else {})})
-        self.node("Marker", translation=(0, 2 * half[1] + 0.35, 0), parent=zone)
+        comps = [{"type": "BoxCollider", "fields": {"center": [0, half[1], 0], "size": [2 * h for h in half]}},
+                 {"type": kind, "fields": dict(extra_fields or {})}]
+        spot = kind not in ("BallTrigger", "QuitFromLocationTrigger")
+        if spot:  # the ball and a house's way out act at once: they are no spots of the phone's
+            comps.append({"type": "HighlightSubZone", "fields": {"WispcallDescKey": key, "HighlightPoint": object_path + "/GlowPoint",
+                                                                 "Radius": round(max(half) * 0.9, 3)}})
+        obj = self.mesh_node(name or kind, builder(theme), sub, extras={"components": comps})
+        self.node("GlowPoint", translation=(0, half[1], 0), parent=obj)
+        marker = self.node("Marker", translation=(0, 2 * half[1] + 0.35, 0), parent=zone)
+        self.marker_mesh(marker)
+        self.set_extras(zone, {"components": [
+            {"type": "SphereCollider", "fields": {"radius": 2.2, "isTrigger": True}},
+            {"type": "HighlightZone", "fields": {"RootZoneTransform": zone_path, "HighlightPivot": zone_path,
+                                                 "HighlightOffDistance": ZONE_IN, "HighlightNearDistance": ZONE_NEAR,
+                                                 "WispcallDescKey": key, "ZonePoints": [zone_path + "/ZonePoint"],
+                                                 "SubZones": [object_path] if spot else [],
+                                                 "SelectTrigger": zone_path + "/Marker"}}]})
         return zone
+
+    def marker_mesh(self, marker):
+        # The star is no room object: the colour event leaves it alone (not among the renderers).
+        m = merge(star((1.0, 0.85, 0.35), 0.22))
+        mesh = self.g.mesh("Marker Star", [{"positions": m.pos, "normals": m.nrm, "colors": m.col, "byte_colors": True,
+                                            "indices": m.tri, "material": self.mat}])
+        self.g.doc["nodes"][marker]["mesh"] = mesh
 
     def tap_target(self, kind, name, parts, pos, rot, half, fields=None):
         """A tappable object outside the zones (it checks its own distance to the camera)."""
-        comps = [{"type": "BoxCollider", "fields": {"center": [0, 0, 0], "size": [2 * h for h in half]}}]
-        extras = {"components": comps, "trigger": kind}
-        if fields:
-            extras["fields"] = fields
-        return self.mesh_node(name, parts, self.props, pos, rot, extras=extras)
+        comps = [{"type": "BoxCollider", "fields": {"center": [0, 0, 0], "size": [2 * h for h in half]}},
+                 {"type": kind, "fields": dict(fields or {})}]
+        return self.mesh_node(name, parts, self.props, pos, rot, extras={"components": comps})
 
     def point(self, name, pos, yaw=0.0):
         self.point_count += 1
@@ -541,6 +577,13 @@ class RoomWriter:
         self.node("CameraStart", translation=camera, rotation=look_back(pitch_down), parent=self.root)
         self.markers()
         self.light()
+        # The new-episode ball's lists, fetched from any room (the ball itself stands in the base room only).
+        ball = [i for i in self.parent if self.g.doc["nodes"][i]["name"] == "BallTrigger"]
+        if not self.walkable:
+            return self
+        self.set_extras(self.zones, {"components": [{"type": "HighlightZonesRoot"}]})
+        self.set_extras(self.root, {"components": [{"type": "BallController",
+                                                    "fields": {"Ball": self.path(ball[0]) if ball else None}}]})
         return self
 
     def markers(self):
@@ -551,9 +594,11 @@ class RoomWriter:
             zt = self.world[zone][0]
             near = min(range(len(points)), key=lambda k: (self.world[points[k]][0][0] - zt[0]) ** 2 +
                        (self.world[points[k]][0][2] - zt[2]) ** 2)
-            fields = {"PosId": near, "IsTutorialZone": zone == self.tutorial_zone, "NeedAction": True}
-            self.set_extras(marker, {"trigger": "SelectPointTrigger", "fields": fields,
-                                     "components": [{"type": "SphereCollider", "fields": {"radius": 0.35}}]})
+            fields = {"PosId": near, "IsTutorialZone": zone == self.tutorial_zone, "NeedAction": True,
+                      "HighlightZone": self.path(zone)}
+            # a trigger: taps find it, nobody bumps into it
+            self.set_extras(marker, {"components": [{"type": "SphereCollider", "fields": {"radius": 0.35, "isTrigger": True}},
+                                                    {"type": "SelectPointTrigger", "fields": fields}]})
 
     tutorial_zone = None
 

@@ -379,6 +379,32 @@ def icon(kind):
         c.arc(64, 64, 30, 0, 2 * math.pi - 0.01, 7, col)
         c.arc(64, 64, 48, -math.pi * 0.8, -math.pi * 0.2, 7, col)
         c.arc(64, 64, 48, math.pi * 0.2, math.pi * 0.8, 7, col)
+    elif kind == "Smile":  # the phone's idle face
+        c.ellipse(64, 68, 50, 50, S, soft=6)
+        c.ellipse(64, 64, 50, 50, (1.0, 0.8, 0.3, 1))
+        c.ellipse(64, 62, 44, 44, (1.0, 0.88, 0.45, 1))
+        c.ellipse(46, 52, 6, 9, (0.35, 0.2, 0.3, 1))
+        c.ellipse(82, 52, 6, 9, (0.35, 0.2, 0.3, 1))
+        c.arc(64, 66, 22, math.pi * 0.15, math.pi * 0.85, 7, (0.35, 0.2, 0.3, 1))
+        c.ellipse(34, 74, 8, 5, (1.0, 0.55, 0.6, 0.8))
+        c.ellipse(94, 74, 8, 5, (1.0, 0.55, 0.6, 0.8))
+    elif kind == "Info":  # the phone has something to tell
+        c.ellipse(64, 68, 50, 50, S, soft=6)
+        c.ellipse(64, 64, 50, 50, (0.45, 0.6, 1.0, 1))
+        c.ellipse(64, 36, 9, 9, (1, 1, 1, 1))
+        c.rounded_rect(56, 54, 72, 98, 7, (1, 1, 1, 1))
+    elif kind == "Menu":
+        c.ellipse(64, 68, 50, 50, S, soft=6)
+        c.ellipse(64, 64, 50, 50, (0.62, 0.45, 0.92, 1))
+        for y in (44, 64, 84):
+            c.rounded_rect(38, y - 6, 90, y + 6, 6, (1, 1, 1, 1))
+    elif kind == "Hand":  # the tutorial's pointing finger
+        skin, edge = (1.0, 0.86, 0.74, 1), (0.85, 0.55, 0.45, 1)
+        c.rounded_rect(50, 8, 78, 80, 14, edge)
+        c.rounded_rect(53, 11, 75, 78, 11, skin)
+        c.ellipse(66, 88, 36, 30, edge)
+        c.ellipse(66, 88, 33, 27, skin)
+        c.ellipse(60, 20, 5, 7, (1, 1, 1, 0.6))
     else:
         raise ValueError(kind)
     return c, None
@@ -392,7 +418,7 @@ STARS = {
 }
 
 ICONS = ["Coin", "Coins", "Heart", "Energy", "Like", "Star", "Star Blue", "Star Pink", "Check", "Sound", "Music", "Notifications", "Language",
-         "Sensitivity"]
+         "Sensitivity", "Smile", "Info", "Menu", "Hand"]
 # The bonuses' pictures, where the shop's presets name them.
 BONUS_ICONS = ["ExtraMove", "ExtraTime", "Hints", "StargleeHelp", "Bomb", "ColorBomb", "Lollipop", "Switch"]
 
