@@ -249,23 +249,39 @@ bool Board::HasMatch(int x, int y) const {
 
 void Board::Exchange(int a, int b) { std::swap(tiles_[static_cast<size_t>(a)], tiles_[static_cast<size_t>(b)]); }
 
-// Exchanging in place and looking, without copying the grid.
+// Exchanging in place and looking, on a grid of colours (-1 for anything
+// that is no candy) so that each look reads bytes, not tiles.
 void Board::DetectPossibleSwaps() {
     possibleSwaps.clear();
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) {
+    const int w = width_, h = height_;
+    std::vector<int8_t>& col = colorScratch_;
+    col.resize(tiles_.size());
+    for (size_t i = 0; i < tiles_.size(); ++i) col[i] = tiles_[i].IsCandy() ? static_cast<int8_t>(tiles_[i].type) : -1;
+    auto match = [&col, w, h](int x, int y) {
+        const int8_t c = col[static_cast<size_t>(x + y * w)];
+        if (c < 0) return false;
+        int run = 1;
+        for (int i = x - 1; i >= 0 && col[static_cast<size_t>(i + y * w)] == c; --i) ++run;
+        for (int i = x + 1; i < w && col[static_cast<size_t>(i + y * w)] == c; ++i) ++run;
+        if (run >= 3) return true;
+        run = 1;
+        for (int i = y - 1; i >= 0 && col[static_cast<size_t>(x + i * w)] == c; --i) ++run;
+        for (int i = y + 1; i < h && col[static_cast<size_t>(x + i * w)] == c; ++i) ++run;
+        return run >= 3;
+    };
+    auto tryPair = [&](int x, int y, int ox, int oy) {
+        const size_t a = static_cast<size_t>(x + y * w), b = static_cast<size_t>(ox + oy * w);
+        std::swap(col[a], col[b]);
+        const bool found = match(x, y) || match(ox, oy);
+        std::swap(col[a], col[b]);
+        if (found) possibleSwaps.push_back({static_cast<int>(a), static_cast<int>(b)});
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
             const int i = Index(x, y);
             if (At(i).empty()) continue;
-            if (x + 1 < width_ && !At(i + 1).empty()) {
-                Exchange(i, i + 1);
-                if (HasMatch(x, y) || HasMatch(x + 1, y)) possibleSwaps.push_back({i, i + 1});
-                Exchange(i, i + 1);
-            }
-            if (y + 1 < height_ && !At(i + width_).empty()) {
-                Exchange(i, i + width_);
-                if (HasMatch(x, y) || HasMatch(x, y + 1)) possibleSwaps.push_back({i, i + width_});
-                Exchange(i, i + width_);
-            }
+            if (x + 1 < w && !At(i + 1).empty()) tryPair(x, y, x + 1, y);
+            if (y + 1 < h && !At(i + w).empty()) tryPair(x, y, x, y + 1);
         }
 }
 
@@ -327,10 +343,13 @@ struct Shape {
 };
 }  // namespace
 
-static std::vector<Match> DetectShapes(const Board& b, MatchType type, const Shape* shapes, int count) {
+// Anchors outside `only` (when given) are passed over.
+static std::vector<Match> DetectShapes(const Board& b, MatchType type, const Shape* shapes, int count,
+                                       const std::vector<char>* only) {
     std::vector<Match> out;
     for (int y = 0; y < b.height(); ++y)
         for (int x = 0; x < b.width(); ++x) {
+            if (only && !(*only)[static_cast<size_t>(b.Index(x, y))]) continue;
             const Tile& anchor = b.At(x, y);
             if (!anchor.IsCandy()) continue;
             const CandyColor c = anchor.color();
@@ -362,31 +381,51 @@ static std::vector<Match> DetectShapes(const Board& b, MatchType type, const Sha
     return out;
 }
 
-std::vector<Match> Board::DetectTShaped() const {
+std::vector<Match> Board::DetectTShaped() const { return DetectTShaped(nullptr); }
+std::vector<Match> Board::DetectLShaped() const { return DetectLShaped(nullptr); }
+
+std::vector<Match> Board::DetectTShaped(const std::vector<char>* only) const {
     static const Shape kT[4] = {
         {{{0, -1}, {0, 1}, {1, 0}, {2, 0}}, {{3, 0, 1, 0}, {0, -2, 0, -1}, {0, 2, 0, 1}}, 3},
         {{{2, -1}, {2, 0}, {2, 1}, {1, 0}}, {{-1, 0, -1, 0}, {2, -2, 0, -1}, {2, 2, 0, 1}}, 3},
         {{{-1, 0}, {1, 0}, {0, -1}, {0, -2}}, {{-2, 0, -1, 0}, {2, 0, 1, 0}, {0, -3, 0, -1}}, 3},
         {{{-1, 0}, {1, 0}, {0, 1}, {0, 2}}, {{-2, 0, -1, 0}, {2, 0, 1, 0}, {0, 3, 0, 1}}, 3},
     };
-    return DetectShapes(*this, MatchType::TShaped, kT, 4);
+    return DetectShapes(*this, MatchType::TShaped, kT, 4, only);
 }
 
-std::vector<Match> Board::DetectLShaped() const {
+std::vector<Match> Board::DetectLShaped(const std::vector<char>* only) const {
     static const Shape kL[4] = {
         {{{1, 0}, {2, 0}, {0, 1}, {0, 2}}, {{3, 0, 1, 0}, {0, 3, 0, 1}, {}}, 2},
         {{{1, 0}, {2, 0}, {0, -1}, {0, -2}}, {{3, 0, 1, 0}, {0, -3, 0, -1}, {}}, 2},
         {{{-1, 0}, {-2, 0}, {0, 1}, {0, 2}}, {{-3, 0, -1, 0}, {0, 3, 0, 1}, {}}, 2},
         {{{-1, 0}, {-2, 0}, {0, -1}, {0, -2}}, {{-3, 0, -1, 0}, {0, -3, 0, -1}, {}}, 2},
     };
-    return DetectShapes(*this, MatchType::LShaped, kL, 4);
+    return DetectShapes(*this, MatchType::LShaped, kL, 4, only);
 }
 
 std::vector<Match> Board::ReducedMatches() const {
-    auto t = DetectTShaped();
-    auto l = DetectLShaped();
     auto h = DetectHorizontal();
     auto v = DetectVertical();
+    // Every T and L holds a row of three crossing a column of three, and its
+    // anchor lies on one of them: without a crossing there is no shape, and
+    // other anchors need no look.
+    bool crossing = false;
+    std::vector<char> inLine(tiles_.size(), 0);
+    if (!h.empty() && !v.empty()) {
+        for (auto& m : h)
+            for (int c : m.cells) inLine[static_cast<size_t>(c)] = 1;
+        for (auto& m : v)
+            for (int c : m.cells) {
+                crossing = crossing || inLine[static_cast<size_t>(c)];
+                inLine[static_cast<size_t>(c)] = 1;
+            }
+    }
+    std::vector<Match> t, l;
+    if (crossing) {
+        t = DetectTShaped(&inLine);
+        l = DetectLShaped(&inLine);
+    }
     auto disjointFrom = [](const std::vector<Match>& from, const std::vector<Match>& with) {
         std::vector<Match> out;
         for (auto& m : from) {
@@ -530,7 +569,8 @@ SwapOutcome Board::TrySwap(int selected, int other) {
     Exchange(selected, other);
     RememberSwap(selected, other);
     swapIsCombo_ = false;
-    DetectPossibleSwaps();
+    // The list is read again only once the board rests, and the settle that
+    // follows every swap finds it anew.
     return SwapOutcome::Match;
 }
 

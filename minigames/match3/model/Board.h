@@ -201,6 +201,8 @@ private:
     int TileScore(const Tile& t) const;
     void RememberSwap(int selected, int other);
     void ResolveCombo();
+    std::vector<Match> DetectTShaped(const std::vector<char>* only) const;
+    std::vector<Match> DetectLShaped(const std::vector<char>* only) const;
     void ExplodeList(const std::vector<int>& cells);
     void TakeLine(std::vector<int>& taken, std::vector<char>& seen, bool row, int index);
 
@@ -213,6 +215,7 @@ private:
     ComboType pendingCombo_ = ComboType::None;
     int comboA_ = -1, comboB_ = -1;  // cells of tileA and tileB after the swap
     std::vector<int> pending_;         // ids of candies to go off later
+    std::vector<int8_t> colorScratch_;
     bool swapIsCombo_ = false;
     CandyColor lastSelectedColor_ = CandyColor::Blue, lastOtherColor_ = CandyColor::Blue;
 };
