@@ -4,6 +4,7 @@
 #include "engine/Scene.h"
 #include "minigames/MiniGameUi.h"
 #include "minigames/dobble/DobbleController.h"
+#include "minigames/match3/Match3Scene.h"
 #include "minigames/memo/MemoController.h"
 
 namespace Project::App {
@@ -13,6 +14,7 @@ void RegisterMiniGameScenes() {
     Engine::Resources::RegisterPrefab("Prefabs/MiniGames/MemoItem", MemoController::BuildItemTemplate);
     Engine::SceneManager::RegisterScene("MinigameMemo", MemoController::BuildScene);
     Engine::SceneManager::RegisterScene("MinigameDobble", DobbleController::BuildScene);
+    RegisterMatch3Scene();
 }
 
 }  // namespace Project::App

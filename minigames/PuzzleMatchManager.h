@@ -9,6 +9,9 @@ public:
     static PuzzleMatchManager* Live() { return live_.get(); }
     int MaxLives = 5;
     int InitialCoins = 0;
+    // The level the board loads when asked for level -1.
+    int lastSelectedLevel = 1;
+    bool unlockedNextLevel = false;
 
 protected:
     void OnCreate() override;

@@ -93,7 +93,9 @@ TEST(PackedLevels, EveryLevelReadsAndALookAheadPlayerWinsIt) {
             auto tutorial = ReadTutorial(ReadResource("Tutorials/" + std::to_string(id)), error);
             ASSERT_TRUE(tutorial) << id << ": " << error;
             ASSERT_FALSE(tutorial->steps.empty());
-            if (id >= 6) EXPECT_EQ(tutorial->steps[0].kind, TutorialStep::Kind::Booster) << "free boosters on 6 to 9";
+            if (id >= 6) {
+                EXPECT_EQ(tutorial->steps[0].kind, TutorialStep::Kind::Booster) << "free boosters on 6 to 9";
+            }
         }
     }
 }

@@ -255,6 +255,50 @@ def booster(kind):
     return c
 
 
+def map_badge(kind):
+    c = Canvas(SIZE, SIZE)
+    rim, face = {"Complete": ((0.85, 0.3, 0.6, 1), (1.0, 0.55, 0.78, 1)),
+                 "Current": ((0.95, 0.6, 0.05, 1), (1.0, 0.84, 0.25, 1)),
+                 "Locked": ((0.55, 0.5, 0.68, 1), (0.76, 0.72, 0.86, 1))}[kind]
+    c.ellipse(48, 52, 44, 44, SHADOW)
+    c.ellipse(48, 48, 44, 44, WHITE)
+    c.ellipse(48, 48, 39, 39, rim)
+    c.ellipse(48, 48, 33, 33, face)
+    c.ellipse(36, 32, 10, 6, (1, 1, 1, 0.55), angle=-0.6)
+    return c
+
+
+def lock():
+    c = Canvas(SIZE, SIZE)
+    c.arc(48, 40, 18, math.pi, 2 * math.pi, 8, (0.4, 0.36, 0.5, 1))
+    c.rounded_rect(22, 40, 74, 84, 10, (0.4, 0.36, 0.5, 1))
+    c.rounded_rect(27, 45, 69, 79, 7, (1.0, 0.8, 0.3, 1))
+    c.ellipse(48, 58, 5, 6, (0.45, 0.3, 0.05, 1))
+    c.rounded_rect(46, 60, 50, 72, 2, (0.45, 0.3, 0.05, 1))
+    return c
+
+
+def fx(kind):
+    if kind == "Line":
+        c = Canvas(SIZE, 24)
+        for k in range(6):
+            a = 0.18 + 0.16 * k
+            c.rounded_rect(k * 3, 2 + k * 1.5, SIZE - k * 3, 22 - k * 1.5, 10 - k * 1.4, (1, 1, 1, a))
+        return c
+    c = Canvas(SIZE, SIZE)
+    if kind == "Sparkle":
+        _poly(c, _star_pts(48, 48, 46, inner=0.28, n=4), (1, 1, 1, 0.95))
+        c.ellipse(48, 48, 12, 12, WHITE)
+    elif kind == "Ring":
+        c.arc(48, 48, 38, 0, 2 * math.pi, 10, (1, 1, 1, 0.9))
+        c.arc(48, 48, 26, 0, 2 * math.pi, 4, (1, 1, 1, 0.5))
+    else:  # Highlight: a glowing frame around a cell
+        for k in range(4):
+            c.rounded_rect(2 + k * 2, 2 + k * 2, 94 - k * 2, 94 - k * 2, 16, (1, 0.95, 0.4, 0.25 + 0.2 * k))
+        c.rounded_rect(12, 12, 84, 84, 10, (0, 0, 0, 0))
+    return c
+
+
 def pictures():
     """Every picture by its packed path (the board's and the goals' "Game/" names)."""
     out = {}
@@ -277,6 +321,11 @@ def pictures():
     out["Game/DarkBg"] = background(True)
     for kind in ("Lollipop", "Bomb", "Switch", "ColorBomb"):
         out["Game/Booster%s" % kind] = booster(kind)
+    for kind in ("Complete", "Current", "Locked"):
+        out["Game/MapLevel%s" % kind] = map_badge(kind)
+    out["Game/Lock"] = lock()
+    for kind in ("Sparkle", "Ring", "Line", "Highlight"):
+        out["Game/Fx%s" % kind] = fx(kind)
     return out
 
 
