@@ -290,10 +290,10 @@ void Match3Controller::BuildScene(Engine::Scene& scene) {
     view->BoosterRoot = prompt->gameObject();
     view->BoosterRoot->SetActive(false);
 
-    Engine::Image* ribbon = Box("TutorialRibbon", game, {170, 253}, {600, 46}, kPanel);
-    ApplySkin(ribbon, "Button Pink");
+    Engine::Image* ribbon = Box("TutorialRibbon", game, {150, 253}, {540, 46}, kPanel);
+    ApplySkin(ribbon, "Button Purple");
     ribbon->raycastTarget = false;
-    view->TutorialText = LocalizedLabel("TutorialText", ribbon->gameObject(), {0, 0}, {570, 44}, "", 27, kWhiteInk);
+    view->TutorialText = LocalizedLabel("TutorialText", ribbon->gameObject(), {0, 0}, {520, 44}, "", 26, kWhiteInk);
     view->TutorialText->Text()->alignment = Engine::TextAnchor::MiddleCenter;
     view->TutorialText->Text()->bestFit = true;
     ribbon->gameObject()->SetActive(false);
