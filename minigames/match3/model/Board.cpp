@@ -694,6 +694,11 @@ void Board::ExplodePending() {
 std::vector<int> Board::ChainOf(int start) const {
     std::vector<int> list;
     if (start < 0 || At(start).empty()) return list;
+    // Only stripes and wrappers reach further than themselves.
+    if (At(start).kind != TileKind::Striped && At(start).kind != TileKind::Wrapped) {
+        list.push_back(start);
+        return list;
+    }
     std::vector<char> seen(tiles_.size(), 0);
     list.push_back(start);
     seen[static_cast<size_t>(start)] = 1;
