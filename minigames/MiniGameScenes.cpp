@@ -7,6 +7,7 @@
 #include "minigames/dobble/DobbleController.h"
 #include "minigames/dobble/DobbleTrigger.h"
 #include "minigames/gomoku/GomokuController.h"
+#include "minigames/match3/Match3Scene.h"
 #include "minigames/memo/MemoController.h"
 
 namespace Project::App {
@@ -18,6 +19,7 @@ void RegisterMiniGameScenes() {
     Engine::SceneManager::RegisterScene("MinigameDobble", DobbleController::BuildScene);
     Engine::ComponentFactories::Register<DobbleTrigger>("DobbleTrigger");
     Engine::SceneManager::RegisterScene("MinigameGomoku", GomokuController::BuildScene);
+    RegisterMatch3Scene();
 }
 
 }  // namespace Project::App

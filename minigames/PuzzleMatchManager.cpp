@@ -1,7 +1,5 @@
 #include "minigames/PuzzleMatchManager.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/Resources.h"
 #include "engine/SettingsStore.h"
 
@@ -15,13 +13,13 @@ void PuzzleMatchManager::OnCreate() {
     live_ = this;
     Engine::GameObject::DontDestroyOnLoad(gameObject());
     if (auto cfg = Engine::Resources::Load<Engine::TextAsset>("game_configuration")) {
-        auto j = nlohmann::json::parse(cfg->text, nullptr, false);
-        try {
-            if (!j.is_object()) throw std::runtime_error("not an object");
-            MaxLives = j.value("maxLives", MaxLives);
-            InitialCoins = j.value("initialCoins", InitialCoins);
-        } catch (const std::exception&) {
-            Engine::Log::Error("game_configuration is not valid JSON");
+        std::string error;
+        if (auto read = Mosslight::Game::Common::ReadGameConfiguration(cfg->text, error)) {
+            gameConfig = *read;
+            MaxLives = gameConfig.maxLives;
+            InitialCoins = gameConfig.initialCoins;
+        } else {
+            Engine::Log::Error("game_configuration: " + error);
         }
     }
     using Engine::SettingsStore;

@@ -8,7 +8,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from contentkit import fairy_files, minigames, presets, ui_skin  # noqa: E402
+from contentkit import fairy_files, match3, minigames, presets, ui_skin  # noqa: E402
 
 
 def main():
@@ -23,6 +23,7 @@ def main():
     written += ui_skin.write_all(os.path.abspath(args.out))
     log("ui skin")
     written += minigames.write_all(os.path.abspath(args.out))
+    written += match3.write_all(os.path.abspath(args.out), log)
     assets = sorted(os.path.splitext(p)[0] for p in written if p.startswith(("Prefabs/", "Textures/", "Sprites/", "Models/")))
     presets.update(os.path.abspath(resources), assets, os.path.abspath(args.out))
     log("%d files" % len(written))
