@@ -62,7 +62,7 @@ Engine::GameObject* MakeResultPanel(const char* name, Engine::GameObject* parent
     return panel->gameObject();
 }
 
-void MakePopups() {
+Engine::GameObject* MakePopups() {
     Engine::GameObject* popups = MakeCanvas("PopupCanvas", 50);
     popups->AddComponent<LumoraPopupManager>();
     for (const char* path :
@@ -71,6 +71,7 @@ void MakePopups() {
           PopupBonusYouNeedView::TemplatePath, PopupAntiTappingView::TemplatePath,
           PopupMiniGameExitView::TemplatePath, PopupPauseView::TemplatePath})
         Engine::Resources::Instantiate(path, popups);
+    return popups;
 }
 
 void RegisterPopupTemplates() {

@@ -34,7 +34,7 @@ Engine::GameObject* MakeResultPanel(const char* name, Engine::GameObject* parent
                                     bool isWin, ResultButton left, ResultButton right,
                                     std::vector<Engine::Ref<Engine::GameObject>>& itemsForHide);
 // The popup canvas of a mini-game scene with its registry and popups.
-void MakePopups();
+Engine::GameObject* MakePopups();
 // Registers the popup templates the mini-games share.
 void RegisterPopupTemplates();
 

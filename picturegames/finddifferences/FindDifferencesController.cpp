@@ -17,6 +17,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "minigames/MiniGameUi.h"
+#include "picturegames/PictureGameUi.h"
 #include "picturegames/finddifferences/FindDifferencesMovementContoller.h"
 #include "world/TaskGoalPreset.h"
 #include "world/TaskGoalState.h"
@@ -319,39 +320,31 @@ void FindDifferencesController::BuildScene(Engine::Scene& scene) {
 
     // The menu of sets.
     Engine::GameObject* main = Node("Main", root, {0, -20}, {1200, 560});
-    LocalizedLabel("Choose", main, {0, 200}, {1000, 70}, "lbl_differences_choose", 40, Engine::Color::White());
-    Engine::GameObject* scrollGo = Node("Scroll", main, {0, -10}, {1180, 260});
-    scrollGo->AddComponent<Engine::RectMask2D>();
-    auto* scroll = scrollGo->AddComponent<Engine::ScrollRect>();
-    scroll->vertical = false;
-    Engine::GameObject* content = Node("Content", scrollGo, {0, 0}, {1180, 260});
-    auto* crt = content->GetComponent<Engine::RectTransform>();
-    crt->anchorMin = crt->anchorMax = {0, 0.5f};
-    crt->pivot = {0, 0.5f};
-    crt->anchoredPosition = {0, 0};
-    scroll->content = crt;
+    LocalizedLabel("Choose", main, {0, 200}, {1000, 70}, "lbl_differences_choose", 40);
+    PictureGameUi::TileList list = PictureGameUi::MakeTileList(main);
+    auto* scroll = list.scroll;
+    Engine::GameObject* content = list.content;
     view->Scroll = scroll;
-    view->ScrollRectTransform = scrollGo->GetComponent<Engine::RectTransform>();
-    Engine::Image* tileBack = Box("LevelButton", content, {0, 0}, {kTileW, kTileH}, kPanel);
-    ApplySkin(tileBack, "Panel");
-    auto* trt = tileBack->GetComponent<Engine::RectTransform>();
-    trt->anchorMin = trt->anchorMax = {0, 0.5f};
-    auto* tile = tileBack->gameObject()->AddComponent<FindDifferencesMainItem>();
-    tileBack->gameObject()->AddComponent<TileButton>()->item = tile;
-    tileBack->gameObject()->AddComponent<SoundButton>();
-    tile->preview = Box("Preview", tileBack->gameObject(), {0, 0}, {kTileW - 26, kTileH - 26}, Engine::Color::White());
-    tile->preview->raycastTarget = false;
-    tile->preview->preserveAspect = true;
-    Engine::Image* loading = Box("Loading", tileBack->gameObject(), {0, 0}, {90, 90}, Engine::Color::White());
-    ShowIcon(loading, "Star")->raycastTarget = false;
-    tile->Loading = loading->gameObject();
-    tileBack->gameObject()->SetActive(false);
+    view->ScrollRectTransform = scroll->GetComponent<Engine::RectTransform>();
+    Engine::GameObject* tileGo = Engine::GameObject::Build("LevelButton", [](Engine::GameObject& go) {
+        PictureGameUi::MakeTileBack(go, {kTileW, kTileH});
+        auto* item = go.AddComponent<FindDifferencesMainItem>();
+        go.AddComponent<TileButton>()->item = item;
+        item->preview = Box("Preview", &go, {0, 0}, {kTileW - 26, kTileH - 26}, Engine::Color::White());
+        item->preview->raycastTarget = false;
+        item->preview->preserveAspect = true;
+        Engine::Image* loading = Box("Loading", &go, {0, 0}, {90, 90}, Engine::Color::White());
+        ShowIcon(loading, "Star")->raycastTarget = false;
+        item->Loading = loading->gameObject();
+    }, content);
+    tileGo->SetActive(false);
+    auto* tile = tileGo->GetComponent<FindDifferencesMainItem>();
     view->LevelButtonTemplate = tile;
     view->Main = main;
 
     // The difficulty choice.
     Engine::GameObject* difficulty = Node("DifficultyRoot", root, {0, -30}, {1000, 520});
-    LocalizedLabel("Choose", difficulty, {0, 200}, {900, 70}, "lbl_differences_difficulty", 40, Engine::Color::White());
+    LocalizedLabel("Choose", difficulty, {0, 200}, {900, 70}, "lbl_differences_difficulty", 40);
     struct Choice {
         const char* name;
         const char* key;
@@ -435,9 +428,7 @@ void FindDifferencesController::BuildScene(Engine::Scene& scene) {
                                              {"BtnMenu", "lbl_btn_menu", call(&FindDifferencesController::ShowMainMenu)},
                                              gameView->LoosePanelItemsForHide);
     WorldUi::OnTap(screen.back, controller, &FindDifferencesController::OnBtnBack);
-    MiniGameUi::MakePopups();
-    if (Engine::GameObject* popups = Engine::GameObject::Find("PopupCanvas"))
-        Engine::Resources::Instantiate(PopupDisconnectView::TemplatePath, popups);
+    Engine::Resources::Instantiate(PopupDisconnectView::TemplatePath, MiniGameUi::MakePopups());
     root->SetActive(true);
 }
 

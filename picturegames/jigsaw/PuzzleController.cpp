@@ -22,6 +22,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "minigames/MiniGameUi.h"
+#include "picturegames/PictureGameUi.h"
 #include "world/TaskGoalPreset.h"
 #include "world/TaskGoalState.h"
 #include "world/WorldUi.h"
@@ -337,7 +338,8 @@ void PuzzleController::ShowTutorHand(bool state) {
     view->TutorHand->SetActive(state);
     if (view->MiniPreviewButton)
         if (auto* parent = RT(view->MiniPreviewButton->transform().parent()->gameObject()))
-            RT(view->TutorHand.get())->anchoredPosition = parent->anchoredPosition + Engine::Vector2{40, -50};
+            RT(view->TutorHand.get())->anchoredPosition =
+                parent->anchoredPosition + RT(view->MiniPreviewButton->gameObject())->anchoredPosition + Engine::Vector2{40, -40};
 }
 
 void PuzzleController::OnMiniPreviewToggleChange(bool state) {
@@ -502,7 +504,8 @@ void PuzzleController::SyncPieces() {
     for (size_t n = 0; n < PuzzleItems.size() && n < board.Pieces.size(); ++n) {
         const Jigsaw::PuzzlePiece& p = board.Pieces[n];
         PuzzleItem* item = PuzzleItems[n].get();
-        if (!p.Visible || p.OnScroll) continue;
+        // A piece held out of the strip counts as in it until let go, but shows on the board.
+        if (!p.Visible || (p.OnScroll && static_cast<int>(n) != board.Selected())) continue;
         Engine::GameObject* parent = p.Pinned() ? view->ImagePinedBoard.get() : view->ImageUnPinedBoard.get();
         if (item->transform().parent() != &parent->transform()) {
             item->transform().SetParent(&parent->transform(), false);
@@ -648,37 +651,30 @@ void PuzzleController::BuildScene(Engine::Scene& scene) {
 
     // The list of pictures.
     Engine::GameObject* main = Node("MainPanel", root, {0, -20}, {1200, 560});
-    LocalizedLabel("Choose", main, {0, 200}, {1000, 70}, "lbl_puzzle_choose", 40, Engine::Color::White());
-    Engine::GameObject* scrollGo = Node("Scroll", main, {0, -10}, {1180, 260});
-    scrollGo->AddComponent<Engine::RectMask2D>();
-    auto* scroll = scrollGo->AddComponent<Engine::ScrollRect>();
-    scroll->vertical = false;
-    Engine::GameObject* content = Node("Content", scrollGo, {0, 0}, {1180, 260});
-    auto* crt = RT(content);
-    crt->anchorMin = crt->anchorMax = {0, 0.5f};
-    crt->pivot = {0, 0.5f};
-    crt->anchoredPosition = {0, 0};
-    scroll->content = crt;
+    LocalizedLabel("Choose", main, {0, 200}, {1000, 70}, "lbl_puzzle_choose", 40);
+    PictureGameUi::TileList list = PictureGameUi::MakeTileList(main);
+    auto* scroll = list.scroll;
+    Engine::GameObject* content = list.content;
     view->Scroll = scroll;
     view->MainItemsContent = content;
-    Engine::Image* tileBack = Box("PuzzleMainItem", content, {0, 0}, {kTileW, kTileH}, kPanel);
-    ApplySkin(tileBack, "Panel");
-    RT(tileBack->gameObject())->anchorMin = RT(tileBack->gameObject())->anchorMax = {0, 0.5f};
-    auto* tile = tileBack->gameObject()->AddComponent<PuzzleMainItem>();
-    tileBack->gameObject()->AddComponent<TileTap>()->item = tile;
-    tileBack->gameObject()->AddComponent<SoundButton>();
-    tile->Preview = Box("Preview", tileBack->gameObject(), {0, 0}, {kTileW - 28, kTileH - 28}, Engine::Color::White());
-    tile->Preview->raycastTarget = false;
-    tile->Preview->preserveAspect = true;
-    tile->Loading = Box("Loading", tileBack->gameObject(), {0, 0}, {90, 90}, Engine::Color::White());
-    ShowIcon(tile->Loading.get(), "Star")->raycastTarget = false;
-    tileBack->gameObject()->SetActive(false);
+    Engine::GameObject* tileGo = Engine::GameObject::Build("PuzzleMainItem", [](Engine::GameObject& go) {
+        PictureGameUi::MakeTileBack(go, {kTileW, kTileH});
+        auto* item = go.AddComponent<PuzzleMainItem>();
+        go.AddComponent<TileTap>()->item = item;
+        item->Preview = Box("Preview", &go, {0, 0}, {kTileW - 28, kTileH - 28}, Engine::Color::White());
+        item->Preview->raycastTarget = false;
+        item->Preview->preserveAspect = true;
+        item->Loading = Box("Loading", &go, {0, 0}, {90, 90}, Engine::Color::White());
+        ShowIcon(item->Loading.get(), "Star")->raycastTarget = false;
+    }, content);
+    tileGo->SetActive(false);
+    auto* tile = tileGo->GetComponent<PuzzleMainItem>();
     view->PuzzleMainItem = tile;
     view->MainPanel = main;
 
     // Difficulty.
     Engine::GameObject* difficulty = Node("DifficultyPanel", root, {0, -30}, {1000, 520});
-    LocalizedLabel("Choose", difficulty, {0, 200}, {900, 70}, "lbl_puzzle_difficulty", 40, Engine::Color::White());
+    LocalizedLabel("Choose", difficulty, {0, 200}, {900, 70}, "lbl_puzzle_difficulty", 40);
     const char* keys[] = {"lbl_puzzle_easy", "lbl_puzzle_medium", "lbl_puzzle_hard"};
     const char* skins[] = {"Green", "Yellow", "Pink"};
     const char* icons[] = {"Star", "Star Blue", "Star Pink"};
@@ -791,9 +787,7 @@ void PuzzleController::BuildScene(Engine::Scene& scene) {
                                                    {"BtnMenu", "lbl_btn_menu", call(&PuzzleController::OnBtnBack)},
                                                    view->LoosePanelItemsForHide);
     WorldUi::OnTap(screen.back, controller, &PuzzleController::OnBtnBack);
-    MiniGameUi::MakePopups();
-    if (Engine::GameObject* popups = Engine::GameObject::Find("PopupCanvas"))
-        Engine::Resources::Instantiate(PopupDisconnectView::TemplatePath, popups);
+    Engine::Resources::Instantiate(PopupDisconnectView::TemplatePath, MiniGameUi::MakePopups());
     root->SetActive(true);
 }
 

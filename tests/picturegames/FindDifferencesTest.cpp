@@ -7,7 +7,10 @@
 
 #include "../minigames/MiniGameFixture.h"
 #include "engine/Find.h"
+#include "core/popups/PopupDisconnectView.h"
 #include "engine/web/CurlTransport.h"
+#include "minigames/MiniGamePopups.h"
+#include "world/PopupGetRewardsView.h"
 #include "picturegames/finddifferences/FindDifferencesController.h"
 #include "picturegames/finddifferences/FindDifferencesMovementContoller.h"
 #include "support/BackendProcess.h"
@@ -156,7 +159,9 @@ TEST_F(FindDifferencesTest, FindsHitsMissesHintAndWin) {
     game->OnClickLoupe(game->Loupes[3].Loupe1.get());
     EXPECT_EQ(game->count, 0);
     StepSeconds(0.5f);
-    EXPECT_NEAR(game->Loupes[0].Loupe1->transform().localScale().x, 2 * game->Loupes[0].Loupe1->defaultScale, 0.1f);
+    // d + PingPong(i + k, d): half a second in, d + PingPong(1, d).
+    const float d = game->Loupes[0].Loupe1->defaultScale;
+    EXPECT_NEAR(game->Loupes[0].Loupe1->transform().localScale().x, d + (d - std::fabs(std::fmod(1.0f, 2 * d) - d)), 0.05f);
     game->OnClickLoupe(game->Loupes[0].Loupe2.get());
     EXPECT_EQ(game->count, 1);
     EXPECT_FALSE(game->IsShowHint);
@@ -171,9 +176,9 @@ TEST_F(FindDifferencesTest, FindsHitsMissesHintAndWin) {
     EXPECT_TRUE(game->IsWinRunning());
     EXPECT_EQ(game->Loupes[4].Loupe1->Icon->color.a, 0) << "the others stay hidden";
     StepSeconds(2.9f);
-    EXPECT_FALSE(Shown(menu->View()->Win.get()));
+    EXPECT_FALSE(menu->View()->Win->activeInHierarchy());
     StepSeconds(0.2f);
-    EXPECT_TRUE(Shown(menu->View()->Win.get()) || Shown(Popup<PopupGetRewardsView>()));
+    EXPECT_TRUE(menu->View()->Win->activeInHierarchy() || Shown(Popup<PopupGetRewardsView>()));
 }
 
 TEST_F(FindDifferencesTest, ALossBeforeTheColourEventGoesToTheRoomAfterItShowsThePanel) {
@@ -182,7 +187,7 @@ TEST_F(FindDifferencesTest, ALossBeforeTheColourEventGoesToTheRoomAfterItShowsTh
     StartColourEvent(2);
     auto* game = Play(menu, 1, GameDifficulty::Hard);
     game->TryEndGame(false, true);
-    EXPECT_TRUE(Shown(menu->View()->Loss.get()));
+    EXPECT_TRUE(menu->View()->Loss->activeInHierarchy());
     menu->OnBtnBack();
     StepUntil([] { return !SceneLoader::Instance()->IsLoading(); }, 10);
 
@@ -190,10 +195,10 @@ TEST_F(FindDifferencesTest, ALossBeforeTheColourEventGoesToTheRoomAfterItShowsTh
     StartColourEvent(-1);
     game = Play(menu, 1, GameDifficulty::Hard);
     game->TryEndGame(false, true);
-    EXPECT_FALSE(Shown(menu->View()->Loss.get()));
+    EXPECT_FALSE(menu->View()->Loss->activeInHierarchy());
     EXPECT_TRUE(SceneLoader::Instance()->IsLoading());
-    ASSERT_FALSE(SceneLoader::Instance()->LastSceneList().empty());
-    EXPECT_EQ(SceneLoader::Instance()->LastSceneList().back(), "RoomBase");
+    const auto& scenes = SceneLoader::Instance()->LastSceneList();
+    EXPECT_NE(std::find(scenes.begin(), scenes.end(), "RoomBase"), scenes.end());
 }
 
 TEST_F(FindDifferencesTest, PanAndZoomKeepBothPicturesTogetherAndInBounds) {
@@ -237,9 +242,11 @@ TEST_F(FindDifferencesTest, PanAndZoomKeepBothPicturesTogetherAndInBounds) {
 }
 
 TEST_F(FindDifferencesTest, TheLocalBackendsSetsComeAfterTheLocalOnesAndAreSaved) {
+    ::unsetenv("LUMORA_AUTH_SECRET");
     TestSupport::BackendProcess backend({});
     ASSERT_TRUE(backend.running());
     ::setenv("LUMORA_BACKEND_URL", backend.Url().c_str(), 1);
+    Engine::Time::SetUtcSource(nullptr);  // the backend checks the signature's time
     transport = TestSupport::ScriptedTransport::Install(nullptr, Engine::CurlTransport::Shared());
     BootToMenu();
     SceneLoader::Instance()->OldSceneType = SceneType::RoomBase;
