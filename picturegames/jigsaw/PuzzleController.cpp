@@ -730,7 +730,7 @@ void PuzzleController::BuildScene(Engine::Scene& scene) {
     Engine::GameObject* tools = Node("Tools", game, {-575, -40}, {110, 400});
     Engine::Toggle* mini = MakeToggle("MiniPreviewButton", tools, {0, 120}, {96, 60});
     view->MiniPreviewButton = mini;
-    LocalizedLabel("Eye", tools, {0, 170}, {120, 40}, "lbl_puzzle_peek", 24, Engine::Color::White());
+    LocalizedLabel("Eye", tools, {0, 170}, {120, 40}, "lbl_puzzle_peek", 26);
     mini->onValueChanged.Add([self](bool on) {
         if (auto* c = self.get()) c->OnMiniPreviewToggleChange(on);
     });

@@ -130,6 +130,27 @@ TEST_F(FindDifferencesTest, AnUnansweredListGivesUpAfterEightSeconds) {
     EXPECT_EQ(Engine::FindObjectOfType<FindDifferencesController>()->View()->Presets.size(), 5u);
 }
 
+TEST_F(FindDifferencesTest, ASetWhoseThumbnailDoesNotLoadIsLeftOutNotShownBroken) {
+    BootToMenu();
+    const std::string list =
+        R"([{"title":"ok","images":{"thumbnail":1,"picture1":2,"picture2":3},"data":{"data":"{\"Easy\":{}}"}},)"
+        R"({"title":"no pictures","images":{"thumbnail":4,"picture1":5},"data":{"data":"{}"}}])";
+    transport->script = [list](const Engine::WebRequestData& r) {
+        TestSupport::ScriptedTransport::Answer a;
+        if (r.url.find("games/content") != std::string::npos) a.body = list;
+        else a.result = Engine::WebResult::ConnectionError, a.code = 0;  // no picture comes
+        return a;
+    };
+    FindDifferencesController* menu = OpenScene();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->View()->Presets.size(), 5u) << "the set without a thumbnail is left out, the one without ids too";
+    EXPECT_EQ(VisibleTiles(menu), 5);
+    EXPECT_TRUE(Prefs().FindDifferences().Presets.empty());
+    EXPECT_EQ(std::count_if(logs.begin(), logs.end(),
+                            [](const std::string& l) { return l.find("did not load, set skipped") != std::string::npos; }),
+              1) << "and logged";
+}
+
 TEST_F(FindDifferencesTest, FindsHitsMissesHintAndWin) {
     FindDifferencesController* menu = OpenScene();
     ASSERT_TRUE(menu);
