@@ -8,6 +8,7 @@
 #include "../minigames/MiniGameFixture.h"
 #include "engine/Find.h"
 #include "core/popups/PopupDisconnectView.h"
+#include "backend/LumoraWebRequest.h"
 #include "engine/web/CurlTransport.h"
 #include "minigames/MiniGamePopups.h"
 #include "world/PopupGetRewardsView.h"
@@ -65,6 +66,11 @@ TEST(FindDifferencesMarkers, PlacedByTheAuthoredWidthAndScaledInTenths) {
 
 class FindDifferencesTest : public MiniGameFixture {
 protected:
+    void SetUp() override {
+        MiniGameFixture::SetUp();
+        // Lists kept from an earlier test's run would answer for the backend.
+        Project::Utils::LumoraWebRequest::gameItemsById.clear();
+    }
     void TearDown() override {
         ::unsetenv("LUMORA_BACKEND_URL");
         MiniGameFixture::TearDown();
