@@ -55,94 +55,21 @@
 #include "engine/Find.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
+#include "minigames/gomoku/GomokuController.h"
 #include "world/LocationTriggers.h"
 #include "world/SceneCameraMove.h"
-
-extern char** environ;
+#include "support/PrivateXvfb.h"
 
 // The desktop libraries that SDL brings in keep a few allocations until exit.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\nleak:libX11.so\n"; }
 
 using namespace Engine;
 using namespace Project::App;
+using TestSupport::FindOnPath;
+using TestSupport::PinGraphicsLibraries;
+using TestSupport::PrivateXvfb;
 
 namespace {
-
-std::string FindOnPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= dirs.size()) {
-        size_t end = dirs.find(':', start);
-        if (end == std::string::npos) end = dirs.size();
-        std::string candidate = dirs.substr(start, end - start) + "/" + program;
-        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-        start = end + 1;
-    }
-    return "";
-}
-
-// A display server of our own, on a display number it picks itself.
-class PrivateXvfb {
-public:
-    bool Start(const std::string& exe) {
-        int fds[2];
-        if (::pipe(fds) != 0) return false;
-        const std::string fd = std::to_string(fds[1]);
-        std::vector<std::string> args = {exe,         "-displayfd", fd,     "-screen", "0", "1920x1080x24",
-                                         "-nolisten", "tcp",        "-noreset"};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const int rc = posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[1]);
-        if (rc != 0) {
-            pid_ = -1;
-            ::close(fds[0]);
-            return false;
-        }
-        // It writes its display number once it accepts clients.
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        while (::poll(&p, 1, 10000) > 0) {
-            char c;
-            if (::read(fds[0], &c, 1) != 1 || c == '\n') break;
-            number += c;
-        }
-        ::close(fds[0]);
-        if (number.empty()) return false;
-        display_ = ":" + number;
-        return true;
-    }
-    void Stop() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-    const std::string& display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
-
-// SDL's X11 video loads Mesa to pick a visual and unloads it on quit, which
-// leaves Mesa's own allocations without an owner; kept loaded, they have one.
-void PinGraphicsLibraries() {
-    std::vector<std::string> libs = {"libGL.so.1", "libGLX_mesa.so.0"};
-    std::error_code ec;
-    for (const auto& dir : std::filesystem::directory_iterator("/usr/lib", ec))
-        if (std::filesystem::exists(dir.path() / "dri" / "swrast_dri.so", ec))
-            libs.push_back((dir.path() / "dri" / "swrast_dri.so").string());
-    for (const auto& lib : libs) ::dlopen(lib.c_str(), RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
-}
 
 PrivateXvfb* gXvfb = nullptr;
 std::string gSkip;
@@ -657,6 +584,60 @@ TEST_F(MenuWindowTest, TheSalonsTablesAndChoosersShowInAWindow) {
     Shot("salon-photo-taken");
     justTaken->OnBtnSave();
     Step(5);
+    EXPECT_TRUE(problems_.empty()) << ::testing::PrintToString(problems_);
+}
+
+TEST_F(MenuWindowTest, GomokuIsWonByTwoFriendsAndLostToTheComputerInAWindow) {
+    MainMenuController* menu = BootToFairyChoice(5);
+    ASSERT_NE(menu, nullptr);
+    SceneLoader* loader = SceneLoader::Instance();
+    loader->LoadScene(SceneType::MinigameGomoku);
+    ASSERT_TRUE(StepUntil([&] { return ActiveScene() == "MinigameGomoku" && !Shown(loader); }, 8));
+    Step(2);
+    Shot("gomoku-modes");
+    auto* game = FindObjectOfType<GomokuGameController>();
+    ASSERT_NE(game, nullptr);
+    auto cell = [&](int x, int y) { return TapButton("/Cell " + std::to_string(x + 15 * y)); };
+
+    // Two friends: black's five along the diagonal, with its line.
+    ASSERT_TRUE(TapButton("BtnTwoPlayers"));
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(cell(3 + i, 3 + i));
+        ASSERT_TRUE(cell(3 + i, 9));
+    }
+    ASSERT_TRUE(cell(7, 7));
+    ASSERT_TRUE(game->IsWinAnimationPlaying());
+    Step(60);
+    Shot("gomoku-win-line");
+    ASSERT_TRUE(StepUntil([&] { return !game->IsWinAnimationPlaying(); }, 4));
+    Step(90);
+    Shot("gomoku-win");
+    auto* reward = PopupManager::Instance()->GetRegisteredPopup<PopupGetRewardsView>();
+    ASSERT_TRUE(Shown(reward));
+    reward->Claim();
+    StepUntil([&] { return CurrentScreen().empty(); }, 2);
+
+    // Against the strongest computer, tapping far from its stones: it makes five.
+    ASSERT_TRUE(TapButton("BtnOnePlayer"));
+    ASSERT_TRUE(TapButton("BtnHard"));
+    Step(2);
+    if (!CurrentScreen().empty()) BackKey();  // the bonus offer of a later game
+    int moves = 0;
+    for (int y : {14, 0, 12, 2})
+        for (int x = 0; x < 15 && game->IsRunning(); x += 2) {
+            if (!StepUntil([&] { return !game->IsRunning() || game->IsPlayersTurn(); }, 2)) break;
+            if (!game->IsRunning() || game->stageNotes[x][y] != GomokuNote::None) continue;
+            ASSERT_TRUE(cell(x, y));
+            if (++moves == 3) {
+                Step(10);
+                Shot("gomoku-against-the-computer");
+            }
+        }
+    ASSERT_TRUE(StepUntil([&] { return !game->IsRunning(); }, 4));
+    Step(60);
+    Shot("gomoku-loss");
+    auto* gomoku = FindObjectOfType<GomokuController>();
+    EXPECT_TRUE(gomoku->View()->Lose->activeSelf()) << "the computer won after " << moves << " moves";
     EXPECT_TRUE(problems_.empty()) << ::testing::PrintToString(problems_);
 }
 
