@@ -103,7 +103,7 @@ Engine::GameObject* MakeStrengthChoice(const char* name, Engine::GameObject* par
     return panel;
 }
 
-void MakePopups() {
+Engine::GameObject* MakePopups() {
     Engine::GameObject* popups = MakeCanvas("PopupCanvas", 50);
     popups->AddComponent<LumoraPopupManager>();
     for (const char* path :
@@ -112,6 +112,7 @@ void MakePopups() {
           PopupBonusYouNeedView::TemplatePath, PopupAntiTappingView::TemplatePath,
           PopupMiniGameExitView::TemplatePath, PopupPauseView::TemplatePath})
         Engine::Resources::Instantiate(path, popups);
+    return popups;
 }
 
 void RegisterPopupTemplates() {

@@ -51,7 +51,7 @@ Engine::GameObject* MakeStrengthChoice(const char* name, Engine::GameObject* par
                                        std::function<void()> easy, std::function<void()> medium,
                                        std::function<void()> hard);
 // The popup canvas of a mini-game scene with its registry and popups.
-void MakePopups();
+Engine::GameObject* MakePopups();
 // Registers the popup templates the mini-games share.
 void RegisterPopupTemplates();
 

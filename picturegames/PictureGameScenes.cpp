@@ -1,9 +1,16 @@
 #include "picturegames/PictureGameScenes.h"
 
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "picturegames/finddifferences/FindDifferencesController.h"
+#include "picturegames/jigsaw/PuzzleController.h"
+
 namespace Project::App {
 
-// Until a scene of this folder has a builder of its own, the build list's
-// placeholder stands for it.
-void RegisterPictureGameScenes() {}
+void RegisterPictureGameScenes() {
+    Engine::Resources::RegisterPrefab("Prefabs/MiniGames/FindDifferencesLoupe", FindDifferencesController::BuildLoupeTemplate);
+    Engine::SceneManager::RegisterScene("MinigameDifferences", FindDifferencesController::BuildScene);
+    Engine::SceneManager::RegisterScene("MinigamePuzzle", PuzzleController::BuildScene);
+}
 
 }  // namespace Project::App

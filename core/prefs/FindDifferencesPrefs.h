@@ -4,20 +4,21 @@
 #include <vector>
 
 #include "core/prefs/BasePrefs.h"
-#include "picturegames/FindDifferencesWebPreset.h"
+#include "picturegames/finddifferences/FindDifferencesWebPreset.h"
 
 namespace Project::App {
 
 class FindDifferencesPrefs : public Prefs<FindDifferencesPrefs> {
 public:
     PREFS_DESTRUCTOR(FindDifferencesPrefs);
-    std::vector<FindDifferencesWebPreset> Presets;
+    std::vector<std::shared_ptr<FindDifferencesWebPreset>> Presets;
 
     std::string PREFS_KEY() const override { return " FindDifferences"; }
     // Reads the levels, then makes each loadable again, in list order.
     void Load() override {
         BasePrefs::Load();
-        for (auto& level : Presets) level.FillDownloadableList();
+        for (auto& level : Presets)
+            if (level) level->FillDownloadableList();
     }
 
     template <class V>

@@ -156,6 +156,7 @@ uint8_t ToByte(float v) { return static_cast<uint8_t>(Mathf::Clamp01(v) * 255.0f
 
 // The filled part of the unit square (s right, t down) as a convex polygon.
 std::vector<Vector2> FillPolygon(const QuadFill* fill) {
+    if (fill && fill->shape) return *fill->shape;
     if (!fill || fill->method == QuadFill::Method::None || fill->amount >= 1.0f) return {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     const float a = fill->amount;
     if (a <= 0) return {};

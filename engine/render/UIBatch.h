@@ -32,6 +32,9 @@ struct QuadFill {
     // Linear: 0 starts at the left/bottom.
     int origin = 0;
     bool clockwise = true;
+    // Instead of a fill: an outline in quad space (s right, t down) that is
+    // star-shaped about its first point, which the triangles fan out from.
+    const std::vector<Vector2>* shape = nullptr;
 };
 
 class UIBatch {

@@ -333,14 +333,26 @@ TEST_F(PrefsTest, FindDifferencesLevelsLiveUnderTheKeyWithALeadingBlank) {
     wrongKey.Load();
     EXPECT_TRUE(wrongKey.Presets.empty());
 
-    const std::string doc = R"({"Presets":[{"Easy":{"Time":60},"Differences":[{"Pos":[1.5,2.0]}]},{"Hard":{}}]})";
+    const std::string doc =
+        R"({"Presets":[{"Easy":{"MaxDifferencesCount":3,"MaxMissClickCount":5,"Time":60},)"
+        R"("Medium":{"MaxDifferencesCount":4,"MaxMissClickCount":4,"Time":50},)"
+        R"("Hard":{"MaxDifferencesCount":5,"MaxMissClickCount":3,"Time":40},)"
+        R"("Differences":[{"Pos":[1.5,2.0],"SizeDelta":[400.0,300.0],"Scale":1.5}],)"
+        R"("Preview":{"ID":7,"POST":false},"Image1":{"ID":8,"POST":false},"Image2":{"ID":9,"POST":false}}]})";
     SettingsStore::SetString(" FindDifferences", doc);
     FindDifferencesPrefs levels;
     levels.Load();
-    ASSERT_EQ(levels.Presets.size(), 2u);
-    EXPECT_EQ(levels.Presets[0].Document["Easy"]["Time"], 60);
+    ASSERT_EQ(levels.Presets.size(), 1u);
+    EXPECT_EQ(levels.Presets[0]->Easy.Time, 60);
+    EXPECT_EQ(levels.Presets[0]->Differences.at(0).Scale, 1.5f);
+    EXPECT_EQ(levels.Presets[0]->Image2->ID, 9);
     levels.Save();
-    EXPECT_EQ(SettingsStore::GetString(" FindDifferences"), doc) << "a stored level survives a save whole";
+    EXPECT_EQ(levels.Presets[0]->Image2->ID, 9);
+    FindDifferencesPrefs again;
+    again.Load();
+    ASSERT_EQ(again.Presets.size(), 1u);
+    EXPECT_EQ(again.Presets[0]->Hard.MaxDifferencesCount, 5) << "a stored set survives a save whole";
+    EXPECT_EQ(again.Presets[0]->Preview->ID, 7);
 }
 
 TEST_F(PrefsTest, MediaListsAnswerByVideoId) {

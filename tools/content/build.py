@@ -8,13 +8,15 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from contentkit import fairy_files, match3, minigames, presets, ui_skin  # noqa: E402
+from contentkit import fairy_files, match3, minigames, picturegames, presets, ui_skin  # noqa: E402
 
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--out", default=os.path.join(here, "..", "..", "resources"))
+    ap.add_argument("--seed", default=os.path.join(here, "..", "lumora-backend", "seed"),
+                    help="the local backend's seed folder (its generated pictures and lists)")
     ap.add_argument("--quiet", action="store_true")
     args = ap.parse_args()
     log = (lambda s: None) if args.quiet else print
@@ -24,6 +26,17 @@ def main():
     log("ui skin")
     written += minigames.write_all(os.path.abspath(args.out))
     written += match3.write_all(os.path.abspath(args.out), log)
+    out_root, seed_root = os.path.abspath(args.out), os.path.abspath(args.seed)
+
+    def put(root, rel, data):
+        full = os.path.join(root, rel)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "wb") as f:
+            f.write(data)
+        if root == out_root:
+            written.append(rel)
+    picturegames.write_all(out_root, seed_root, put)
+    log("picture games")
     assets = sorted(os.path.splitext(p)[0] for p in written if p.startswith(("Prefabs/", "Textures/", "Sprites/", "Models/")))
     presets.update(os.path.abspath(resources), assets, os.path.abspath(args.out))
     log("%d files" % len(written))

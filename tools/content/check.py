@@ -9,18 +9,21 @@ import tempfile
 
 here = os.path.dirname(os.path.abspath(__file__))
 resources = os.path.normpath(os.path.join(here, "..", "..", "resources"))
-with tempfile.TemporaryDirectory() as out:
-    subprocess.run([sys.executable, os.path.join(here, "build.py"), "--out", out, "--quiet"], check=True)
+seed = os.path.normpath(os.path.join(here, "..", "lumora-backend", "seed"))
+with tempfile.TemporaryDirectory() as out, tempfile.TemporaryDirectory() as seed_out:
+    subprocess.run([sys.executable, os.path.join(here, "build.py"), "--out", out, "--seed", seed_out, "--quiet"],
+                   check=True)
     bad = []
     count = 0
-    for root, _, files in os.walk(out):
-        for f in files:
-            rel = os.path.relpath(os.path.join(root, f), out)
-            count += 1
-            ref = os.path.join(resources, rel)
-            if not os.path.exists(ref) or not filecmp.cmp(os.path.join(out, rel), ref, shallow=False):
-                bad.append(rel)
+    for made, committed, name in ((out, resources, "resources/"), (seed_out, seed, "tools/lumora-backend/seed/")):
+        for root, _, files in os.walk(made):
+            for f in files:
+                rel = os.path.relpath(os.path.join(root, f), made)
+                count += 1
+                ref = os.path.join(committed, rel)
+                if not os.path.exists(ref) or not filecmp.cmp(os.path.join(made, rel), ref, shallow=False):
+                    bad.append(name + rel)
     for b in sorted(bad):
-        print("differs from the generator's output: resources/" + b)
+        print("differs from the generator's output: " + b)
     print("%d generated files, %d differ" % (count, len(bad)))
     sys.exit(1 if bad else 0)

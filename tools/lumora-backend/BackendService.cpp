@@ -276,6 +276,14 @@ void BackendService::LoadSeed() {
     if (!content_.is_object() || !movies_.is_object() || !news_.is_array() || !version_.is_object() ||
         !contest_.is_object())
         throw std::runtime_error("seed files have the wrong shape");
+    // content/<id>.json holds one games list of its own and stands in for that id's list above.
+    if (fs::is_directory(dir / "content"))
+        for (auto& entry : fs::directory_iterator(dir / "content"))
+            if (entry.is_regular_file() && entry.path().extension() == ".json") {
+                json list = ReadJson(entry.path());
+                if (!list.is_array()) throw std::runtime_error("a seed games list is not an array");
+                content_[entry.path().stem().string()] = std::move(list);
+            }
     imageFiles_ = NumberedFiles(dir / "images", {".png", ".jpg", ".jpeg"});
     videoFiles_ = NumberedFiles(dir / "videos", {".mp4"});
     // Contest pictures live with the uploads, so that both are served alike.
