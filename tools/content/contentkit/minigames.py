@@ -321,4 +321,6 @@ def write_all(out_root):
     put("Sprites/Memo/CardBack.png", card_back().png())
     for name, samples in SOUNDS.items():
         put("Sounds/MiniGames/%s.wav" % name, _wav_bytes(samples))
+    from . import match3d
+    match3d.write_all(put)
     return written
