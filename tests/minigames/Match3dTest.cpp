@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "MiniGameFixture.h"
 #include "engine/Find.h"
@@ -80,6 +81,18 @@ TEST_F(Match3dTest, ALevelSpawnsItsPairsWhichFallAndRestOnTheMat) {
     Match3dController* c = OpenMatch3d();
     ASSERT_TRUE(c);
     ASSERT_GE(c->items.size(), 20u) << "one entry per toy kind";
+    std::set<std::string> kinds;
+    for (auto& item : c->items) {
+        const auto& mesh = item->MeshFilter->sharedMesh;
+        ASSERT_TRUE(mesh);
+        kinds.insert(item->PairName());
+        EXPECT_LT(mesh->triangles.size() / 3, 800u) << item->PairName();
+        auto* hull = item->GetComponent<Engine::MeshCollider>();
+        ASSERT_TRUE(hull && hull->convex) << item->PairName();
+        EXPECT_EQ(item->ConnectedItem->PairName(), item->PairName());
+        EXPECT_EQ(item->ConnectedItem->ConnectedItem.get(), item.get());
+    }
+    EXPECT_EQ(kinds.size(), c->items.size()) << "every pair its own toy";
     EXPECT_TRUE(c->View()->MainPanel->activeSelf());
     Start(c, 1, 0);
     EXPECT_FALSE(c->View()->MainPanel->activeSelf());
