@@ -30,6 +30,9 @@
 #include "core/Localization.h"
 #include "core/MenuFixture.h"
 #include "character/SelectController.h"
+#include "character/SalonGame.h"
+#include "character/SalonLists.h"
+#include "media/PhotoPopups.h"
 #include "core/PrefsData.h"
 #include "core/popups/PopupManager.h"
 #include "core/widgets/LoadingView.h"
@@ -53,6 +56,7 @@
 #include "engine/Find.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
+#include "minigames/gomoku/GomokuController.h"
 #include "world/LocationTriggers.h"
 #include "world/SceneCameraMove.h"
 
@@ -603,6 +607,112 @@ TEST_F(MenuWindowTest, TheFairyWalksThroughTheRoomAndIntoAHouseAndBack) {
     ASSERT_TRUE(StepUntil([&] { return ActiveScene() == "RoomBase" && !Shown(loader); }, 8));
     Step(3);
     Shot("back-in-the-room");
+    EXPECT_TRUE(problems_.empty()) << ::testing::PrintToString(problems_);
+}
+
+// The salon in its three modes and every chooser of its tables, as the
+// player sees them in a window.
+TEST_F(MenuWindowTest, TheSalonsTablesAndChoosersShowInAWindow) {
+    MainMenuController* menu = BootToFairyChoice(5);
+    ASSERT_NE(menu, nullptr);
+    SceneLoader* loader = SceneLoader::Instance();
+    loader->LoadScene(SceneType::Salon);
+    ASSERT_TRUE(StepUntil([&] { return SalonGame::IsAlive() && !Shown(loader); }, 12));
+    Step(10);
+    Shot("salon-makeup");
+    auto chooser = [&](BaseSelectTrigger* trigger, const std::string& name) {
+        ASSERT_NE(trigger, nullptr) << name;
+        trigger->lockSelectObjectTime = 0;
+        trigger->CheckCanSelect();
+        Step(40);  // the lists' tiles settle into their curve
+        Shot("salon-" + name);
+        BackKey();
+        Step(10);
+    };
+    auto one = [](auto* none) -> decltype(none) {
+        auto all = FindObjectsOfType<std::remove_pointer_t<decltype(none)>>(true);
+        return all.empty() ? nullptr : all.front();
+    };
+    chooser(one(static_cast<MakeupLipsTrigger*>(nullptr)), "lips");
+    chooser(one(static_cast<MakeupEyeTrigger*>(nullptr)), "eyes");
+    chooser(one(static_cast<MakeupBrowTrigger*>(nullptr)), "brows");
+    chooser(one(static_cast<MakeupEyeShadowTrigger*>(nullptr)), "eye-shadow");
+    chooser(one(static_cast<MakeupBlushTrigger*>(nullptr)), "blush");
+    chooser(one(static_cast<MakeupSkinColorTrigger*>(nullptr)), "skin");
+    chooser(one(static_cast<MakeupHairsTrigger*>(nullptr)), "hair");
+    chooser(one(static_cast<MakeupJewelriesTrigger*>(nullptr)), "jewels");
+    SalonGame::Current->SwitchMode();
+    Step(20);
+    Shot("salon-manicure");
+    chooser(one(static_cast<ManicureNailsTrigger*>(nullptr)), "nails");
+    chooser(one(static_cast<ManicureNailStickersTrigger*>(nullptr)), "nail-stickers");
+    chooser(one(static_cast<ManicureJewelriesTrigger*>(nullptr)), "rings");
+    SalonGame::Current->SwitchMode(SalonGameMode::Foto);
+    Step(20);
+    Shot("salon-photo");
+    // A photo: the square picture is offered to keep.
+    FindObjectOfType<SalonController>()->OnBtnTakeScreenShot();
+    auto* justTaken = PopupManager::Instance()->GetRegisteredPopup<PopupPhotoJustTakenView>();
+    ASSERT_NE(justTaken, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return justTaken->gameObject()->activeSelf(); }, 10));
+    Step(5);
+    Shot("salon-photo-taken");
+    justTaken->OnBtnSave();
+    Step(5);
+    EXPECT_TRUE(problems_.empty()) << ::testing::PrintToString(problems_);
+}
+
+TEST_F(MenuWindowTest, GomokuIsWonByTwoFriendsAndLostToTheComputerInAWindow) {
+    MainMenuController* menu = BootToFairyChoice(5);
+    ASSERT_NE(menu, nullptr);
+    SceneLoader* loader = SceneLoader::Instance();
+    loader->LoadScene(SceneType::MinigameGomoku);
+    ASSERT_TRUE(StepUntil([&] { return ActiveScene() == "MinigameGomoku" && !Shown(loader); }, 8));
+    Step(2);
+    Shot("gomoku-modes");
+    auto* game = FindObjectOfType<GomokuGameController>();
+    ASSERT_NE(game, nullptr);
+    auto cell = [&](int x, int y) { return TapButton("/Cell " + std::to_string(x + 15 * y)); };
+
+    // Two friends: black's five along the diagonal, with its line.
+    ASSERT_TRUE(TapButton("BtnTwoPlayers"));
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(cell(3 + i, 3 + i));
+        ASSERT_TRUE(cell(3 + i, 9));
+    }
+    ASSERT_TRUE(cell(7, 7));
+    ASSERT_TRUE(game->IsWinAnimationPlaying());
+    Step(60);
+    Shot("gomoku-win-line");
+    ASSERT_TRUE(StepUntil([&] { return !game->IsWinAnimationPlaying(); }, 4));
+    Step(90);
+    Shot("gomoku-win");
+    auto* reward = PopupManager::Instance()->GetRegisteredPopup<PopupGetRewardsView>();
+    ASSERT_TRUE(Shown(reward));
+    reward->Claim();
+    StepUntil([&] { return CurrentScreen().empty(); }, 2);
+
+    // Against the strongest computer, tapping far from its stones: it makes five.
+    ASSERT_TRUE(TapButton("BtnOnePlayer"));
+    ASSERT_TRUE(TapButton("BtnHard"));
+    Step(2);
+    if (!CurrentScreen().empty()) BackKey();  // the bonus offer of a later game
+    int moves = 0;
+    for (int y : {14, 0, 12, 2})
+        for (int x = 0; x < 15 && game->IsRunning(); x += 2) {
+            if (!StepUntil([&] { return !game->IsRunning() || game->IsPlayersTurn(); }, 2)) break;
+            if (!game->IsRunning() || game->stageNotes[x][y] != GomokuNote::None) continue;
+            ASSERT_TRUE(cell(x, y));
+            if (++moves == 3) {
+                Step(10);
+                Shot("gomoku-against-the-computer");
+            }
+        }
+    ASSERT_TRUE(StepUntil([&] { return !game->IsRunning(); }, 4));
+    Step(60);
+    Shot("gomoku-loss");
+    auto* gomoku = FindObjectOfType<GomokuController>();
+    EXPECT_TRUE(gomoku->View()->Lose->activeSelf()) << "the computer won after " << moves << " moves";
     EXPECT_TRUE(problems_.empty()) << ::testing::PrintToString(problems_);
 }
 
