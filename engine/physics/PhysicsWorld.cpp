@@ -309,6 +309,10 @@ void SyncIn(World& w) {
         }
         if (readd) w.world.removeRigidBody(&b);
         if (readd || rescaled) ApplyMass(e);
+        if (readd && e.kinematic && !Near(rb.velocity, {}, 0) && e.vel == rb.velocity) {
+            // Made kinematic: what it had from the simulation stops (the game's own velocity stays).
+            rb.velocity = rb.angularVelocity = e.vel = e.ang = {};
+        }
         Vector3 pos = t.position();
         Quaternion rot = t.rotation();
         if (!Near(pos, e.pos) || !Near(rot, e.rot)) {
