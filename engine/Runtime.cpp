@@ -34,6 +34,7 @@ struct RuntimeState {
     bool inFrame = false;
     Runtime::Options options;
     std::chrono::steady_clock::time_point lastFrame;
+    double fixedAccumulator = 0;  // game time not yet stepped by the fixed steps
     double virtualRealtime = 0;
 
     std::vector<Component*> components;
@@ -416,6 +417,7 @@ void Runtime::Start(const Options& options) {
     MainThread::MarkCurrentAsMain();
     Time::Reset();
     s.virtualRealtime = 0;
+    s.fixedAccumulator = 0;
     if (options.virtualRealtime) Time::SetRealtimeSource([] { return S().virtualRealtime; });
     Application::SetQuitting(false);
     Application::ResetQuitRequest();
@@ -472,6 +474,18 @@ void Runtime::Step() {
         if (c->started_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
         Guarded(c, [&] { c->Start(); });
+    }
+
+    // Fixed steps for the game time that passed; a long stall runs a few and drops the rest.
+    s.fixedAccumulator += Time::deltaTime();
+    const double fixedStep = Time::fixedDeltaTime();
+    for (int n = 0; s.fixedAccumulator >= fixedStep - 1e-7; ++n) {
+        if (n == 8) {
+            s.fixedAccumulator = 0;
+            break;
+        }
+        s.fixedAccumulator -= fixedStep;
+        RunStage(FrameStage::FixedUpdate);
     }
 
     // Per-frame hooks.

@@ -1,7 +1,7 @@
 #pragma once
 // The frame loop. One frame, in order: input events and main-thread work,
 // first-frame hooks of new components, per-frame hooks, routines waiting on
-// time or frames, late per-frame hooks, tweens, rendering, end-of-frame
+// time or frames, late per-frame hooks (fixed steps come before the per-frame hooks), tweens, rendering, end-of-frame
 // routines, deferred destruction.
 #include <functional>
 #include <memory>
@@ -16,7 +16,9 @@ class Component;
 class GameObject;
 class Object;
 
-enum class FrameStage { Input, AfterUpdate, Tweens, Render, EndOfFrame };
+// FixedUpdate runs zero or more times per frame, once per fixed step of game
+// time, before the per-frame hooks (physics steps there).
+enum class FrameStage { Input, FixedUpdate, AfterUpdate, Tweens, Render, EndOfFrame };
 
 class Runtime {
 public:

@@ -4,7 +4,7 @@ namespace Engine {
 namespace {
 struct TimeState {
     double time = 0, unscaledTime = 0;
-    float deltaTime = 0, unscaledDelta = 0, timeScale = 1;
+    float deltaTime = 0, unscaledDelta = 0, timeScale = 1, fixedDeltaTime = 1.0f / 60.0f;
     int frameCount = 0;
     std::function<Time::UtcTime()> utcSource;
     std::function<double()> realtimeSource;
@@ -24,6 +24,8 @@ float Time::unscaledDeltaTime() { return S().unscaledDelta; }
 float Time::timeScale() { return S().timeScale; }
 void Time::set_timeScale(float s) { S().timeScale = s < 0 ? 0 : s; }
 int Time::frameCount() { return S().frameCount; }
+float Time::fixedDeltaTime() { return S().fixedDeltaTime; }
+void Time::set_fixedDeltaTime(float seconds) { S().fixedDeltaTime = seconds > 1e-4f ? seconds : 1e-4f; }
 
 double Time::realtimeSinceStartup() {
     auto& s = S();
@@ -54,6 +56,7 @@ void Time::Reset() {
     s.time = s.unscaledTime = 0;
     s.deltaTime = s.unscaledDelta = 0;
     s.timeScale = 1;
+    s.fixedDeltaTime = 1.0f / 60.0f;
     s.frameCount = 0;
     s.start = std::chrono::steady_clock::now();
 }

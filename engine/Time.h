@@ -19,6 +19,9 @@ public:
     static float timeScale();
     static void set_timeScale(float s);
     static int frameCount();
+    // The physics step (default 1/60 s): the frame loop runs as many fixed steps as game time allows.
+    static float fixedDeltaTime();
+    static void set_fixedDeltaTime(float seconds);
     // Real seconds since start-up (ignores the time scale; tests can drive it).
     static double realtimeSinceStartup();
 

@@ -8,6 +8,7 @@
 #include "minigames/dobble/DobbleTrigger.h"
 #include "minigames/gomoku/GomokuController.h"
 #include "minigames/match3/Match3Scene.h"
+#include "minigames/match3d/Match3dController.h"
 #include "minigames/memo/MemoController.h"
 
 namespace Project::App {
@@ -20,6 +21,7 @@ void RegisterMiniGameScenes() {
     Engine::ComponentFactories::Register<DobbleTrigger>("DobbleTrigger");
     Engine::SceneManager::RegisterScene("MinigameGomoku", GomokuController::BuildScene);
     RegisterMatch3Scene();
+    Engine::SceneManager::RegisterScene("MinigameMatch3d", Match3dController::BuildScene);
 }
 
 }  // namespace Project::App

@@ -7,6 +7,7 @@ PACKAGES=(
   libsqlite3-dev nlohmann-json3-dev libssl-dev
   libsdl2-dev libcurl4-openssl-dev libstb-dev libcpp-httplib-dev libtinygltf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libbullet-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libepoxy-dev libgl1-mesa-dri libegl1 libegl-mesa0 xvfb xauth
   fonts-dejavu-core

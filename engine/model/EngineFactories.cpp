@@ -128,6 +128,7 @@ void RegisterEngineComponentFactories() {
                                                        });
     ComponentFactories::RegisterSingle<MeshCollider>("MeshCollider", [](MeshCollider& c, const json& f, const TemplateContext&) {
         Num(f, "isTrigger", c.isTrigger);
+        Num(f, "convex", c.convex);
         if (!c.sharedMesh)
             if (auto* r = c.GetComponent<SkinnedMeshRenderer>()) c.sharedMesh = r->sharedMesh();
     });
@@ -143,6 +144,9 @@ void RegisterEngineComponentFactories() {
         Num(f, "isKinematic", r.isKinematic);
         Num(f, "useGravity", r.useGravity);
         Num(f, "detectCollisions", r.detectCollisions);
+        Num(f, "mass", r.mass);
+        Num(f, "drag", r.drag);
+        Num(f, "angularDrag", r.angularDrag);
     });
     ComponentFactories::RegisterSingle<ParticleSystem>("ParticleSystem", ReadParticles);
     ComponentFactories::RegisterSingle<ParticleSystemRenderer>(

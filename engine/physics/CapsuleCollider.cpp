@@ -247,7 +247,10 @@ bool CapsuleCollider::RaycastLocal(const Ray& r, float& t, Vector3& n, int&, Vec
 Vector3 Rigidbody::position() const { return transform().position(); }
 void Rigidbody::MovePosition(Vector3 p) { transform().set_position(p); }
 
-void Rigidbody::Update() { Step(Time::deltaTime()); }
+// Kinematic bodies still move by their velocity (the physics world follows the transform).
+void Rigidbody::Update() {
+    if (!simulated_ || isKinematic) Step(Time::deltaTime());
+}
 
 void Rigidbody::Step(float dt) {
     if (dt <= 0 || !gameObject()) return;

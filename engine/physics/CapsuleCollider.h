@@ -1,8 +1,9 @@
 #pragma once
-// Capsule colliders (ray casts and the rigid body's contacts) and a kinematic
-// rigid body that moves its object by a velocity and slides along static colliders.
+// Capsule colliders: ray casts, the walking body's contacts (Rigidbody::Step)
+// and, on a Bullet body, a capsule shape.
 #include "engine/Component.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace Engine {
 
@@ -21,23 +22,5 @@ protected:
     bool RaycastLocal(const Ray& r, float& t, Vector3& n, int& tri, Vector2& uv) const override;
 };
 
-class Rigidbody : public Component {
-public:
-    Vector3 velocity;
-    bool isKinematic = true;
-    bool useGravity = false;
-    // Whether moves stop at static colliders (colliders on objects without a rigid body).
-    bool detectCollisions = true;
-    // Moves and pushes out of colliders keep the height (a walker stays on her floor).
-    bool freezePositionY = false;
-
-    Vector3 position() const;
-    void MovePosition(Vector3 p);
-    // Moves by velocity x dt, then out of any static collider it went into.
-    void Step(float deltaTime);
-
-protected:
-    void Update() override;
-};
 
 }  // namespace Engine

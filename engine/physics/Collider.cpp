@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Matrix4x4.h"
 #include "engine/render/Registry.h"
 #include "engine/render/Renderer.h"
@@ -34,8 +35,14 @@ std::array<std::string, 32>& LayerNames() {
 Transform* RaycastHit::transform() const { return collider ? &collider->transform() : nullptr; }
 GameObject* RaycastHit::gameObject() const { return collider ? collider->gameObject() : nullptr; }
 
-void Collider::OnEnable() { Colliders().Add(this); }
-void Collider::OnDisable() { Colliders().Remove(this); }
+void Collider::OnEnable() {
+    Colliders().Add(this);
+    PhysicsWorld::ColliderChanged(this, true);
+}
+void Collider::OnDisable() {
+    Colliders().Remove(this);
+    PhysicsWorld::ColliderChanged(this, false);
+}
 std::vector<Collider*> Collider::AllEnabled() { return Colliders().Items(); }
 
 Bounds Collider::bounds() const {

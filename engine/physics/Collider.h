@@ -1,5 +1,6 @@
 #pragma once
-// Colliders for ray casts: box, sphere and triangle mesh, in their object's space.
+// Colliders: ray casts against box, sphere and triangle mesh in their object's
+// space; in a scene with a physics world they are also Bullet shapes (PhysicsWorld).
 #include <memory>
 #include <vector>
 
@@ -62,6 +63,8 @@ protected:
 class MeshCollider : public Collider {
 public:
     std::shared_ptr<Mesh> sharedMesh;
+    // A convex hull of the mesh's points: the shape a rigid body can carry.
+    bool convex = false;
 
 protected:
     void Awake() override;

@@ -48,7 +48,17 @@ Rect ScreenRect(const RectTransform* rt) {
 
 bool Drawn(const Component* c) { return c->isActiveAndEnabled() && CanvasGroup::EffectiveAlpha(c->gameObject()) > 0; }
 
-void RecordText(const Text& t, const std::string& path, FrameRecordFrame& f) {
+// What of a rectangle a mask (RectMask2D) lets through; empty when nothing.
+bool Clip(Rect& r, const Rect* mask) {
+    if (!mask) return true;
+    const float x0 = std::max(r.x, mask->x), y0 = std::max(r.y, mask->y);
+    const float x1 = std::min(r.x + r.width, mask->x + mask->width), y1 = std::min(r.y + r.height, mask->y + mask->height);
+    if (x1 <= x0 || y1 <= y0) return false;
+    r = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
+void RecordText(const Text& t, const std::string& path, FrameRecordFrame& f, const Rect* mask) {
     if (t.text.empty() || t.color.a <= 0 || !Drawn(&t)) return;
     const RectTransform* rt = t.rectTransform();
     if (!rt) return;
@@ -73,6 +83,8 @@ void RecordText(const Text& t, const std::string& path, FrameRecordFrame& f) {
         rec.drawn = {rec.box.x + x0, top - y1, x1 - x0, y1 - y0};
     }
     rec.overflows = layout.width > rec.box.width + 1 || layout.height > rec.box.height + 1;
+    // Scrolled out of its view, it is not seen; half out, only its visible part is.
+    if (!Clip(rec.drawn, mask)) return;
     f.texts.push_back(std::move(rec));
 }
 
@@ -82,18 +94,27 @@ std::string FirstLabel(GameObject* go) {
     return "";
 }
 
-void Walk(GameObject* go, const std::string& path, FrameRecordFrame& f) {
+void Walk(GameObject* go, const std::string& path, FrameRecordFrame& f, const Rect* mask = nullptr) {
     if (!go->activeInHierarchy()) return;
+    Rect own;
+    if (go->GetComponent<RectMask2D>())
+        if (const RectTransform* rt = go->GetComponent<RectTransform>()) {
+            own = ScreenRect(rt);
+            if (mask && !Clip(own, mask)) return;
+            mask = &own;
+        }
     for (auto& c : go->components()) {
         if (c->IsDestroyRequested()) continue;
-        if (auto* t = dynamic_cast<Text*>(c.get())) RecordText(*t, path, f);
+        if (auto* t = dynamic_cast<Text*>(c.get())) RecordText(*t, path, f, mask);
         if (auto* s = dynamic_cast<Selectable*>(c.get()); s && Drawn(s)) {
-            if (const RectTransform* rt = go->GetComponent<RectTransform>())
-                f.buttons.push_back({path, FirstLabel(go), ScreenRect(rt), s->IsInteractable(), s->isPressed()});
+            if (const RectTransform* rt = go->GetComponent<RectTransform>()) {
+                Rect r = ScreenRect(rt);
+                if (Clip(r, mask)) f.buttons.push_back({path, FirstLabel(go), r, s->IsInteractable(), s->isPressed()});
+            }
         }
     }
     for (auto& ch : go->children())
-        if (!ch->IsDestroyRequested()) Walk(ch.get(), path + "/" + ch->name(), f);
+        if (!ch->IsDestroyRequested()) Walk(ch.get(), path + "/" + ch->name(), f, mask);
 }
 
 bool FullScreen(const RectTransform* rt) {

@@ -37,6 +37,7 @@
 #include "core/popups/PopupManager.h"
 #include "core/widgets/LoadingView.h"
 #include "core/SceneLoader.h"
+#include "minigames/match3d/Match3dController.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
 #include "engine/input/Screen.h"
@@ -825,6 +826,114 @@ TEST_F(MenuWindowTest, LoadingScreensHubAndRoomPopupsReadWellInBothLanguages) {
         StepUntil([&] { return CurrentScreen().empty(); }, 2);
     }
     EXPECT_TRUE(problems_.empty()) << ::testing::PrintToString(problems_);
+}
+
+TEST_F(MenuWindowTest, Match3dIsPlayedToAWinAndALossFromTheLoader) {
+    MainMenuController* menu = BootToFairyChoice(5);
+    ASSERT_NE(menu, nullptr);
+    // As the room's trigger opens it: through the loader, back to the room afterwards.
+    SceneLoader* loader = SceneLoader::Instance();
+    loader->LoadScene(SceneType::MinigameMatch3d);
+    ASSERT_TRUE(StepUntil([&] { return ActiveScene() == "MinigameMatch3d" && !Shown(loader); }, 10));
+    loader->OldSceneType = SceneType::RoomBase;  // as when the room opened it
+    auto* game = FindObjectOfType<Match3dController>();
+    ASSERT_NE(game, nullptr);
+    Step(5);
+    Shot("match3d-map");
+    ASSERT_FALSE(game->MenuItems.empty());
+    auto* first = game->MenuItems.front()->GetComponent<RectTransform>();
+    Vector3 at = first->position();
+    Tap({at.x, at.y});
+    ASSERT_TRUE(StepUntil([&] { return game->View()->GamePanel->activeSelf(); }, 3));
+    Step(10);
+    Shot("match3d-heap-falling");
+    StepUntil([] { return false; }, 2.5f);
+    Shot("match3d-heap");
+    // Drag the pairs onto the podium one toy at a time, as a finger does.
+    auto screenOf = [&](Vector3 w) {
+        Vector3 s = game->_camera->WorldToScreenPoint(w);
+        return Vector2{s.x, s.y};
+    };
+    const Vector2 podium = screenOf(game->podiumCenter);
+    auto drag = [&](Match3dItem* item, const std::string& shot) {
+        if (!item->gameObject()->activeSelf() || item->IsMatched) return;
+        const Vector2 from = screenOf(item->transform().position());
+        Press(from);
+        Step(2);
+        Match3dItem* held = game->activeItem.get();
+        if (!held) {
+            Release(from);
+            Step(2);
+            return;
+        }
+        for (int k = 1; k <= 20; ++k) {
+            MoveHeld(from + (podium - from) * (k / 20.0f));
+            Step();
+        }
+        if (!shot.empty()) Shot(shot);
+        Release(podium);
+        Step(2);
+        // The one taken up may lie on top of the one aimed at: take its twin next.
+        if (held != item && held->ConnectedItem && !held->IsMatched) {
+            Step(30);
+            Match3dItem* twin = held->ConnectedItem.get();
+            const Vector2 t = screenOf(twin->transform().position());
+            Press(t);
+            Step(2);
+            for (int k = 1; k <= 20; ++k) {
+                MoveHeld(t + (podium - t) * (k / 20.0f));
+                Step();
+            }
+            Release(podium);
+            Step(2);
+        }
+    };
+    bool shotPair = false;
+    for (int round = 0; round < 40 && !game->isGameOver; ++round) {
+        Match3dItem* pick = nullptr;
+        for (auto& i : game->items)
+            if (i->gameObject()->activeSelf() && !i->IsMatched) {
+                pick = i.get();
+                break;
+            }
+        if (!pick) break;
+        drag(pick, round == 0 ? "match3d-drag" : "");
+        Step(30);
+        if (game->firstPlace->ConnectedItem && !game->secondPlace->ConnectedItem)
+            drag(game->firstPlace->ConnectedItem->ConnectedItem.get(), "");
+        if (!shotPair && game->pairsCollected > 0) {
+            Step(4);
+            Shot("match3d-pair-flying");
+            shotPair = true;
+        }
+        StepUntil([&] { return !game->firstPlace->ConnectedItem && !game->secondPlace->ConnectedItem; }, 2);
+        // Toys thrown back to the heap settle before the next drag.
+        for (int s = 0; s < 40 && game->mistakeCount > 0; ++s) Step();
+    }
+    EXPECT_TRUE(game->isGameOver) << "the first level is won by taking its pairs";
+    ASSERT_TRUE(StepUntil([&] { return game->View()->WinPanel->activeSelf(); }, 4));
+    Step(150);
+    Shot("match3d-win");
+    EXPECT_EQ(Match3dPrefs::Level(), 2);
+    for (int i = 0; i < 5 && PopupManager::Instance()->IsShowing(); ++i) BackKey();
+    Step(10);
+    ASSERT_TRUE(game->View()->MainPanel->activeSelf());
+    // A loss: the clock runs out and the extra time is declined.
+    game->LoadLevelData(game->MenuItems[1].get());
+    for (int i = 0; i < 5 && PopupManager::Instance()->IsShowing(); ++i) BackKey();
+    game->time = 1;
+    ASSERT_TRUE(StepUntil([&] { return game->IsShowPopupBonusToContinue(); }, 4));
+    BackKey();
+    ASSERT_TRUE(StepUntil([&] { return game->View()->LoosePanel->activeSelf(); }, 3));
+    Step(30);
+    Shot("match3d-loss");
+    EXPECT_TRUE(problems_.empty()) << ::testing::PrintToString(problems_);
+    // Back: the panel, then the map, then the scene it was opened from.
+    BackKey();
+    Step(5);
+    EXPECT_TRUE(game->View()->MainPanel->activeSelf());
+    BackKey();
+    EXPECT_TRUE(StepUntil([] { return ActiveScene() == "RoomBase"; }, 10));
 }
 
 }  // namespace

@@ -407,4 +407,6 @@ def write_all(out_root):
         put("Sprites/Fairies/%s/Gomoku.png" % name, gomoku_stone(colour, mark).png())
     for name, samples in SOUNDS.items():
         put("Sounds/MiniGames/%s.wav" % name, _wav_bytes(samples))
+    from . import match3d
+    match3d.write_all(put)
     return written
