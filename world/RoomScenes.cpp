@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/particles/ParticleSystem.h"
+#include "media/PhotoPopups.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
@@ -33,6 +34,7 @@
 #include "world/PopupUnlockMethodView.h"
 #include "world/RoomController.h"
 #include "world/SceneCameraMove.h"
+#include "world/WallController.h"
 #include "world/Wallet.h"
 #include "world/WorldEffects.h"
 #include "world/WorldUi.h"
@@ -141,6 +143,7 @@ void BuildRoomContentScene(Engine::Scene& scene) {
         points->gameObject()->AddComponent<MovePoints>()->Collect();
     }
     WireDoors(room);
+    WallController::WireRoom(room);
 }
 
 void BuildSharedRoomScene(Engine::Scene&) {
@@ -303,7 +306,7 @@ void BuildSharedRoomScene(Engine::Scene&) {
                              PopupAddBonusesView::TemplatePath, PopupGetRewardsView::TemplatePath,
                              PopupUnlockMethodView::TemplatePath, PopupNeedMoreEnergyView::TemplatePath,
                              PopupAdviceBannerView::TemplatePath, PopupTaskView::TemplatePath,
-                             PopupAddCurrencyView::TemplatePath})
+                             PopupAddCurrencyView::TemplatePath, PopupWallPhotoView::TemplatePath})
         Engine::Resources::Instantiate(path, popups);
 }
 

@@ -9,8 +9,10 @@ import tempfile
 
 here = os.path.dirname(os.path.abspath(__file__))
 resources = os.path.normpath(os.path.join(here, "..", "..", "resources"))
-with tempfile.TemporaryDirectory() as out:
-    subprocess.run([sys.executable, os.path.join(here, "build.py"), "--out", out, "--quiet"], check=True)
+seed = os.path.normpath(os.path.join(here, "..", "lumora-backend", "seed"))
+with tempfile.TemporaryDirectory() as out, tempfile.TemporaryDirectory() as seed_out:
+    subprocess.run([sys.executable, os.path.join(here, "build.py"), "--out", out, "--seed-out", seed_out, "--quiet"],
+                   check=True)
     bad = []
     count = 0
     for root, _, files in os.walk(out):
@@ -20,6 +22,14 @@ with tempfile.TemporaryDirectory() as out:
             ref = os.path.join(resources, rel)
             if not os.path.exists(ref) or not filecmp.cmp(os.path.join(out, rel), ref, shallow=False):
                 bad.append(rel)
+    # The backend's media seed: every file the generator writes there.
+    for root, _, files in os.walk(seed_out):
+        for f in files:
+            rel = os.path.relpath(os.path.join(root, f), seed_out)
+            count += 1
+            ref = os.path.join(seed, rel)
+            if not os.path.exists(ref) or not filecmp.cmp(os.path.join(seed_out, rel), ref, shallow=False):
+                bad.append("../tools/lumora-backend/seed/" + rel)
     for b in sorted(bad):
         print("differs from the generator's output: resources/" + b)
     print("%d generated files, %d differ" % (count, len(bad)))
