@@ -339,7 +339,7 @@ GameObject* BuildFandomPanel(GameObject* parent) {
 
 // One row of an encyclopedia list: a letter heading or a link.
 WikiUIListElement* WikiRow(GameObject* parent, bool link, Ref<WikiController> owner) {
-    GameObject* go = Node(link ? "ListLink" : "ListTitle", parent, {0, 0}, {640, link ? 46.0f : 54.0f});
+    GameObject* go = Node(link ? "ListLink" : "ListTitle", parent, {0, 0}, {640, link ? 46.0f : 42.0f});
     auto* row = go->AddComponent<WikiUIListElement>();
     Engine::Text* text = nullptr;
     if (link) {
@@ -354,7 +354,7 @@ WikiUIListElement* WikiRow(GameObject* parent, bool link, Ref<WikiController> ow
             if (auto* c = owner.get()) c->OnBtnShowArticle(self.get());
         };
     } else {
-        text = Label("Title", go, {0, 0}, {620, 50}, "", 32, kAccent);
+        text = Label("Title", go, {0, 0}, {620, 42}, "", 30, kAccent);
     }
     text->alignment = Engine::TextAnchor::MiddleLeft;
     text->raycastTarget = false;
@@ -414,7 +414,7 @@ GameObject* BuildWikiPanel(GameObject* parent, Ref<ComputerController> computer)
     crt->pivot = {0.5f, 1};
     crt->anchoredPosition = {0, 0};
     auto* layout = content->AddComponent<Engine::VerticalLayoutGroup>();
-    layout->spacing = 12;
+    layout->spacing = 16;
     layout->padding = {10, 10, 10, 16};
     layout->childControlHeight = true;
     auto* fitter = content->AddComponent<Engine::ContentSizeFitter>();
@@ -424,12 +424,13 @@ GameObject* BuildWikiPanel(GameObject* parent, Ref<ComputerController> computer)
     auto text = [&](const char* name, int font, Engine::Color color) {
         auto* t = Label(name, content, {0, 0}, {680, 40}, "", font, color);
         t->raycastTarget = false;
+        t->alignment = Engine::TextAnchor::UpperCenter;  // the layout gives it its height; it reads from the top
         return t;
     };
     item->Title = Ref<Engine::Text>(text("Title", 34, kSkinInk));
     item->ShortDescr = Ref<Engine::Text>(text("ShortDescr", 24, kButton));
-    GameObject* pictureRow = Node("PictureRow", content, {0, 0}, {680, 250});
-    pictureRow->AddComponent<Engine::LayoutElement>()->preferredHeight = 250;
+    GameObject* pictureRow = Node("PictureRow", content, {0, 0}, {680, 264});
+    pictureRow->AddComponent<Engine::LayoutElement>()->preferredHeight = 264;
     GameObject* loading = nullptr;
     item->Image = Ref<Engine::Image>(PictureFrame("Picture", pictureRow, {0, 0}, {320, 240}, loading));
     item->LoadindImage = Ref<GameObject>(loading);

@@ -299,15 +299,15 @@ void PopupWallPhotoView::BuildTemplate(Engine::GameObject& root) {
     Engine::GameObject* loading = Node("LoadingRoot", box, {0, 0}, {540, 420});
     Label("Dots", loading, {0, 0}, {300, 100}, "...", 64, kInk)->raycastTarget = false;
     view->LoadingRoot = loading;
-    auto* title = Label("Title", panel, {0, -215}, {700, 48}, "", 30, kSkinInk);
+    auto* title = Label("Title", panel, {0, -200}, {700, 48}, "", 30, kSkinInk);
     title->alignment = Engine::TextAnchor::MiddleCenter;
     title->bestFit = true;
     view->Title = title;
-    auto* author = Label("Author", panel, {0, -255}, {700, 36}, "", 24, kButton);
+    auto* author = Label("Author", panel, {0, -240}, {700, 36}, "", 24, kButton);
     author->alignment = Engine::TextAnchor::MiddleCenter;
     view->Author = author;
     Engine::Ref<PopupWallPhotoView> self(view);
-    MakeButton("BtnOk", panel, {0, -310}, {200, 70}, kGreen, "popup_btn_ok", [self] {
+    MakeButton("BtnOk", panel, {0, -288}, {200, 68}, kGreen, "popup_btn_ok", [self] {
         if (auto* v = self.get()) v->OnBtnOk();
     });
     Engine::Button* close = MakeButton("BtnClose", panel, {350, 300}, {64, 64}, kAccent, "", [self] {

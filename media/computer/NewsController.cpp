@@ -41,6 +41,8 @@ void NewsController::_OnEnable() {
     SetShown(v->Loading, true);
     SetShown(v->ErrorLoading, false);
     SetShown(v->PrevItemButton, false);
+    // Next too: it would page a list that is being asked for again.
+    SetShown(v->NextItemButton, false);
     SetShown(v->Main, false);
     Engine::Ref<NewsController> self(this);
     Utils::LumoraWebRequest::Instance()->GetNews(
@@ -88,6 +90,8 @@ void NewsController::OnError(const std::string& error) {
     NewsView* v = View();
     if (!v) return;
     SetShown(v->Loading, false);
+    SetShown(v->NextItemButton, false);
+    SetShown(v->PrevItemButton, false);
     SetText(v->ErrorDesc, error);
     SetShown(v->ErrorLoading, true);
 }
