@@ -1,9 +1,11 @@
 #pragma once
 // Start-up benchmarks run this very program again as a child, with a few
 // more environment variables, and time it from the spawn.
+#include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,17 @@ inline bool SpawnSelf(const std::vector<std::string>& extra, pid_t& pid) {
     char self[] = "/proc/self/exe";
     char* argv[] = {self, nullptr};
     return ::posix_spawn(&pid, self, nullptr, nullptr, argv, env.data()) == 0;
+}
+
+// The benchmark program's main(): the child role when `childVariable` is set
+// (its value is what the child is to do), the benchmarks otherwise.
+inline int MainWithChild(int argc, char** argv, const char* childVariable, int (*runChild)(const char* spec)) {
+    if (const char* spec = std::getenv(childVariable)) return runChild(spec);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 }  // namespace Bench

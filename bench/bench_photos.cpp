@@ -4,7 +4,7 @@
 // "later_frame_ms"); the preview, the JPEG encoding and the two file writes
 // run on a worker. Only the photo's own frame is timed.
 #include <benchmark/benchmark.h>
-#include "BenchEngine.h"
+#include "SalonFairy.h"
 
 #include <algorithm>
 #include <chrono>
@@ -28,17 +28,7 @@
 using namespace Project::App;
 
 static void BM_PhotoFrame1920x1080(benchmark::State& state) {
-    const auto data = std::filesystem::temp_directory_path() / "lumora-bench-photos";
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
-    Engine::Application::SetPersistentDataPath(data.string());
-    Engine::Application::SetResourcesPath(LUMORA_RESOURCES_DIR);
-    Bench::StartEngine();
-    Engine::RegisterModelLoaders();
-    CharacterModel::RegisterFactories();
-    PresetsData::Instance()->Load();
-    PrefsData::Instance()->Load();
-    Engine::GameObject* fairy = Engine::Resources::Instantiate("Prefabs/Salon/Quilla");
+    Engine::GameObject* fairy = Bench::StartSalonFairy("lumora-bench-photos");
     fairy->GetComponent<ManagerMT>()->ResetModel(false, nullptr);
     Engine::Camera* cam = fairy->GetComponent<CharacterPreviewTaker>()->renderCamera.get();
     Engine::Screen::SetResolution(1920, 1080);
@@ -65,7 +55,7 @@ static void BM_PhotoFrame1920x1080(benchmark::State& state) {
     state.counters["photos"] = saved;
     state.counters["later_frame_ms"] = laterWorst;
     Engine::Runtime::Shutdown();
-    std::filesystem::remove_all(data);
+    std::filesystem::remove_all(Engine::Application::persistentDataPath());
 }
 BENCHMARK(BM_PhotoFrame1920x1080)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -227,11 +227,4 @@ BENCHMARK(BM_ProcessStartToFirstFrame)
     ->UseRealTime()
     ->Iterations(8);
 
-int main(int argc, char** argv) {
-    if (const char* spec = std::getenv(kChildVariable)) return RunChild(spec);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return Bench::MainWithChild(argc, argv, kChildVariable, RunChild); }

@@ -2,7 +2,7 @@
 // texture) and one preview-picture capture at 1920 x 1080, on a packed
 // salon fairy.
 #include <benchmark/benchmark.h>
-#include "BenchEngine.h"
+#include "SalonFairy.h"
 #include <epoxy/gl.h>
 
 #include <filesystem>
@@ -31,17 +31,7 @@ using namespace Project::App;
 namespace {
 
 Engine::GameObject* StartSalonFairy() {
-    const auto data = std::filesystem::temp_directory_path() / "lumora-bench-salon";
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
-    Engine::Application::SetPersistentDataPath(data.string());
-    Engine::Application::SetResourcesPath(LUMORA_RESOURCES_DIR);
-    Bench::StartEngine();
-    Engine::RegisterModelLoaders();
-    CharacterModel::RegisterFactories();
-    PresetsData::Instance()->Load();
-    PrefsData::Instance()->Load();
-    Engine::GameObject* go = Engine::Resources::Instantiate("Prefabs/Salon/Quilla");
+    Engine::GameObject* go = Bench::StartSalonFairy("lumora-bench-salon");
     Engine::Runtime::Step();
     return go;
 }

@@ -126,11 +126,4 @@ static void BM_ProcessStartToMenu(benchmark::State& state) {
 }
 BENCHMARK(BM_ProcessStartToMenu)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-int main(int argc, char** argv) {
-    if (const char* spec = std::getenv(kChildVariable)) return RunChild(spec);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return Bench::MainWithChild(argc, argv, kChildVariable, RunChild); }

@@ -1,8 +1,6 @@
 #include "character/SalonGame.h"
 
 #include <cmath>
-#include <ctime>
-#include <filesystem>
 
 #include "character/CharacterController.h"
 #include "character/CharacterModel.h"
@@ -11,8 +9,8 @@
 #include "core/AppData.h"
 #include "core/BlockableData.h"
 #include "core/Localization.h"
-#include "engine/Files.h"
 #include "engine/render/Texture.h"
+#include "media/PhotoPopups.h"
 #include "media/ScreenshotsController.h"
 #include "core/PresetsData.h"
 #include "core/SceneLoader.h"
@@ -243,65 +241,78 @@ void SalonController::OnBtnTakeScreenShot() {
         salon->SwitchMode(SalonGameMode::Foto);
         return;
     }
-    if (!ScreenshotsController::Instance()->IsFreeSpace()) {
-        ShowMessage("salon_photo_failed");
+    auto* photos = ScreenshotsController::Instance();
+    if (!photos->IsFreeSpace()) {
+        ShowScreenLimit();
         return;
     }
-    if (SalonView* v = View(); v && v->ScreenshotCanvas) v->ScreenshotCanvas->SetActive(true);
-    StartCoroutine(TakePhoto(Engine::Ref<SalonController>(this)));
+    SalonView* v = View();
+    if (!v) return;
+    if (v->ScreenshotCanvas) v->ScreenshotCanvas->SetActive(true);
+    std::vector<Engine::Camera*> cams;
+    for (auto& cam : v->ScrenshotCameras)
+        if (cam) cams.push_back(cam.get());
+    Engine::Ref<SalonController> self(this);
+    auto answered = std::make_shared<bool>(false);
+    photos->TakeScreenshot(
+        cams, true, true,
+        [self, answered](const std::string& path, ScreenshotsController::TexturePtr full, ScreenshotsController::TexturePtr) {
+            *answered = true;
+            if (self) self->OnPhotoTaken(path, std::move(full));
+        },
+        [self, answered] {
+            *answered = true;
+            if (!self) return;
+            if (SalonView* view = self->View(); view && view->ScreenshotCanvas) view->ScreenshotCanvas->SetActive(false);
+            self->ShowScreenLimit();
+        });
+    StartCoroutine(WatchPhoto(self, answered));
+}
+
+void SalonController::OnPhotoTaken(const std::string& path, std::shared_ptr<Engine::Texture2D> picture) {
+    if (SalonView* v = View(); v && v->ScreenshotCanvas) v->ScreenshotCanvas->SetActive(false);
+    Engine::Log::Info("Salon photo taken");
+    auto* popups = PopupManager::Existing();
+    auto* popup = popups ? popups->GetRegisteredPopup<PopupPhotoJustTakenView>() : nullptr;
+    if (!popup) {
+        // Nobody to ask: the photo stays, and counts.
+        if (ManagerMT::Current) ManagerMT::Current->OnPhoto();
+        return;
+    }
+    popup->OnClose.AddListener(Action([] {
+                                   if (ManagerMT::Current) ManagerMT::Current->OnPhoto();
+                               }),
+                               true);
+    popup->Show(path, std::move(picture));
+}
+
+void SalonController::ShowScreenLimit() {
+    auto* popups = PopupManager::Existing();
+    if (auto* limit = popups ? popups->GetRegisteredPopup<PopupScreenLimitView>() : nullptr)
+        limit->Show();
+    else
+        ShowMessage("salon_photo_failed");
+}
+
+Engine::Routine SalonController::WatchPhoto(Engine::Ref<SalonController> self, std::shared_ptr<bool> answered) {
+    // The service works at the end of this frame and then on a worker.
+    co_await Engine::WaitForNextFrame{};
+    co_await Engine::WaitForNextFrame{};
+    std::function<bool()> idle = [answered] { return *answered || !ScreenshotsController::Instance()->IsSaving(); };
+    co_await Engine::WaitUntil(idle);
+    // Its answer comes a frame after it is done.
+    co_await Engine::WaitForNextFrame{};
+    co_await Engine::WaitForNextFrame{};
+    if (!self || *answered) co_return;
+    if (SalonView* v = self->View(); v && v->ScreenshotCanvas) v->ScreenshotCanvas->SetActive(false);
+    Engine::Log::Error("Salon photo was not taken");
+    self->ShowMessage("salon_photo_failed");
 }
 
 void SalonController::ShowMessage(const std::string& key) {
     auto* popups = PopupManager::Existing();
     if (auto* message = popups ? popups->GetRegisteredPopup<PopupDefaultView>() : nullptr)
         message->Show("", Localization::Instance()->GetValueByKey(key, key), false, nullptr);
-}
-
-std::string SalonController::SavePhoto(const Engine::Texture2D& picture) {
-    const auto bytes = picture.EncodeToPNG();
-    char stamp[32];
-    const std::time_t t = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&t, &utc);
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
-    const std::string folder = ScreenshotsController::ScreenshotsFolder();
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    std::string path = folder + "Salon " + stamp + ".png";
-    for (int n = 1; std::filesystem::exists(path, ec); ++n) path = folder + "Salon " + stamp + "-" + std::to_string(n) + ".png";
-    // Written whole or not at all: a full disk leaves no broken photo behind.
-    std::string error;
-    if (bytes.empty() || !Engine::Files::WriteAllBytes(path, bytes, &error)) {
-        Engine::Log::Error("Salon photo not saved: " + error);
-        return "";
-    }
-    return path;
-}
-
-Engine::Routine SalonController::TakePhoto(Engine::Ref<SalonController> self) {
-    co_await Engine::WaitForEndOfFrame{};
-    if (!self) co_return;
-    SalonView* v = self->View();
-    const int w = Engine::Screen::width(), h = Engine::Screen::height();
-    std::shared_ptr<Engine::Texture2D> picture;
-    if (v && w > 0 && h > 0) {
-        auto target = std::make_shared<Engine::RenderTexture>(w, h, 32);
-        for (auto& cam : v->ScrenshotCameras)
-            if (Engine::Camera* c = cam.get(); c && c->gameObject()->activeInHierarchy() && !c->targetTexture) {
-                c->targetTexture = target;
-                c->Render();
-                c->targetTexture = nullptr;
-            }
-        picture = target->ToTexture2D();
-    }
-    if (v && v->ScreenshotCanvas) v->ScreenshotCanvas->SetActive(false);
-    const std::string path = picture ? SavePhoto(*picture) : "";
-    if (path.empty()) {
-        self->ShowMessage("salon_photo_failed");
-        co_return;
-    }
-    Engine::Log::Info("Salon photo saved");
-    if (ManagerMT::Current) ManagerMT::Current->OnPhoto();
 }
 
 // --- BaseSelectTrigger ---

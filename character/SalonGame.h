@@ -92,11 +92,13 @@ protected:
     void OnCreate() override;
     void OnReleaseResource() override;
 
-    // Writes a photo into the photo folder; "" when it could not be written.
-    static std::string SavePhoto(const Engine::Texture2D& picture);
-
 private:
-    static Engine::Routine TakePhoto(Engine::Ref<SalonController> self);
+    // The photo service took the photo: the player decides whether it stays.
+    void OnPhotoTaken(const std::string& path, std::shared_ptr<Engine::Texture2D> picture);
+    void ShowScreenLimit();
+    // A photo the service dropped without a word (the picture could not be
+    // read back or written): the flash goes and the player is told.
+    static Engine::Routine WatchPhoto(Engine::Ref<SalonController> self, std::shared_ptr<bool> answered);
     void ShowMessage(const std::string& key);
     void ShowButtons(SalonGameMode mode);
     int modeListener_ = 0;

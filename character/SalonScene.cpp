@@ -28,6 +28,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "media/PhotoPopups.h"
+#include "online/PopupParentalControlView.h"
 #include "world/PopupGetRewardsView.h"
 #include "world/PopupUnlockMethodView.h"
 #include "world/WorldUi.h"
@@ -267,7 +269,9 @@ void BuildSalonScene(Engine::Scene&) {
     popups->AddComponent<LumoraPopupManager>();
     for (const char* path : {PopupJewelriesView::TemplatePath, PopupManicureJewelriesView::TemplatePath,
                              PopupSalonExitView::TemplatePath, PopupYesNoView::TemplatePath, PopupDefaultView::TemplatePath,
-                             PopupUnlockMethodView::TemplatePath, PopupGetRewardsView::TemplatePath})
+                             PopupUnlockMethodView::TemplatePath, PopupGetRewardsView::TemplatePath,
+                             PopupPhotoJustTakenView::TemplatePath, PopupScreenLimitView::TemplatePath,
+                             PopupParentalControlView::TemplatePath})
         if (GameObject* p = Engine::Resources::Instantiate(path, popups))
             if (auto* exit = p->GetComponent<PopupSalonExitView>()) exit->SalonControllerRef = screen;
 }

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <cstdint>
 
 #include <chrono>
 #include <condition_variable>
@@ -256,13 +258,109 @@ OpenOutcome OpenFile(StoreState& s, const std::string& file, std::string& why) {
     return OpenOutcome::Ok;
 }
 
-bool ReadAll(const std::string& name, int flags, std::map<std::string, Value>& values) {
-    sqlite3* db = nullptr;
-    bool ok = sqlite3_open_v2(name.c_str(), &db, flags, nullptr) == SQLITE_OK;
+bool ReadOpened(sqlite3*& db, bool opened, std::map<std::string, Value>& values) {
     bool exists = false;
-    ok = ok && SchemaIsOurs(db, exists) && exists && ReadRows(db, values) == SQLITE_OK;
+    const bool ok = opened && SchemaIsOurs(db, exists) && exists && ReadRows(db, values) == SQLITE_OK;
     CloseDb(db);
     return ok;
+}
+
+bool ReadAll(const std::string& name, int flags, std::map<std::string, Value>& values) {
+    sqlite3* db = nullptr;
+    return ReadOpened(db, sqlite3_open_v2(name.c_str(), &db, flags, nullptr) == SQLITE_OK, values);
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& out) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) return false;
+    out.resize(static_cast<size_t>(size));
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    const bool ok = std::fread(out.data(), 1, out.size(), f) == out.size();
+    std::fclose(f);
+    return ok;
+}
+
+uint32_t BigEndian32(const unsigned char* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+// The write-ahead log's running checksum over 8-byte steps; the log's magic
+// number says in which byte order its words were summed.
+void LogChecksum(const unsigned char* p, size_t n, bool bigEndianWords, uint32_t& s0, uint32_t& s1) {
+    for (size_t i = 0; i + 8 <= n; i += 8) {
+        uint32_t x0 = BigEndian32(p + i), x1 = BigEndian32(p + i + 4);
+        if (!bigEndianWords) {
+            x0 = __builtin_bswap32(x0);
+            x1 = __builtin_bswap32(x1);
+        }
+        s0 += x0 + s1;
+        s1 += x1 + s0;
+    }
+}
+
+// Lays the log's committed pages over the file's pages, as a checkpoint
+// would, in memory. Frames count only up to the last whole commit whose
+// salts and checksums hold; a torn tail is left out, as SQLite leaves it.
+bool ApplyLog(std::vector<unsigned char>& image, const std::vector<unsigned char>& log) {
+    constexpr size_t kHeader = 32, kFrameHeader = 24;
+    if (log.size() < kHeader) return false;
+    const uint32_t magic = BigEndian32(log.data());
+    if ((magic & 0xfffffffe) != 0x377f0682) return false;
+    const bool bigEndianWords = magic & 1;
+    const uint32_t pageSize = BigEndian32(log.data() + 8);
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return false;
+    uint32_t s0 = 0, s1 = 0;
+    LogChecksum(log.data(), 24, bigEndianWords, s0, s1);
+    if (s0 != BigEndian32(log.data() + 24) || s1 != BigEndian32(log.data() + 28)) return false;
+    if (!image.empty() && image.size() % pageSize != 0) return false;
+    std::vector<std::pair<uint32_t, size_t>> pending;  // page, offset of its bytes in the log
+    std::map<uint32_t, size_t> committed;
+    uint32_t pages = static_cast<uint32_t>(image.size() / pageSize);
+    bool anyCommit = false;
+    for (size_t at = kHeader; at + kFrameHeader + pageSize <= log.size(); at += kFrameHeader + pageSize) {
+        const unsigned char* frame = log.data() + at;
+        if (std::memcmp(frame + 8, log.data() + 16, 8) != 0) break;  // another generation's salts
+        LogChecksum(frame, 8, bigEndianWords, s0, s1);
+        LogChecksum(frame + kFrameHeader, pageSize, bigEndianWords, s0, s1);
+        if (s0 != BigEndian32(frame + 16) || s1 != BigEndian32(frame + 20)) break;
+        const uint32_t page = BigEndian32(frame);
+        if (page == 0) break;
+        pending.emplace_back(page, at + kFrameHeader);
+        if (const uint32_t commitPages = BigEndian32(frame + 4); commitPages != 0) {
+            for (auto& [p, offset] : pending) committed[p] = offset;
+            pending.clear();
+            pages = commitPages;
+            anyCommit = true;
+        }
+    }
+    if (!anyCommit) return true;  // nothing committed: the file alone holds the values
+    image.resize(size_t(pages) * pageSize);
+    for (auto& [page, offset] : committed)
+        if (page <= pages) std::memcpy(image.data() + size_t(page - 1) * pageSize, log.data() + offset, pageSize);
+    return true;
+}
+
+// A store whose log holds the last run's commits, read without writing a
+// byte anywhere: a full disk or a read-only folder leaves no room for the
+// log's index, so the file and its log are put together in memory and read
+// from there.
+bool ReadWithLogInMemory(const std::string& file, std::map<std::string, Value>& values) {
+    std::vector<unsigned char> image, log;
+    if (!ReadWholeFile(file, image) || !ReadWholeFile(file + "-wal", log) || !ApplyLog(image, log)) return false;
+    if (image.size() < 100) return false;
+    // The copy in memory keeps no log of its own (bytes 18 and 19 say WAL).
+    image[18] = image[19] = 1;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return ReadOpened(db, false, values);
+    auto* bytes = static_cast<unsigned char*>(sqlite3_malloc64(image.size()));
+    if (!bytes) return ReadOpened(db, false, values);
+    std::memcpy(bytes, image.data(), image.size());
+    const bool opened = sqlite3_deserialize(db, "main", bytes, static_cast<sqlite3_int64>(image.size()),
+                                            static_cast<sqlite3_int64>(image.size()),
+                                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) == SQLITE_OK;
+    return ReadOpened(db, opened, values);
 }
 
 // A path as a file: URI (its %, ? and # escaped).
@@ -302,13 +400,18 @@ bool ReadCopy(const std::string& file, std::map<std::string, Value>& values) {
 // from it is better than defaults. A store in WAL mode in a folder that
 // cannot be written (or on a full disk) cannot be opened read-only as it is
 // when its log's index file is missing: without a log, every value is in the
-// file and it is read as unchanging; with one, a copy of both is read.
+// file and it is read as unchanging; with one, both are put together in
+// memory (or, failing that, a copy of both is read).
 bool ReadOnly(StoreState& s, const std::string& file) {
     std::map<std::string, Value> values;
     bool ok = ReadAll(file, SQLITE_OPEN_READONLY, values);
     if (!ok && !NonEmptyFile(file + "-wal")) {
         values.clear();
         ok = ReadAll(FileUri(file) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, values);
+    }
+    if (!ok && NonEmptyFile(file + "-wal")) {
+        values.clear();
+        ok = ReadWithLogInMemory(file, values);
     }
     if (!ok && NonEmptyFile(file + "-wal")) {
         values.clear();

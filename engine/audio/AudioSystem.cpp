@@ -187,6 +187,8 @@ void AudioSystem::EnsureStarted() {
         s.JoinOpener();
         s.opener = std::thread([] {
             if (!OpenDevice()) Log::Info("Audio output: silent (timed by the frame clock)");
+            // SDL keeps this thread's error text and records until told to let them go.
+            SDL_TLSCleanup();
         });
         return;
     }

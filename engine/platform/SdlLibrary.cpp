@@ -71,5 +71,7 @@ LUMORA_SDL_FORWARD(SDL_AudioDeviceID, SDL_OpenAudioDevice,
                    (device, iscapture, desired, obtained, allowedChanges), 0)
 LUMORA_SDL_FORWARD(void, SDL_PauseAudioDevice, (SDL_AudioDeviceID dev, int pauseOn), (dev, pauseOn), void())
 LUMORA_SDL_FORWARD(void, SDL_CloseAudioDevice, (SDL_AudioDeviceID dev), (dev), void())
+// Threads of ours that called SDL let go of its per-thread records.
+LUMORA_SDL_FORWARD(void, SDL_TLSCleanup, (void), (), void())
 
 #endif

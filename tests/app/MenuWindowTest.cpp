@@ -30,6 +30,9 @@
 #include "core/Localization.h"
 #include "core/MenuFixture.h"
 #include "character/SelectController.h"
+#include "character/SalonGame.h"
+#include "character/SalonLists.h"
+#include "media/PhotoPopups.h"
 #include "core/PrefsData.h"
 #include "core/popups/PopupManager.h"
 #include "core/widgets/LoadingView.h"
@@ -547,6 +550,58 @@ TEST_F(MenuWindowTest, TheFairyWalksThroughTheRoomAndIntoAHouseAndBack) {
     ASSERT_TRUE(StepUntil([&] { return ActiveScene() == "RoomBase" && !Shown(loader); }, 8));
     Step(3);
     Shot("back-in-the-room");
+    EXPECT_TRUE(problems_.empty()) << ::testing::PrintToString(problems_);
+}
+
+// The salon in its three modes and every chooser of its tables, as the
+// player sees them in a window.
+TEST_F(MenuWindowTest, TheSalonsTablesAndChoosersShowInAWindow) {
+    MainMenuController* menu = BootToFairyChoice(5);
+    ASSERT_NE(menu, nullptr);
+    SceneLoader* loader = SceneLoader::Instance();
+    loader->LoadScene(SceneType::Salon);
+    ASSERT_TRUE(StepUntil([&] { return SalonGame::IsAlive() && !Shown(loader); }, 12));
+    Step(10);
+    Shot("salon-makeup");
+    auto chooser = [&](BaseSelectTrigger* trigger, const std::string& name) {
+        ASSERT_NE(trigger, nullptr) << name;
+        trigger->lockSelectObjectTime = 0;
+        trigger->CheckCanSelect();
+        Step(40);  // the lists' tiles settle into their curve
+        Shot("salon-" + name);
+        BackKey();
+        Step(10);
+    };
+    auto one = [](auto* none) -> decltype(none) {
+        auto all = FindObjectsOfType<std::remove_pointer_t<decltype(none)>>(true);
+        return all.empty() ? nullptr : all.front();
+    };
+    chooser(one(static_cast<MakeupLipsTrigger*>(nullptr)), "lips");
+    chooser(one(static_cast<MakeupEyeTrigger*>(nullptr)), "eyes");
+    chooser(one(static_cast<MakeupBrowTrigger*>(nullptr)), "brows");
+    chooser(one(static_cast<MakeupEyeShadowTrigger*>(nullptr)), "eye-shadow");
+    chooser(one(static_cast<MakeupBlushTrigger*>(nullptr)), "blush");
+    chooser(one(static_cast<MakeupSkinColorTrigger*>(nullptr)), "skin");
+    chooser(one(static_cast<MakeupHairsTrigger*>(nullptr)), "hair");
+    chooser(one(static_cast<MakeupJewelriesTrigger*>(nullptr)), "jewels");
+    SalonGame::Current->SwitchMode();
+    Step(20);
+    Shot("salon-manicure");
+    chooser(one(static_cast<ManicureNailsTrigger*>(nullptr)), "nails");
+    chooser(one(static_cast<ManicureNailStickersTrigger*>(nullptr)), "nail-stickers");
+    chooser(one(static_cast<ManicureJewelriesTrigger*>(nullptr)), "rings");
+    SalonGame::Current->SwitchMode(SalonGameMode::Foto);
+    Step(20);
+    Shot("salon-photo");
+    // A photo: the square picture is offered to keep.
+    FindObjectOfType<SalonController>()->OnBtnTakeScreenShot();
+    auto* justTaken = PopupManager::Instance()->GetRegisteredPopup<PopupPhotoJustTakenView>();
+    ASSERT_NE(justTaken, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return justTaken->gameObject()->activeSelf(); }, 10));
+    Step(5);
+    Shot("salon-photo-taken");
+    justTaken->OnBtnSave();
+    Step(5);
     EXPECT_TRUE(problems_.empty()) << ::testing::PrintToString(problems_);
 }
 

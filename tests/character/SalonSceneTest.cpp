@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 
@@ -17,11 +19,14 @@
 #include "core/PresetsData.h"
 #include "core/popups/PopupDefaultView.h"
 #include "core/popups/PopupManager.h"
+#include "media/PhotoPopups.h"
 #include "media/ScreenshotsController.h"
 #include "engine/Find.h"
 #include "engine/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Texture.h"
 #include "world/PopupUnlockMethodView.h"
@@ -263,6 +268,109 @@ TEST_F(SalonSceneTest, PinchScalesWithinLimitsAndKeepsTheHeadInItsWindow) {
     EXPECT_NEAR(mt->transform().localScale().x, preset->MinZoom, 0.05f);
 }
 
+// Doing nails, two fingers on the right of the screen zoom the manicure
+// camera to her right hand, never past its limits, and opening them again
+// glides the camera back out frame by frame.
+TEST_F(SalonSceneTest, ManicurePinchZoomsToAHandWithinItsLimitsAndGlidesBack) {
+    SalonGame* salon = SalonGame::Current.get();
+    salon->SwitchMode();
+    ASSERT_EQ(salon->GameMode, SalonGameMode::Manicure);
+    Step(2);
+    auto* controller = mt->GetComponent<CharacterController>();
+    Engine::Camera* cam = salon->ManicureCamera.get();
+    ASSERT_TRUE(controller && cam && mt->model->RightHandCameraTarget);
+    const float minFov = 15, maxFov = 27;
+    ASSERT_FLOAT_EQ(cam->fieldOfView, maxFov) << "the manicure table starts zoomed out";
+    const float spawnX = salon->ManicureCameraSpawnPostion.x;
+    const float handX = mt->model->RightHandCameraTarget->transform().position().x;
+    const float dpi = Engine::Screen::dpi();
+    auto pinch = [&](float from, float step, int frames, std::vector<float>& fovs, std::vector<float>& xs) {
+        Engine::Input::QueueTouch(0, Engine::TouchPhase::Began, {900 - from, 360});
+        Engine::Input::QueueTouch(1, Engine::TouchPhase::Began, {1000 + from, 360});
+        Engine::Runtime::Step();
+        for (int i = 1; i <= frames; ++i) {
+            const float d = std::max(0.0f, from + step * i);
+            Engine::Input::QueueTouch(0, Engine::TouchPhase::Moved, {900 - d, 360});
+            Engine::Input::QueueTouch(1, Engine::TouchPhase::Moved, {1000 + d, 360});
+            Engine::Runtime::Step();
+            fovs.push_back(cam->fieldOfView);
+            xs.push_back(cam->transform().position().x);
+        }
+        Engine::Input::QueueTouch(0, Engine::TouchPhase::Ended, {0, 360});
+        Engine::Input::QueueTouch(1, Engine::TouchPhase::Ended, {1200, 360});
+        Engine::Runtime::Step();
+    };
+    // Fingers apart: in to the right hand, stopping at the closest view.
+    std::vector<float> fovs, xs;
+    pinch(0, dpi * 0.1f, 40, fovs, xs);
+    EXPECT_EQ(controller->ZoomDirection, ManicureZoomDirection::Right);
+    for (float f : fovs) {
+        EXPECT_GE(f, minFov - 1e-4f);
+        EXPECT_LE(f, maxFov + 1e-4f);
+    }
+    EXPECT_FLOAT_EQ(fovs.back(), minFov);
+    EXPECT_NEAR(xs.back(), handX, 1e-3f) << "fully zoomed in, the camera is at the hand";
+    EXPECT_NEAR(controller->ManicureZoom, 0, 1e-4f);
+    // Fingers together again: back out in small steps to where it started.
+    fovs.clear();
+    xs.clear();
+    pinch(dpi * 4, -dpi * 0.1f, 40, fovs, xs);
+    EXPECT_FLOAT_EQ(fovs.back(), maxFov);
+    EXPECT_NEAR(xs.back(), spawnX, 1e-3f);
+    const float largestStep = std::abs(handX - spawnX) / 4;
+    float previous = handX;
+    for (float x : xs) {
+        EXPECT_LE(std::abs(x - previous), largestStep + 1e-4f) << "the camera glides, it does not jump";
+        previous = x;
+    }
+}
+
+// The contest walkthrough brings a tile into view: the list scrolls to it in
+// half a second, and a cancelled scroll stops where it is.
+TEST_F(SalonSceneTest, ScrollingToATileTakesHalfASecondAndStopsWhenCancelled) {
+    // A long row of earrings, more than the band holds.
+    Trigger<MakeupJewelriesTrigger>()->CheckCanSelect();
+    JewelriesScrollController* list = Chooser()->jewelriesScrollController.get();
+    std::vector<std::shared_ptr<JewelriesPreset::JewelryItem>> many;
+    for (auto& item : PresetsData::Instance()->AllJewelryItems)
+        if (item && item->IsDemo && many.size() < 16)
+            for (int copy = 0; copy < 4; ++copy) many.push_back(item);
+    ASSERT_GE(many.size(), 12u);
+    many.resize(std::min<size_t>(many.size(), 16));
+    list->Show(JewelryType::Earrings, many, {});
+    Step(2);
+    auto tiles = Shown(list);
+    ASSERT_GE(tiles.size(), 2u);
+    auto inBand = [&](SalonDoorItem* t) {
+        const float y = t->transform().position().y, h = t->Height();
+        return list->maxY >= y + h && list->minY <= y - h;
+    };
+    SalonDoorItem* far = nullptr;
+    for (size_t i = 1; i < tiles.size() && !far; ++i)
+        if (inBand(tiles[i - 1]) && !inBand(tiles[i])) far = tiles[i];  // the first tile below the band
+    ASSERT_TRUE(far) << "sixteen earrings overflow the band";
+    Engine::RectTransform* content = list->Scroll()->content.get();
+    const Engine::Vector2 start = content->anchoredPosition;
+    {
+        auto cancelled = std::make_shared<bool>(false);
+        auto run = list->StartCoroutine(list->ScrollToTarget(Engine::Ref<SalonDoorItem>(far), cancelled));
+        Step(5);
+        *cancelled = true;
+        const Engine::Vector2 stoppedAt = content->anchoredPosition;
+        EXPECT_NE(stoppedAt.y, start.y) << "it had started moving";
+        Step(10);
+        EXPECT_TRUE(run.IsDone());
+        EXPECT_EQ(content->anchoredPosition.y, stoppedAt.y) << "a cancelled scroll moves no further";
+    }
+    content->anchoredPosition = start;
+    Step(1);
+    auto run = list->StartCoroutine(list->ScrollToTarget(Engine::Ref<SalonDoorItem>(far), nullptr));
+    const float began = Engine::Time::time();
+    EXPECT_TRUE(StepUntil([&] { return run.IsDone(); }, 1));
+    EXPECT_LE(Engine::Time::time() - began, 0.5f + 2.5f / 60) << "half a second at most";
+    EXPECT_TRUE(inBand(far)) << "the tile came into the band";
+}
+
 }  // namespace
 
 namespace {
@@ -270,30 +378,54 @@ namespace {
 TEST_F(SalonSceneTest, FotoSwitchesFirstAndAFailedWriteSaysSoAndCreditsNothing) {
     SalonController* screen = Engine::FindObjectOfType<SalonController>();
     ASSERT_TRUE(screen);
+    auto* photos = ScreenshotsController::Instance();
+    photos->Load();
     mt->SetPartColor(PartType::Blush, {0.9f, 0.1f, 0.2f, 1});
     ASSERT_TRUE(mt->isFairyChange);
     // The first tap only moves to the photo table.
     screen->OnBtnTakeScreenShot();
     EXPECT_EQ(SalonGame::Current->GameMode, SalonGameMode::Foto);
-    // The photo folder cannot be made: the photo is not taken, and the player is told.
-    const std::string folder = ScreenshotsController::ScreenshotsFolder();
-    std::filesystem::remove_all(folder);
-    { std::ofstream blocker(folder.substr(0, folder.size() - 1)); blocker << "x"; }
+    // The photo is encoded and written on a worker: frames go on in real time.
+    auto settle = [&] {
+        Step(3);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (photos->IsSaving() && std::chrono::steady_clock::now() < end) {
+            Engine::Runtime::Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        Step(4);
+    };
+    auto* popups = PopupManager::Instance();
+    auto* limit = popups->GetRegisteredPopup<PopupScreenLimitView>();
+    auto* justTaken = popups->GetRegisteredPopup<PopupPhotoJustTakenView>();
+    ASSERT_TRUE(limit && justTaken);
+    // A full disk: no photo, the storage notice, nothing credited, no flash left on.
+    ScreenshotsController::SetFileWriter([](const std::string&, const std::vector<uint8_t>&, int& error) {
+        error = ENOSPC;
+        return false;
+    });
     auto before = mt->TaskGoalConstraints;
     screen->OnBtnTakeScreenShot();
-    Step(3);
-    auto* message = PopupManager::Instance()->GetRegisteredPopup<PopupDefaultView>();
-    ASSERT_TRUE(message);
-    EXPECT_TRUE(message->gameObject()->activeSelf());
+    settle();
+    EXPECT_TRUE(limit->gameObject()->activeSelf());
+    EXPECT_FALSE(justTaken->gameObject()->activeSelf());
+    EXPECT_TRUE(photos->Previews().empty()) << "the slot stays as it was";
     EXPECT_EQ(mt->TaskGoalConstraints, before) << "a photo that was not saved credits no goal";
-    message->Close();
-    // With the folder back, the photo is written.
-    std::filesystem::remove(folder.substr(0, folder.size() - 1));
+    EXPECT_FALSE(screen->View()->ScreenshotCanvas->activeSelf());
+    limit->Close();
+    // With room again: a square photo, offered to keep; closing the offer credits the goal once.
+    ScreenshotsController::SetFileWriter(nullptr);
     screen->OnBtnTakeScreenShot();
-    Step(3);
-    int photos = 0;
-    for (auto& e : std::filesystem::directory_iterator(folder)) photos += e.path().extension() == ".png";
-    EXPECT_EQ(photos, 1);
+    settle();
+    ASSERT_TRUE(justTaken->gameObject()->activeSelf());
+    ASSERT_TRUE(justTaken->preview && justTaken->preview->texture);
+    EXPECT_EQ(justTaken->preview->texture->width(), justTaken->preview->texture->height()) << "a square photo";
+    EXPECT_EQ(photos->Previews().size(), 1u);
+    EXPECT_FALSE(screen->View()->ScreenshotCanvas->activeSelf());
+    EXPECT_EQ(mt->TaskGoalConstraints, before) << "credited once the player has decided";
+    justTaken->OnBtnSave();
+    Step(2);
+    EXPECT_EQ(photos->Previews().size(), 1u) << "kept";
     EXPECT_FALSE(mt->TaskGoalConstraints) << "the visit's goal attempt is used by the first photo after a change";
 }
 

@@ -285,7 +285,9 @@ TEST_F(SettingsStoreTest, AKillLosesAtMostTheFramesBeingWritten) {
         close(readEnd);
         SettingsStore::Open(file);
         const int seen = SettingsStore::GetInt("frame", 0);
-        if (seen > 0) ASSERT_EQ(SettingsStore::GetString("doc"), std::string(20000, 'd') + std::to_string(seen));
+        if (seen > 0) {
+            ASSERT_EQ(SettingsStore::GetString("doc"), std::string(20000, 'd') + std::to_string(seen));
+        }
         SettingsStore::Close();
         ASSERT_GE(handed, seen);
         ++lostFrames[handed - seen];
@@ -373,11 +375,17 @@ TEST_F(SettingsStoreTest, AReadOnlyDataFolderIsReadAsTheLastRunLeftIt) {
         // Root writes anywhere: the reader then runs as nobody, who owns the folder.
         const bool asRoot = geteuid() == 0;
         if (asRoot)
-            for (auto& p : {folder, file, file + "-wal", file + "-shm"})
-                if (std::filesystem::exists(p)) ASSERT_EQ(::chown(p.c_str(), 65534, 65534), 0);
+            for (auto& p : {folder, file, file + "-wal", file + "-shm"}) {
+                if (std::filesystem::exists(p)) {
+                    ASSERT_EQ(::chown(p.c_str(), 65534, 65534), 0);
+                }
+            }
         // As on a read-only disk: neither the folder nor its files take writes.
-        for (auto& p : {file, file + "-wal", file + "-shm"})
-            if (std::filesystem::exists(p)) ASSERT_EQ(::chmod(p.c_str(), 0400), 0);
+        for (auto& p : {file, file + "-wal", file + "-shm"}) {
+            if (std::filesystem::exists(p)) {
+                ASSERT_EQ(::chmod(p.c_str(), 0400), 0);
+            }
+        }
         ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
         pid_t reader = fork();
         if (reader == 0) {
@@ -583,6 +591,64 @@ TEST_F(SettingsStoreTest, AFileThatCannotBeOpenedForWritingIsLeftAlone) {
         SettingsStore::Open(file);
         EXPECT_EQ(SettingsStore::GetInt("a", -1), 1) << "the stored value survived";
         EXPECT_EQ(SettingsStore::GetInt("b", -1), c.savesAfterRecovery ? 2 : -1);
+    }
+}
+
+// A full disk at start, with the last run killed and its commits still in
+// the log: the values are read from the file and its log without writing
+// anything, up to the last whole commit, and saving resumes once there is room.
+TEST_F(SettingsStoreTest, AFullDiskAtStartReadsTheLogTheLastRunLeft) {
+    using Fault = TestSupport::FaultyVfs::Fault;
+    SettingsStore::Close();
+    struct Case {
+        const char* name;
+        bool tornTail;  // the last commit's final frame was cut short
+        int coins;      // what the full-disk run reads
+    };
+    const Case cases[] = {{"whole log", false, 2}, {"last commit torn", true, 1}};
+    const std::string doc = R"({"CurrencySoft":777})";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::TempDir root;
+        const std::string file = root.path() + "/settings.db";
+        pid_t writer = fork();
+        if (writer == 0) {
+            SettingsStore::Open(file);
+            SettingsStore::SetString("Currency", doc);
+            SettingsStore::SetInt("coins", 1);
+            if (!SettingsStore::Save()) _exit(1);
+            SettingsStore::SetInt("coins", 2);
+            if (!SettingsStore::Save()) _exit(1);
+            _exit(0);  // killed: no checkpoint, the log keeps both commits
+        }
+        int status = 0;
+        waitpid(writer, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        std::filesystem::remove(file + "-shm");
+        ASSERT_TRUE(std::filesystem::exists(file + "-wal"));
+        if (c.tornTail)
+            std::filesystem::resize_file(file + "-wal", std::filesystem::file_size(file + "-wal") - 100);
+        const auto logSize = std::filesystem::file_size(file + "-wal");
+        {
+            TestSupport::FaultyVfs vfs;
+            vfs.fault = Fault::WritesFail;
+            Engine::LogCapture log;
+            SettingsStore::Open(file);
+            EXPECT_TRUE(log.Contains("its values are used"));
+            EXPECT_EQ(SettingsStore::GetInt("coins", -1), c.coins);
+            EXPECT_EQ(SettingsStore::GetString("Currency"), doc);
+            EXPECT_TRUE(SettingsStore::IsReadOnly()) << "the player is told saving is paused";
+            EXPECT_EQ(std::filesystem::file_size(file + "-wal"), logSize) << "nothing was written";
+            SettingsStore::SetInt("later", 3);
+            EXPECT_FALSE(SettingsStore::Save());
+            vfs.fault = Fault::None;
+            EXPECT_TRUE(SettingsStore::Save()) << "room again: the waiting changes are written";
+            SettingsStore::Close();
+        }
+        SettingsStore::Open(file);
+        EXPECT_EQ(SettingsStore::GetInt("later", -1), 3);
+        EXPECT_EQ(SettingsStore::GetString("Currency"), doc);
+        SettingsStore::Close();
     }
 }
 

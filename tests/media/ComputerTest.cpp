@@ -16,6 +16,8 @@
 #include "media/computer/BallController.h"
 #include "media/computer/CinemaController.h"
 #include "media/computer/ComputerController.h"
+#include "media/computer/MusicVideosController.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 
@@ -166,6 +168,88 @@ TEST_F(ComputerFixture, BackClosesTheOpenAppThenLeavesByTheDeepLinkRule) {
     computer->OnBtnBack();  // from the start screen after a deep link: the menu
     EXPECT_FALSE(AppData::Instance()->IsDeepLinkActivated);
     ASSERT_TRUE(StepUntil([] { return ActiveScene() == "Start"; }, 10));
+}
+
+// n records as the backend sends them; the (1-based) ids in `fresh` are new.
+std::string Records(int n, std::vector<int> fresh = {}) {
+    std::string out = "[";
+    for (int i = 1; i <= n; ++i) {
+        const bool isNew = std::find(fresh.begin(), fresh.end(), i) != fresh.end();
+        out += std::string(i > 1 ? "," : "") + R"({"title":"Episode )" + std::to_string(i) + R"(","isNew":)" +
+               (isNew ? "true" : "false") + R"(,"image":)" + std::to_string(i) + R"(,"video":)" + std::to_string(i) + "}";
+    }
+    return out + "]";
+}
+
+// The cinema serves only the tiles whose slot ends within four slots of the view's
+// left edge; a new episode brings the row to it.
+TEST_F(ComputerFixture, TheCinemaServesTheTilesNearTheViewAndMovesToTheNewEpisode) {
+    ASSERT_TRUE(Boot());
+    // The copy the ball stored: episode 9 first, episode 7 new.
+    auto& cached = PrefsData::Instance()->MovesImages().LastSeriesItems;
+    cached.clear();
+    for (int id = 9; id >= 1; --id) {
+        Project::Utils::MoviesContentItem item;
+        item.title = "Episode " + std::to_string(id);
+        item.isNew = id == 7;
+        item.image = item.video = id;
+        cached.push_back(item);
+    }
+    AppData::Instance()->CinemaShow = true;
+    ComputerController* computer = OpenComputer();
+    ASSERT_NE(computer, nullptr);
+    auto* cinema = computer->View()->CinemaController.get();
+    ASSERT_TRUE(cinema);
+    CinemaRow& row = cinema->Row(CinemaSectionType::Episodes);
+    ASSERT_EQ(row.Count(), 9);
+    EXPECT_EQ(row.items.front()->video, 9) << "the row in the stored order";
+    auto* content = row.content->GetComponent<Engine::RectTransform>();
+    const float step = row.TileWidth() + row.Spacing();
+    ASSERT_GT(step, 0);
+    struct Case {
+        float x;
+        std::vector<int> served;
+    };
+    const Case cases[] = {
+        {0, {0, 1, 2}},
+        {-2 * step, {1, 2, 3, 4}},
+        {-2 * step - row.Spacing() - 1, {2, 3, 4, 5}},
+        {-5.5f * step, {5, 6, 7, 8}},
+    };
+    for (const Case& c : cases) {
+        content->anchoredPosition = {c.x, 0};
+        EXPECT_EQ(row.FetchWindow(), c.served) << "row at " << c.x;
+    }
+    // Shown again with a new episode waiting: the row moves to the first new one
+    // (episode 7, the third from the start of the reversed list), by the tile width alone.
+    content->anchoredPosition = {0, 0};
+    computer->OnBtnBack();
+    AppData::Instance()->CinemaNewItem = true;
+    cinema->gameObject()->SetActive(true);
+    EXPECT_FALSE(AppData::Instance()->CinemaNewItem);
+    EXPECT_FLOAT_EQ(content->anchoredPosition.x, -row.TileWidth() * 2);
+}
+
+TEST_F(ComputerFixture, MusicVideosStartAtTheFirstNewSong) {
+    ASSERT_TRUE(Boot());
+    std::string songs = Records(10, {4, 2});
+    script = [this, songs](const std::string& url) -> std::optional<std::string> {
+        requests.push_back(url);
+        if (url.find("/movies/content?category=songs") != std::string::npos) return songs;
+        return std::nullopt;
+    };
+    SceneLoader::Instance()->LoadScene(SceneType::Music);
+    MusicVideosController* music = nullptr;
+    ASSERT_TRUE(StepUntil([&] { return (music = Engine::FindObjectOfType<MusicVideosController>()) != nullptr; }, 10));
+    CinemaRow& row = music->Row();
+    ASSERT_TRUE(StepUntil([&] { return row.Count() == 10; }, 10));
+    EXPECT_EQ(PrefsData::Instance()->MovesImages().LastSongsItems.front().video, 10) << "kept reversed";
+    // Shown again from the cache: the first new song of the reversed list is song 4, at index 6.
+    music->gameObject()->SetActive(false);
+    music->gameObject()->SetActive(true);
+    // (The scroll view then keeps the row's end inside the view.)
+    auto* content = row.content->GetComponent<Engine::RectTransform>();
+    EXPECT_FLOAT_EQ(content->anchoredPosition.x, -row.TileWidth() * 6);
 }
 
 TEST_F(ComputerFixture, NewsOfflineStaysOnTheStartScreen) {

@@ -70,7 +70,9 @@ private:
         self->methods_.xDeviceCharacteristics = [](sqlite3_file* x) {
             return Real(x)->pMethods->xDeviceCharacteristics(Real(x));
         };
+        // On a full disk the log's index file cannot grow either.
         self->methods_.xShmMap = [](sqlite3_file* x, int pg, int sz, int ext, void volatile** p) {
+            if (Failing(x) && ext) return SQLITE_IOERR_SHMSIZE;
             return Real(x)->pMethods->xShmMap(Real(x), pg, sz, ext, p);
         };
         self->methods_.xShmLock = [](sqlite3_file* x, int o, int n, int fl) {
