@@ -2,7 +2,10 @@
 // with a scripted backend.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "backend/LumoraWebRequest.h"
 #include "core/MenuFixture.h"
@@ -76,6 +79,13 @@ protected:
         auto* m = PopupManager::Existing();
         return m ? m->GetRegisteredPopup<PopupWallPhotoView>() : nullptr;
     }
+    // StepUntil, giving the transport's thread a moment of real time each frame.
+    bool Wait(const std::function<bool()>& condition, float seconds = 5) {
+        return StepUntil([&] {
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+            return condition();
+        }, seconds);
+    }
     TestSupport::PictureBackend backend;
 };
 
@@ -95,7 +105,7 @@ TEST_F(AppsFixture, NewsPagesOneItemAtATimeAndALatePictureStaysOffTheItemShown) 
     GameObject* panel = news->gameObject();
     NewsView* v = news->View();
     panel->SetActive(true);
-    ASSERT_TRUE(StepUntil([&] { return On(v->Main); }));
+    ASSERT_TRUE(Wait([&] { return On(v->Main); }));
     NewsUIItem* item = v->Item.get();
     EXPECT_EQ(item->Date->text, "2021-05-14");
     EXPECT_EQ(item->Title->text, "One");
@@ -107,10 +117,10 @@ TEST_F(AppsFixture, NewsPagesOneItemAtATimeAndALatePictureStaysOffTheItemShown) 
 
     news->OnBtnNext();
     EXPECT_EQ(item->Date->text, "2021-06-01") << "a date without T is shown whole";
-    ASSERT_TRUE(StepUntil([&] { return item->Image->gameObject()->activeSelf() && item->Image->sprite; }));
+    ASSERT_TRUE(Wait([&] { return item->Image->gameObject()->activeSelf() && item->Image->sprite; }));
     auto second = item->Image->sprite;
     EXPECT_TRUE(On(v->PrevItemButton));
-    ASSERT_TRUE(StepUntil([&] { return TestSupport::PictureBackend::Holding(*transport); }));
+    ASSERT_TRUE(Wait([&] { return TestSupport::PictureBackend::Holding(*transport); }));
     TestSupport::PictureBackend::Release(*transport);  // the first item's picture arrives now
     Engine::Runtime::StepFrames(10);
     EXPECT_EQ(item->Image->sprite, second) << "the late picture went onto the item shown";
@@ -124,14 +134,14 @@ TEST_F(AppsFixture, NewsPagesOneItemAtATimeAndALatePictureStaysOffTheItemShown) 
     news->OnBtnPrev();
     news->OnBtnPrev();
     EXPECT_EQ(news->itemCounter, 0);
-    ASSERT_TRUE(StepUntil([&] { return item->Image->gameObject()->activeSelf(); }))
+    ASSERT_TRUE(Wait([&] { return item->Image->gameObject()->activeSelf(); }))
         << "back on the first item its (now loaded) picture shows";
 
     // One item: no paging buttons at all; the list is asked for on every opening.
     backend.replies["/news"] = R"([{"date":"2022-01-01T01:00:00Z","title":"Only","image":2}])";
     panel->SetActive(false);
     panel->SetActive(true);
-    ASSERT_TRUE(StepUntil([&] { return On(v->Main) && item->Title->text == "Only"; }));
+    ASSERT_TRUE(Wait([&] { return On(v->Main) && item->Title->text == "Only"; }));
     EXPECT_FALSE(On(v->NextItemButton));
     EXPECT_FALSE(On(v->PrevItemButton));
     EXPECT_EQ(transport->CountContaining("/news"), 2u);
@@ -142,13 +152,13 @@ TEST_F(AppsFixture, NewsShowTheRawErrorAndBackHidesIt) {
     // What the client reports for the failed request, word for word.
     std::string expected;
     LumoraWebRequest::Instance()->GetNews(nullptr, [&](const std::string& e) { expected = e; }, false);
-    ASSERT_TRUE(StepUntil([&] { return !expected.empty(); }));
+    ASSERT_TRUE(Wait([&] { return !expected.empty(); }));
     ComputerController* computer = OpenComputer();
     ASSERT_NE(computer, nullptr);
     GameObject* panel = computer->View()->News.get();
     NewsView* v = panel->GetComponent<NewsView>();
     panel->SetActive(true);
-    ASSERT_TRUE(StepUntil([&] { return On(v->ErrorLoading); }));
+    ASSERT_TRUE(Wait([&] { return On(v->ErrorLoading); }));
     EXPECT_EQ(v->ErrorDesc->text, expected);
     EXPECT_FALSE(On(v->Loading));
     EXPECT_FALSE(On(v->Main));
@@ -160,7 +170,7 @@ TEST_F(AppsFixture, NewsShowTheRawErrorAndBackHidesIt) {
     // An empty list says so instead of loading for ever.
     backend.replies["/news"] = "[]";
     panel->SetActive(true);
-    ASSERT_TRUE(StepUntil([&] { return On(v->ErrorLoading); }));
+    ASSERT_TRUE(Wait([&] { return On(v->ErrorLoading); }));
     EXPECT_FALSE(v->ErrorDesc->text.empty());
 }
 
@@ -200,7 +210,7 @@ TEST_F(AppsFixture, FandomPagesOfFourLandscapeFirstLockedUntilTheThumbnailsAnswe
     FandomView* v = fandom->View();
     Engine::LogCapture log;
     panel->SetActive(true);
-    ASSERT_TRUE(StepUntil([&] { return On(v->HItemsGrid); }));
+    ASSERT_TRUE(Wait([&] { return On(v->HItemsGrid); }));
     EXPECT_TRUE(log.Contains("onSuccess"));
     EXPECT_EQ(fandom->HItems.size(), 5u);
     EXPECT_EQ(fandom->VItems.size(), 2u) << "the room's picture is left out";
@@ -211,23 +221,23 @@ TEST_F(AppsFixture, FandomPagesOfFourLandscapeFirstLockedUntilTheThumbnailsAnswe
     EXPECT_FALSE(v->NextItemButton->interactable) << "a thumbnail is still on the way";
     EXPECT_TRUE(On(Engine::Ref<GameObject>(v->NextItemButton->gameObject())));
     EXPECT_FALSE(v->PrevItemButton->gameObject()->activeSelf());
-    ASSERT_TRUE(StepUntil([&] { return TestSupport::PictureBackend::Holding(*transport); }));
+    ASSERT_TRUE(Wait([&] { return TestSupport::PictureBackend::Holding(*transport); }));
     TestSupport::PictureBackend::Release(*transport);
-    ASSERT_TRUE(StepUntil([&] { return v->NextItemButton->interactable; }));
+    ASSERT_TRUE(Wait([&] { return v->NextItemButton->interactable; }));
     EXPECT_TRUE(v->UIHItems[1]->Preview->gameObject()->activeSelf());
 
     fandom->OnBtnNext();  // page 2: one landscape picture, three empty slots
     EXPECT_TRUE(On(v->HItemsGrid));
     EXPECT_TRUE(v->UIHItems[0]->gameObject()->activeSelf());
     for (int i = 1; i < 4; ++i) EXPECT_FALSE(v->UIHItems[static_cast<size_t>(i)]->gameObject()->activeSelf()) << i;
-    ASSERT_TRUE(StepUntil([&] { return v->NextItemButton->interactable; }));
+    ASSERT_TRUE(Wait([&] { return v->NextItemButton->interactable; }));
     fandom->OnBtnNext();  // page 3: the two portrait pictures
     EXPECT_FALSE(On(v->HItemsGrid));
     EXPECT_TRUE(On(v->VItemsGrid));
     EXPECT_EQ(v->UIVItems[1]->TextTitle->text, "\"Text 7\" Author 7");
     EXPECT_FALSE(v->UIVItems[2]->gameObject()->activeSelf());
     EXPECT_FALSE(v->NextItemButton->gameObject()->activeSelf());
-    ASSERT_TRUE(StepUntil([&] { return v->PrevItemButton->interactable; }));
+    ASSERT_TRUE(Wait([&] { return v->PrevItemButton->interactable; }));
     fandom->OnBtnNext();
     EXPECT_EQ(fandom->curPage, 2) << "Next on the last page stays";
 
@@ -240,7 +250,7 @@ TEST_F(AppsFixture, FandomPagesOfFourLandscapeFirstLockedUntilTheThumbnailsAnswe
     EXPECT_EQ(popup->Title->text, "\"Text 6\", ");
     EXPECT_EQ(popup->Author->text, "Author 6");
     EXPECT_FLOAT_EQ(popup->Aspect->aspectRatio, 0.75f) << "a portrait picture is 3:4";
-    ASSERT_TRUE(StepUntil([&] { return popup->ImageRoot->activeSelf() && popup->Image->sprite; }));
+    ASSERT_TRUE(Wait([&] { return popup->ImageRoot->activeSelf() && popup->Image->sprite; }));
     EXPECT_FALSE(popup->LoadingRoot->activeSelf());
     EXPECT_EQ(backend.downloads, before + 1);
     popup->OnBtnOk();
@@ -266,7 +276,7 @@ TEST_F(AppsFixture, FandomFailuresLogAndAFailedThumbnailStillFreesThePaging) {
     FandomView* v = fandom->View();
     Engine::LogCapture log;
     panel->SetActive(true);  // no list at all
-    ASSERT_TRUE(StepUntil([&] { return On(v->ErrorLoading); }));
+    ASSERT_TRUE(Wait([&] { return On(v->ErrorLoading); }));
     EXPECT_FALSE(v->ErrorDesc->text.empty());
     EXPECT_TRUE(log.Contains("error = " + v->ErrorDesc->text));
     EXPECT_TRUE(log.Contains("Loading error: " + v->ErrorDesc->text));
@@ -276,7 +286,7 @@ TEST_F(AppsFixture, FandomFailuresLogAndAFailedThumbnailStillFreesThePaging) {
     backend.failDownload = {202};
     panel->SetActive(false);
     panel->SetActive(true);
-    ASSERT_TRUE(StepUntil([&] { return On(v->HItemsGrid) && v->NextItemButton->interactable; }));
+    ASSERT_TRUE(Wait([&] { return On(v->HItemsGrid) && v->NextItemButton->interactable; }));
     EXPECT_TRUE(log.Contains("error Get Image Url"));
     EXPECT_TRUE(log.Contains("Error Image Download"));
     EXPECT_TRUE(v->UIHItems[0]->Loading->activeSelf()) << "a failed thumbnail leaves its tile loading";
@@ -344,7 +354,7 @@ TEST_F(AppsFixture, WikiBuildsSectionsListsAndArticles) {
     EXPECT_TRUE(v->SectionButtons[0]->Button->interactable);
     EXPECT_TRUE(v->SectionButtons[1]->Button->interactable);
     EXPECT_FALSE(v->SectionButtons[2]->Button->interactable) << "a section without entries";
-    ASSERT_TRUE(StepUntil([&] { return page->Image->gameObject()->activeSelf(); }));
+    ASSERT_TRUE(Wait([&] { return page->Image->gameObject()->activeSelf(); }));
 
     auto rows = [&] {
         std::string out;

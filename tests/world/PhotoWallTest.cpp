@@ -1,7 +1,10 @@
 // The room's photo wall: when it asks, what it shows where, and a tap.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "backend/LumoraWebRequest.h"
 #include "core/AppData.h"
@@ -75,6 +78,13 @@ protected:
                 m->RegisterPopup(go->GetComponent<PopupWallPhotoView>());
         return m->GetRegisteredPopup<PopupWallPhotoView>();
     }
+    // StepUntil, giving the transport's thread a moment of real time each frame.
+    bool Wait(const std::function<bool()>& condition, float seconds = 5) {
+        return StepUntil([&] {
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+            return condition();
+        }, seconds);
+    }
     TestSupport::PictureBackend backend;
     std::string wallList;
     std::shared_ptr<Engine::Texture2D> defaultPicture;
@@ -90,10 +100,10 @@ TEST_F(PhotoWallFixture, AsksTenSecondsAfterItShowsAndFillsFramesOfTheirShape) {
     EXPECT_EQ(v->WallHSceneItems[0]->defaultTexture, defaultPicture);
     backend.hold = {203};  // the third frame's thumbnail comes late
     wall->gameObject()->SetActive(true);
-    StepUntil([] { return false; }, 9.5f);
+    Wait([] { return false; }, 9.5f);
     EXPECT_EQ(transport->CountContaining("id=zone_wall"), 0u);
-    ASSERT_TRUE(StepUntil([&] { return transport->CountContaining("id=zone_wall") == 1; }, 1));
-    ASSERT_TRUE(StepUntil([&] { return v->WallHSceneItems[1]->CanView && v->WallVSceneItems[0]->CanView; }));
+    ASSERT_TRUE(Wait([&] { return transport->CountContaining("id=zone_wall") == 1; }, 1));
+    ASSERT_TRUE(Wait([&] { return v->WallHSceneItems[1]->CanView && v->WallVSceneItems[0]->CanView; }));
 
     // Only the room's pictures, landscape ones to landscape frames; extra entries are left out.
     EXPECT_EQ(wall->HItems.size(), 5u);
@@ -114,9 +124,9 @@ TEST_F(PhotoWallFixture, AsksTenSecondsAfterItShowsAndFillsFramesOfTheirShape) {
     late->StartMiniGame();
     EXPECT_FALSE(popup->gameObject()->activeSelf());
     EXPECT_FALSE(AppData::Instance()->IsMiniGameActive);
-    ASSERT_TRUE(StepUntil([&] { return TestSupport::PictureBackend::Holding(*transport); }));
+    ASSERT_TRUE(Wait([&] { return TestSupport::PictureBackend::Holding(*transport); }));
     TestSupport::PictureBackend::Release(*transport);
-    ASSERT_TRUE(StepUntil([&] { return late->CanView; }));
+    ASSERT_TRUE(Wait([&] { return late->CanView; }));
 
     // A tap on a shown one opens the picture large and holds the room's other taps.
     WallSceneItem* first = v->WallHSceneItems[0].get();
@@ -126,7 +136,7 @@ TEST_F(PhotoWallFixture, AsksTenSecondsAfterItShowsAndFillsFramesOfTheirShape) {
     EXPECT_FALSE(WallSceneItem::CanTap());
     EXPECT_FLOAT_EQ(popup->Aspect->aspectRatio, 1.3333334f);
     EXPECT_EQ(popup->Title->text, "\"Text 1\", ");
-    ASSERT_TRUE(StepUntil([&] { return first->imageSprite != nullptr; }));
+    ASSERT_TRUE(Wait([&] { return first->imageSprite != nullptr; }));
     EXPECT_EQ(first->ImageItem->imageUrl, TestSupport::PictureBackend::PictureUrl(101));
     popup->OnBtnOk();
     EXPECT_FALSE(AppData::Instance()->IsMiniGameActive);
@@ -144,8 +154,8 @@ TEST_F(PhotoWallFixture, AsksTenSecondsAfterItShowsAndFillsFramesOfTheirShape) {
     EXPECT_EQ(Shown(first), defaultPicture);
     EXPECT_EQ(first->imageSprite, nullptr);
     EXPECT_TRUE(first->CanView) << "a cleared frame may still be tapped";
-    ASSERT_TRUE(StepUntil([&] { return transport->CountContaining("id=zone_wall") == 2; }, 1));
-    ASSERT_TRUE(StepUntil([&] { return first->Filled && Shown(first) != defaultPicture; }));
+    ASSERT_TRUE(Wait([&] { return transport->CountContaining("id=zone_wall") == 2; }, 1));
+    ASSERT_TRUE(Wait([&] { return first->Filled && Shown(first) != defaultPicture; }));
     Localization::Instance()->ChangeLanguage("en");
 }
 
@@ -155,7 +165,7 @@ TEST_F(PhotoWallFixture, EveryFailureLeavesTheDefaultPictureAndLogsItsWarning) {
     backend.replies.clear();  // the list fails
     WallController* wall = MakeWall();
     wall->gameObject()->SetActive(true);
-    ASSERT_TRUE(StepUntil([&] { return log.Contains("Loading error: "); }, 11));
+    ASSERT_TRUE(Wait([&] { return log.Contains("Loading error: "); }, 11));
     EXPECT_TRUE(log.Contains("error = "));
 
     backend.replies["id=zone_wall"] = wallList;  // the list again, with one address and one download failing
@@ -163,7 +173,7 @@ TEST_F(PhotoWallFixture, EveryFailureLeavesTheDefaultPictureAndLogsItsWarning) {
     backend.failDownload = {202};
     WallView* v = wall->View();
     wall->OnChangeLanguage("en");
-    ASSERT_TRUE(StepUntil([&] { return v->WallHSceneItems[2]->CanView; }));
+    ASSERT_TRUE(Wait([&] { return v->WallHSceneItems[2]->CanView; }));
     Engine::Runtime::StepFrames(10);
     EXPECT_TRUE(log.Contains("error Get Image Url"));
     EXPECT_TRUE(log.Contains("Error Image Download"));
