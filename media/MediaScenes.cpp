@@ -429,10 +429,10 @@ GameObject* BuildWikiPanel(GameObject* parent, Ref<ComputerController> computer)
     };
     item->Title = Ref<Engine::Text>(text("Title", 34, kSkinInk));
     item->ShortDescr = Ref<Engine::Text>(text("ShortDescr", 24, kButton));
-    GameObject* pictureRow = Node("PictureRow", content, {0, 0}, {680, 264});
-    pictureRow->AddComponent<Engine::LayoutElement>()->preferredHeight = 264;
+    GameObject* pictureRow = Node("PictureRow", content, {0, 0}, {680, 216});
+    pictureRow->AddComponent<Engine::LayoutElement>()->preferredHeight = 216;
     GameObject* loading = nullptr;
-    item->Image = Ref<Engine::Image>(PictureFrame("Picture", pictureRow, {0, 0}, {320, 240}, loading));
+    item->Image = Ref<Engine::Image>(PictureFrame("Picture", pictureRow, {0, 0}, {272, 204}, loading));
     item->LoadindImage = Ref<GameObject>(loading);
     item->ImageItems.emplace_back(pictureRow);
     item->Descr = Ref<Engine::Text>(text("Descr", 22, kSkinInk));
