@@ -5,6 +5,7 @@
 #include "character/CharacterController.h"
 #include "character/CharacterModel.h"
 #include "character/ManagerMT.h"
+#include "character/PopupLookSaveView.h"
 #include "character/SalonLists.h"
 #include "core/AppData.h"
 #include "core/BlockableData.h"
@@ -197,8 +198,18 @@ void SalonController::OnBtnMenu(bool) {
         return;
     }
     if (ManagerMT::Current) ManagerMT::Current->SaveProgress();
-    // The save-look slots come with the wardrobe's popup; until then the salon leaves at once.
-    Exit();
+    // A visit for a task goal goes straight back; any other offers to keep the look first.
+    auto* popups = PopupManager::Existing();
+    auto* save = popups && !isStartWithTaskGoal ? popups->GetRegisteredPopup<PopupLookSaveView>() : nullptr;
+    if (!save || !ManagerMT::Current || !ManagerMT::Current->model) {
+        Exit();
+        return;
+    }
+    Engine::Ref<SalonController> self(this);
+    save->OnClose.AddListener([self] {
+        if (self) self->Exit();
+    }, true);
+    save->Show(ManagerMT::Current->model.get());
 }
 
 void SalonController::Exit() {

@@ -122,9 +122,10 @@ bool SalonDoorScrollController::Listed(IBlockableData* option) {
 void SalonDoorScrollController::Fill(SalonDoorItem* tile, IBlockableData* option, std::shared_ptr<Engine::Sprite> preview,
                                      bool isOn, std::function<void()> action, const Color* tint) {
     if (!tile) return;
-    // An option without a picture of its own shows a star rather than an empty card.
-    std::shared_ptr<Engine::Sprite> star = preview || tint ? nullptr : Engine::Resources::Load<Engine::Sprite>("Sprites/Icons/Star Pink");
-    tile->SetPreview(preview || tint ? preview : star);
+    // A colour shows as a round dab tinted with it; an option without a picture of its own shows
+    // a star rather than an empty card.
+    tile->SetPreview(preview ? preview
+                             : Engine::Resources::Load<Engine::Sprite>(tint ? "Sprites/Salon/Swatch" : "Sprites/Icons/Star Pink"));
     tile->SetPreviewColor(tint ? *tint : Color::White());
     tile->SetIsOn(isOn);
     if (option) {
@@ -609,6 +610,8 @@ void PopupJewelriesView::Open(std::function<void()> onClose, bool itemsShown, bo
     if (PaletteScrollController) {
         PaletteScrollController->callback = nullptr;
         PaletteScrollController->gameObject()->SetActive(colours);
+        // The hair's layer toggles stay only while a palette that wants them is shown.
+        if (PaletteScrollController->PresetsRoot) PaletteScrollController->PresetsRoot->SetActive(false);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "character/CharacterController.h"
 #include "character/CharacterModel.h"
 #include "character/ManagerMT.h"
+#include "character/PopupLookSaveView.h"
 #include "character/SalonGame.h"
 #include "character/SalonLists.h"
 #include "core/SoundButton.h"
@@ -30,6 +31,7 @@
 #include "engine/ui/Selectable.h"
 #include "media/PhotoPopups.h"
 #include "online/PopupParentalControlView.h"
+#include "world/PopupAddCurrencyView.h"
 #include "world/PopupGetRewardsView.h"
 #include "world/PopupUnlockMethodView.h"
 #include "world/WorldUi.h"
@@ -271,7 +273,8 @@ void BuildSalonScene(Engine::Scene&) {
                              PopupSalonExitView::TemplatePath, PopupYesNoView::TemplatePath, PopupDefaultView::TemplatePath,
                              PopupUnlockMethodView::TemplatePath, PopupGetRewardsView::TemplatePath,
                              PopupPhotoJustTakenView::TemplatePath, PopupScreenLimitView::TemplatePath,
-                             PopupParentalControlView::TemplatePath})
+                             PopupParentalControlView::TemplatePath, PopupAddCurrencyView::TemplatePath,
+                             PopupLookSaveView::TemplatePath})
         if (GameObject* p = Engine::Resources::Instantiate(path, popups))
             if (auto* exit = p->GetComponent<PopupSalonExitView>()) exit->SalonControllerRef = screen;
 }

@@ -20,7 +20,7 @@ using namespace MenuUi;
 Screen MakeScreen(const std::string& sceneName) {
     Screen s;
     s.canvas = MakeCanvas((sceneName + "Canvas").c_str(), 10);
-    MakeBackdrop(FullNode("Backdrop", s.canvas));
+    MakeBackdrop(s.canvas);
     s.root = FullNode(sceneName.c_str(), s.canvas);
     return s;
 }
@@ -60,6 +60,47 @@ Engine::GameObject* MakeResultPanel(const char* name, Engine::GameObject* parent
     }
     panel->gameObject()->SetActive(false);
     return panel->gameObject();
+}
+
+Engine::Button* MakeChoiceButton(const char* name, Engine::GameObject* parent, Engine::Vector2 pos,
+                                 const std::string& skin, const std::string& labelKey) {
+    Engine::Button* b = MakeButton(name, parent, pos, {250, 240}, kButton, "");
+    SkinButton(b, skin);
+    LocalizedLabel("Label", b->gameObject(), {0, -65}, {240, 60}, labelKey, 34, ButtonInk(skin))->Text()->raycastTarget =
+        false;
+    b->gameObject()->AddComponent<SoundButton>();
+    return b;
+}
+
+Engine::GameObject* MakeChoicePanel(const char* name, Engine::GameObject* parent, const std::string& questionKey) {
+    Engine::GameObject* panel = Node(name, parent, {0, -30}, {1000, 520});
+    LocalizedLabel("Choose", panel, {0, 200}, {900, 70}, questionKey, 40);
+    return panel;
+}
+
+Engine::GameObject* MakeStrengthChoice(const char* name, Engine::GameObject* parent, const std::string& questionKey,
+                                       std::function<void()> easy, std::function<void()> medium,
+                                       std::function<void()> hard) {
+    Engine::GameObject* panel = MakeChoicePanel(name, parent, questionKey);
+    struct Choice {
+        const char* name;
+        const char* key;
+        const char* skin;
+        const char* icon;
+        std::function<void()>& onTap;
+    };
+    Choice choices[] = {{"BtnEasy", "lbl_difficulty_easy", "Green", "Star", easy},
+                        {"BtnMedium", "lbl_difficulty_medium", "Yellow", "Star Blue", medium},
+                        {"BtnHard", "lbl_difficulty_hard", "Pink", "Star Pink", hard}};
+    for (int i = 0; i < 3; ++i) {
+        Engine::Button* b = MakeChoiceButton(choices[i].name, panel, {-300.0f + 300.0f * i, 20}, choices[i].skin,
+                                             choices[i].key);
+        ShowIcon(Box("Icon", b->gameObject(), {0, 40}, {100, 100}, Engine::Color::White()), choices[i].icon)
+            ->raycastTarget = false;
+        b->onClick.Add(std::move(choices[i].onTap));
+    }
+    panel->SetActive(false);
+    return panel;
 }
 
 void MakePopups() {

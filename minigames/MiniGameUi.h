@@ -33,6 +33,23 @@ struct ResultButton {
 Engine::GameObject* MakeResultPanel(const char* name, Engine::GameObject* parent, const std::string& titleKey,
                                     bool isWin, ResultButton left, ResultButton right,
                                     std::vector<Engine::Ref<Engine::GameObject>>& itemsForHide);
+// A tap handler that calls the member while the target still exists.
+template <class T>
+std::function<void()> Call(T* target, void (T::*handler)()) {
+    Engine::Ref<T> self(target);
+    return [self, handler] {
+        if (T* t = self.get()) (t->*handler)();
+    };
+}
+// A big choice button (250 x 240): room for pictures above its label.
+Engine::Button* MakeChoiceButton(const char* name, Engine::GameObject* parent, Engine::Vector2 pos,
+                                 const std::string& skin, const std::string& labelKey);
+// A choice panel: its question on top, the buttons in a row below (placed by the caller).
+Engine::GameObject* MakeChoicePanel(const char* name, Engine::GameObject* parent, const std::string& questionKey);
+// The computer's strength: Easy, Medium and Hard with their stars, hidden at first.
+Engine::GameObject* MakeStrengthChoice(const char* name, Engine::GameObject* parent, const std::string& questionKey,
+                                       std::function<void()> easy, std::function<void()> medium,
+                                       std::function<void()> hard);
 // The popup canvas of a mini-game scene with its registry and popups.
 void MakePopups();
 // Registers the popup templates the mini-games share.

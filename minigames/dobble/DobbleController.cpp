@@ -176,6 +176,7 @@ void DobbleController::StartGame() {
     StartAfkTimer(10);
     auto constraints = NewConstraints(TaskGoalType::Dobble, static_cast<MiniGameDifficulty>(curDifficulty));
     constraints->ToweSize = curTowerSize;
+    if (view->SizeRoot) view->SizeRoot->SetActive(false);
     if (view->DifficultyRoot) view->DifficultyRoot->SetActive(false);
     if (view->GameRoot) view->GameRoot->SetActive(true);
     cards = DobbleCardsGenerator::Generate(cardsCount);
@@ -339,6 +340,12 @@ void DobbleController::Back() {
             ShowMainMenu();
             return;
         }
+        // From the strength choice one step back: the deck size.
+        if (view && view->SizeRoot && view->DifficultyRoot && view->DifficultyRoot->activeSelf()) {
+            view->DifficultyRoot->SetActive(false);
+            view->SizeRoot->SetActive(true);
+            return;
+        }
         if (SceneLoader::IsAlive()) SceneLoader::Instance()->LoadOldScene();
         return;
     }
@@ -447,30 +454,41 @@ void DobbleController::BuildScene(Engine::Scene& scene) {
     auto* controller = root->AddComponent<DobbleController>();
     controller->_view = view;
 
-    Engine::GameObject* strength = Node("DifficultyRoot", root, {0, -30}, {1000, 520});
-    LocalizedLabel("Choose", strength, {0, 200}, {900, 70}, "lbl_dobble_choose", 40);
-    struct Choice {
+    // The deck's size comes first; the strength chosen next decides the deck in the end.
+    Engine::GameObject* sizes = MiniGameUi::MakeChoicePanel("SizeRoot", root, "lbl_dobble_size_choose");
+    struct SizeChoice {
         const char* name;
         const char* key;
         const char* skin;
-        const char* icon;
+        int cards;
         void (DobbleController::*handler)();
     };
-    const Choice choices[] = {{"BtnEasy", "lbl_difficulty_easy", "Green", "Star", &DobbleController::OnDiffcultyEasy},
-                              {"BtnMedium", "lbl_difficulty_medium", "Yellow", "Star Blue", &DobbleController::OnDiffcultyMedium},
-                              {"BtnHard", "lbl_difficulty_hard", "Pink", "Star Pink", &DobbleController::OnDiffcultyHard}};
+    const SizeChoice sizeChoices[] = {
+        {"BtnSmall", "lbl_dobble_size_small", "Blue", 1, &DobbleController::OnSizeSmall},
+        {"BtnMedium", "lbl_dobble_size_medium", "Lilac", 2, &DobbleController::OnSizeMedium},
+        {"BtnBig", "lbl_dobble_size_big", "Pink", 3, &DobbleController::OnSizeBig}};
+    const auto cardPicture = Engine::Resources::Load<Engine::Sprite>("Sprites/Dobble/Card");
     for (int i = 0; i < 3; ++i) {
-        Engine::Button* b = MakeButton(choices[i].name, strength, {-300.0f + 300.0f * i, 20}, {250, 240}, kButton, "");
-        SkinButton(b, choices[i].skin);
-        ShowIcon(Box("Icon", b->gameObject(), {0, 40}, {100, 100}, Engine::Color::White()), choices[i].icon)
+        const SizeChoice& c = sizeChoices[i];
+        Engine::Button* b = MiniGameUi::MakeChoiceButton(c.name, sizes, {-300.0f + 300.0f * i, 20}, c.skin, c.key);
+        // A pile of one, two or three cards, the top one with a symbol on it.
+        for (int k = 0; k < c.cards; ++k) {
+            const float off = 10.0f * (k - (c.cards - 1) / 2.0f);
+            Engine::Image* card = Box("Card", b->gameObject(), {off, 40 - off}, {100, 100}, Engine::Color::White());
+            ShowPicture(card, cardPicture)->raycastTarget = false;
+        }
+        const float top = 10.0f * (c.cards - 1) / 2.0f;
+        Engine::Image* symbol = Box("Symbol", b->gameObject(), {top, 40 - top}, {54, 54}, Engine::Color::White());
+        ShowPicture(symbol, Engine::Resources::Load<Engine::Sprite>("Sprites/Dobble/Icon " + std::to_string(i)))
             ->raycastTarget = false;
-        LocalizedLabel("Label", b->gameObject(), {0, -65}, {240, 60}, choices[i].key, 34, ButtonInk(choices[i].skin))
-            ->Text()
-            ->raycastTarget = false;
-        b->gameObject()->AddComponent<SoundButton>();
-        WorldUi::OnTap(b, controller, choices[i].handler);
+        symbol->preserveAspect = true;
+        WorldUi::OnTap(b, controller, c.handler);
     }
-    view->DifficultyRoot = strength;
+    view->SizeRoot = sizes;
+    using MiniGameUi::Call;
+    view->DifficultyRoot = MiniGameUi::MakeStrengthChoice(
+        "DifficultyRoot", root, "lbl_dobble_choose", Call(controller, &DobbleController::OnDiffcultyEasy),
+        Call(controller, &DobbleController::OnDiffcultyMedium), Call(controller, &DobbleController::OnDiffcultyHard));
 
     Engine::GameObject* game = Node("GameRoot", root, {0, -30}, {1280, 640});
     controller->MainCard = MakeCard("MainCard", game, {0, 60}, 340, "lbl_dobble_deck");
@@ -493,19 +511,11 @@ void DobbleController::BuildScene(Engine::Scene& scene) {
     game->SetActive(false);
     view->GameRoot = game;
 
-    Engine::Ref<DobbleController> self(controller);
-    auto call = [self](void (DobbleController::*handler)()) {
-        return [self, handler] {
-            if (auto* d = self.get()) (d->*handler)();
-        };
-    };
-    view->WinRoot = MiniGameUi::MakeResultPanel("WinRoot", root, "lbl_win_title", true,
-                                                {"BtnRevert", "lbl_btn_replay", call(&DobbleController::OnBtnRevert)},
-                                                {"BtnMenu", "lbl_btn_menu", call(&DobbleController::ShowMainMenu)},
-                                                view->WinPanelItemsForHide);
-    view->LoosRoot = MiniGameUi::MakeResultPanel("LoosRoot", root, "lbl_loose_title", false,
-                                                 {"BtnRevert", "lbl_btn_replay", call(&DobbleController::OnBtnRevert)},
-                                                 {"BtnMenu", "lbl_btn_menu", call(&DobbleController::ShowMainMenu)},
+    const MiniGameUi::ResultButton replay{"BtnRevert", "lbl_btn_replay", Call(controller, &DobbleController::OnBtnRevert)};
+    const MiniGameUi::ResultButton toMenu{"BtnMenu", "lbl_btn_menu", Call(controller, &DobbleController::ShowMainMenu)};
+    view->WinRoot =
+        MiniGameUi::MakeResultPanel("WinRoot", root, "lbl_win_title", true, replay, toMenu, view->WinPanelItemsForHide);
+    view->LoosRoot = MiniGameUi::MakeResultPanel("LoosRoot", root, "lbl_loose_title", false, replay, toMenu,
                                                  view->LoosePanelItemsForHide);
     WorldUi::OnTap(screen.back, controller, &DobbleController::Back);
     MiniGameUi::MakePopups();

@@ -55,6 +55,7 @@
 #include "engine/Find.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
+#include "minigames/gomoku/GomokuController.h"
 #include "world/LocationTriggers.h"
 #include "world/SceneCameraMove.h"
 #include "support/BackendProcess.h"
@@ -69,19 +70,16 @@
 #include "world/WallController.h"
 #include "engine/web/WebRequest.h"
 
-extern char** environ;
-
 // The desktop libraries that SDL brings in keep a few allocations until exit.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\nleak:libX11.so\n"; }
 
 using namespace Engine;
 using namespace Project::App;
-
-namespace {
-
 using TestSupport::FindOnPath;
 using TestSupport::PinGraphicsLibraries;
 using TestSupport::PrivateXvfb;
+
+namespace {
 
 PrivateXvfb* gXvfb = nullptr;
 std::string gSkip;
@@ -602,6 +600,60 @@ TEST_F(MenuWindowTest, TheSalonsTablesAndChoosersShowInAWindow) {
     Shot("salon-photo-taken");
     justTaken->OnBtnSave();
     Step(5);
+    EXPECT_TRUE(problems_.empty()) << ::testing::PrintToString(problems_);
+}
+
+TEST_F(MenuWindowTest, GomokuIsWonByTwoFriendsAndLostToTheComputerInAWindow) {
+    MainMenuController* menu = BootToFairyChoice(5);
+    ASSERT_NE(menu, nullptr);
+    SceneLoader* loader = SceneLoader::Instance();
+    loader->LoadScene(SceneType::MinigameGomoku);
+    ASSERT_TRUE(StepUntil([&] { return ActiveScene() == "MinigameGomoku" && !Shown(loader); }, 8));
+    Step(2);
+    Shot("gomoku-modes");
+    auto* game = FindObjectOfType<GomokuGameController>();
+    ASSERT_NE(game, nullptr);
+    auto cell = [&](int x, int y) { return TapButton("/Cell " + std::to_string(x + 15 * y)); };
+
+    // Two friends: black's five along the diagonal, with its line.
+    ASSERT_TRUE(TapButton("BtnTwoPlayers"));
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(cell(3 + i, 3 + i));
+        ASSERT_TRUE(cell(3 + i, 9));
+    }
+    ASSERT_TRUE(cell(7, 7));
+    ASSERT_TRUE(game->IsWinAnimationPlaying());
+    Step(60);
+    Shot("gomoku-win-line");
+    ASSERT_TRUE(StepUntil([&] { return !game->IsWinAnimationPlaying(); }, 4));
+    Step(90);
+    Shot("gomoku-win");
+    auto* reward = PopupManager::Instance()->GetRegisteredPopup<PopupGetRewardsView>();
+    ASSERT_TRUE(Shown(reward));
+    reward->Claim();
+    StepUntil([&] { return CurrentScreen().empty(); }, 2);
+
+    // Against the strongest computer, tapping far from its stones: it makes five.
+    ASSERT_TRUE(TapButton("BtnOnePlayer"));
+    ASSERT_TRUE(TapButton("BtnHard"));
+    Step(2);
+    if (!CurrentScreen().empty()) BackKey();  // the bonus offer of a later game
+    int moves = 0;
+    for (int y : {14, 0, 12, 2})
+        for (int x = 0; x < 15 && game->IsRunning(); x += 2) {
+            if (!StepUntil([&] { return !game->IsRunning() || game->IsPlayersTurn(); }, 2)) break;
+            if (!game->IsRunning() || game->stageNotes[x][y] != GomokuNote::None) continue;
+            ASSERT_TRUE(cell(x, y));
+            if (++moves == 3) {
+                Step(10);
+                Shot("gomoku-against-the-computer");
+            }
+        }
+    ASSERT_TRUE(StepUntil([&] { return !game->IsRunning(); }, 4));
+    Step(60);
+    Shot("gomoku-loss");
+    auto* gomoku = FindObjectOfType<GomokuController>();
+    EXPECT_TRUE(gomoku->View()->Lose->activeSelf()) << "the computer won after " << moves << " moves";
     EXPECT_TRUE(problems_.empty()) << ::testing::PrintToString(problems_);
 }
 

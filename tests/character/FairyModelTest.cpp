@@ -3,11 +3,14 @@
 // bound by bone names, and networked copies that keep no records.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "PackedFairies.h"
 #include "character/CharacterModel.h"
 #include "core/PrefsData.h"
 #include "core/PresetsData.h"
 #include "core/presets/ClothesSetPreset.h"
+#include "core/presets/PresetAsset.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -190,6 +193,46 @@ TEST_F(FairyModelTest, HeadPointsMoveTheModelVertically) {
     m->SetHeadTopPositionY(3.0f);
     EXPECT_NEAR(m->HeadTopPositionY(), 3.0f, 1e-4);
     EXPECT_FLOAT_EQ(m->transform().position().x, x);
+}
+
+// Every option the salon lists shows a picture of its own (a tile without one would fall back to a
+// star), and each table's jewellery stays on its own body part.
+TEST_F(FairyModelTest, SalonOptionsHaveTheirOwnPictures) {
+    auto pictured = [](SpriteRef ref) { return ref.GetAsset() != nullptr; };
+    auto types = [](const std::shared_ptr<JewelriesPreset>& preset) {
+        std::set<JewelryType> out;
+        if (preset)
+            for (auto& group : preset->Groups) out.insert(group.Type);
+        return out;
+    };
+    for (const char* name : {"Quilla", "Linnet", "Hazelle", "Marvie", "Yselle"}) {
+        SCOPED_TRACE(name);
+        CharacterModel* m = Spawn(std::string("Prefabs/Salon/") + name);
+        ASSERT_TRUE(m);
+        ASSERT_EQ(m->Hairs.size(), 3u);
+        std::set<std::string> hairPictures;
+        for (auto& hair : m->Hairs) {
+            EXPECT_TRUE(pictured(hair.Preview));
+            hairPictures.insert(hair.Preview.Guid);
+        }
+        EXPECT_EQ(hairPictures.size(), 3u) << "each style has a picture of its own";
+        EXPECT_TRUE(pictured(m->NailStickers.Preview));
+        EXPECT_EQ(types(m->Hairs[0].JewelriesPreset), (std::set<JewelryType>{JewelryType::Earrings, JewelryType::Barrettes}));
+        EXPECT_EQ(types(m->NailDecor.JewelriesPreset), (std::set<JewelryType>{JewelryType::NailDecor}));
+        for (auto* data : {&m->JewelriesRing, &m->JewelriesNecklace, &m->JewelriesBracelet, &m->NailDecor})
+            ASSERT_TRUE(data->JewelriesPreset);
+        GameObject::Destroy(m->gameObject());
+        Engine::Runtime::Step();
+    }
+    for (const char* folder : {"Presets/Jewelries", "Presets/Jewelries_Bracelet", "Presets/Jewelries_Necklace",
+                               "Presets/Jewelries_Ring"})
+        for (auto& preset : PresetAssets::LoadAll<JewelriesPreset>(folder)) {
+            ASSERT_TRUE(preset);
+            for (auto& group : preset->Groups) {
+                EXPECT_TRUE(pictured(group.Preview)) << static_cast<int>(group.Type);
+                for (auto& item : group.Items) EXPECT_TRUE(item && pictured(item->Preview)) << item->Item.GetName();
+            }
+        }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "../core/MenuFixture.h"
 #include "character/CharacterController.h"
 #include "character/ManagerMT.h"
+#include "character/PopupLookSaveView.h"
 #include "character/SalonGame.h"
 #include "character/SalonLists.h"
 #include "core/AppData.h"
@@ -216,6 +217,10 @@ TEST_F(SalonSceneTest, LeavingSavesTheLookForTheNextVisit) {
     ASSERT_TRUE(mt->model->TryGetCharacterPrefs(prefs));
     ASSERT_TRUE(prefs->CurrentAppearance.MakeupByType.count(PartType::Lip));
     EXPECT_TRUE(SameColor(prefs->CurrentAppearance.MakeupByType.at(PartType::Lip).Color, pink));
+    // The save-look popup comes first; closing it without saving leaves all the same.
+    auto* save = static_cast<PopupLookSaveView*>(PopupManager::Instance()->GetRegisteredPopup(typeid(PopupLookSaveView)));
+    ASSERT_TRUE(save && save->gameObject()->activeSelf());
+    save->Close();
     EXPECT_TRUE(StepUntil([] { return ActiveScene() == "Start"; }, 30)) << "back to the menu she came from";
     // The next visit starts from the saved look, so saving again keeps it.
     ASSERT_TRUE(StepUntil([] { return !SceneLoader::Instance()->IsLoading(); }, 20));

@@ -123,6 +123,26 @@ TEST_F(DobbleTest, StrengthDecidesTheDeckWhateverTheSize) {
     }
 }
 
+TEST_F(DobbleTest, TheDeckSizeComesFirstThenTheStrengthAndBackStepsOneScreen) {
+    DobbleController* dobble = OpenDobble();
+    ASSERT_TRUE(dobble);
+    DobbleView* view = dobble->View();
+    EXPECT_TRUE(view->SizeRoot->activeSelf());
+    EXPECT_FALSE(view->DifficultyRoot->activeSelf());
+    dobble->OnSizeMedium();
+    EXPECT_FALSE(view->SizeRoot->activeSelf());
+    EXPECT_TRUE(view->DifficultyRoot->activeSelf());
+    EXPECT_EQ(dobble->curTowerSize, DobbleToweSize::MEDIUM);
+    dobble->Back();
+    EXPECT_TRUE(view->SizeRoot->activeSelf()) << "back to the deck size";
+    EXPECT_FALSE(view->DifficultyRoot->activeSelf());
+    dobble->OnSizeSmall();
+    dobble->OnDiffcultyHard();
+    EXPECT_FALSE(view->SizeRoot->activeSelf());
+    EXPECT_EQ(dobble->curTowerSize, DobbleToweSize::BIG) << "the strength decides in the end";
+    EXPECT_EQ(dobble->Player1Card->Card.IconIds.size(), 8u);
+}
+
 TEST_F(DobbleTest, ComputerTakesTheCardAfterItsWaitOfActivePlay) {
     DobbleController* dobble = OpenDobble();
     ASSERT_TRUE(dobble);

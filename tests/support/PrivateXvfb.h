@@ -1,6 +1,6 @@
 #pragma once
-// A display server of the tests' own (Xvfb on a display number it picks), and
-// what a real window under it needs.
+// A private Xvfb display for the tests that play in a real window, and the
+// graphics libraries kept loaded so that their allocations keep an owner.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>

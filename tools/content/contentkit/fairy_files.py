@@ -3,7 +3,7 @@ jewels and the makeup, sticker and palette pictures."""
 import math
 import os
 
-from . import anim, face, fairy
+from . import anim, face, fairy, salon_previews
 from .glb import Gltf
 from .meshkit import ellipsoid, fix_winding, merge, norm, quat_axis, tube
 from .png import Canvas
@@ -49,14 +49,16 @@ def model_components(name, salon=False):
     """The fairy model's components: what she wears and where, her makeup layers and preview camera."""
     from .presets import guid
     model = {"Model": "", "Render": "Body",
-             "Hairs": [{"Ref": {"Guid": guid("Prefabs/Hairs/%s Hair %d" % (name, i))}, "IsDemo": True,
-                        "JewelriesPreset": "Presets/Jewelries/HairJewelries"} for i in (1, 2, 3)],
+             "Hairs": [{"Ref": {"Guid": guid("Prefabs/Hairs/%s Hair %d" % (name, i + 1))}, "IsDemo": True,
+                        "Preview": {"Guid": guid(salon_previews.hair_path(name, i))},
+                        "JewelriesPreset": "Presets/Jewelries/HairJewelries"} for i in range(3)],
              "Nails": {"Renderer": "Nails", "ManicuresPreset": "Presets/Manicure/Nails"},
-             "NailStickers": {"Renderer": "NailStickers", "MakeupPresets": "Presets/Makeup/%s/NailStickers" % name},
+             "NailStickers": {"Renderer": "NailStickers", "MakeupPresets": "Presets/Makeup/%s/NailStickers" % name,
+                              "Preview": {"Guid": guid(salon_previews.STICKERS_PATH)}},
              "JewelriesRing": {"JewelriesPreset": "Presets/Jewelries_Ring/Rings"},
              "JewelriesNecklace": {"JewelriesPreset": "Presets/Jewelries_Necklace/Necklaces"},
              "JewelriesBracelet": {"JewelriesPreset": "Presets/Jewelries_Bracelet/Bracelets"},
-             "NailDecor": {"JewelriesPreset": "Presets/Jewelries/HairJewelries"},
+             "NailDecor": {"JewelriesPreset": "Presets/Jewelries/NailDecor"},
              "JewelriesBones": [{"Type": t, "Bones": b} for t, b in JEWEL_BONES.items()],
              "Preset": "Presets/Models/Group1/" + name}
     for p in HEAD_POINTS:
@@ -317,6 +319,7 @@ def write_all(out_root, log=print):
         put("Sprites/NailStickers/%s.png" % s, sticker_png(i))
     for shape in fairy.NAIL_SHAPES:
         put("Sprites/Nails/%s.png" % shape, nail_preview(shape))
+    salon_previews.write_all(put)
     for kind, n in JEWEL_COUNTS.items():
         for i in range(1, n + 1):
             put("Prefabs/Jewelries/%s %d.glb" % (kind, i), jewel_file(kind, i))

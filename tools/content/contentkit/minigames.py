@@ -1,6 +1,6 @@
 """The mini-games' pictures and sounds: 57 dobble symbols (memo deals the first 16 as its card
-faces), the round dobble card, the tutorial ring and hand, the memo card back, and the board's short
-sound effects, synthesised. Deterministic: the same code writes the same bytes."""
+faces), the round dobble card, the tutorial ring and hand, the memo card back, the gomoku board with
+each fairy's stone, its hint ring and win line, and the board's short sound effects, synthesised. Deterministic: the same code writes the same bytes."""
 import math
 import os
 import struct
@@ -246,6 +246,87 @@ def card_back(size=160):
     return c
 
 
+# ---- gomoku ---------------------------------------------------------------------------------------
+
+GOMOKU_CELLS = 15
+GOMOKU_CELL = 40  # pixels per cell: the board is drawn at the size it is shown
+
+# Each fairy's stone: her colour and a white mark, so the two sides differ by shape as well as hue.
+STONES = {
+    "Quilla": ((1.0, 0.42, 0.62, 1), "heart"),
+    "Linnet": ((0.25, 0.55, 0.98, 1), "drop"),
+    "Hazelle": ((0.3, 0.72, 0.3, 1), "leaf"),
+    "Marvie": ((0.6, 0.38, 0.9, 1), "moon"),
+    "Yselle": ((1.0, 0.66, 0.12, 1), "star"),
+}
+
+
+def gomoku_board():
+    n, cell = GOMOKU_CELLS, GOMOKU_CELL
+    size = n * cell
+    c = Canvas(size, size)
+    c.rounded_rect(0, 0, size, size, 36, (0.86, 0.62, 0.4, 1))
+    c.rounded_rect(8, 8, size - 8, size - 8, 30, (1.0, 0.88, 0.66, 1))
+    line = (0.62, 0.42, 0.3, 1)
+    lo, hi = cell / 2, size - cell / 2
+    for k in range(n):
+        p = cell / 2 + k * cell
+        c.rounded_rect(lo - 1.5, p - 1.5, hi + 1.5, p + 1.5, 1.5, line)
+        c.rounded_rect(p - 1.5, lo - 1.5, p + 1.5, hi + 1.5, 1.5, line)
+    for gx, gy in ((3, 3), (11, 3), (7, 7), (3, 11), (11, 11)):
+        c.ellipse(cell / 2 + gx * cell, cell / 2 + gy * cell, 6, 6, line)
+    return c
+
+
+def _mix(a, b, t):
+    return tuple(a[i] * (1 - t) + b[i] * t for i in range(3)) + (1,)
+
+
+def gomoku_stone(colour, mark, size=96):
+    c = Canvas(size, size)
+    h = size / 2
+    c.ellipse(h, h + 4, h - 4, h - 4, SHADOW, soft=4)
+    c.ellipse(h, h, h - 5, h - 5, _mix(colour, (0.2, 0.1, 0.25), 0.35))
+    c.ellipse(h, h, h - 9, h - 9, colour)
+    c.ellipse(h - 4, h - 6, h - 20, h - 22, _mix(colour, (1, 1, 1), 0.25))
+    mark_col = (1, 1, 1, 0.95)
+    if mark == "heart":
+        _heart(c, h, h + 3, 18, mark_col)
+    elif mark == "star":
+        _poly(c, _star_pts(h, h + 2, 21), mark_col)
+    elif mark == "leaf":
+        c.ellipse(h, h, 20, 11, mark_col, angle=-0.7)
+    elif mark == "drop":
+        _poly(c, [(h, h - 22), (h - 13, h + 2), (h + 13, h + 2)], mark_col)
+        c.ellipse(h, h + 6, 14, 14, mark_col)
+    elif mark == "moon":
+        def sdf(x, y):
+            return max(math.hypot(x - h, y - h) - 19, -(math.hypot(x - h - 10, y - h + 6) - 16))
+        c.shape(sdf, mark_col, (h - 20, h - 20, h + 20, h + 20), 1.2)
+    c.ellipse(h - 16, h - 18, 9, 6, SHINE, angle=-0.6)
+    return c
+
+
+def gomoku_hint(size=96):
+    c = Canvas(size, size)
+    h = size / 2
+    c.arc(h, h, h - 10, 0, 2 * math.pi, 14, (1.0, 0.85, 0.3, 0.35), soft=5)
+    c.arc(h, h, h - 10, 0, 2 * math.pi, 6, (1.0, 0.78, 0.2, 1))
+    for k in range(4):
+        a = k * math.pi / 2 + math.pi / 4
+        _poly(c, _star_pts(h + (h - 8) * math.cos(a), h + (h - 8) * math.sin(a), 8), (1, 1, 1, 1))
+    return c
+
+
+def gomoku_win_line(w=256, hgt=40):
+    c = Canvas(w, hgt)
+    m = hgt / 2
+    c.rounded_rect(2, 2, w - 2, hgt - 2, m - 2, (1.0, 0.85, 0.3, 0.45), soft=4)
+    c.rounded_rect(8, m - 7, w - 8, m + 7, 7, (1.0, 0.72, 0.15, 0.95))
+    c.rounded_rect(14, m - 3, w - 14, m + 1, 2, (1, 1, 1, 0.9))
+    return c
+
+
 # ---- sounds ---------------------------------------------------------------------------------------
 
 RATE = 11025
@@ -319,6 +400,11 @@ def write_all(out_root):
     put("Sprites/Dobble/Ring.png", ring().png())
     put("Sprites/Dobble/Hand.png", hand().png())
     put("Sprites/Memo/CardBack.png", card_back().png())
+    put("Sprites/Gomoku/Board.png", gomoku_board().png())
+    put("Sprites/Gomoku/Hint.png", gomoku_hint().png())
+    put("Sprites/Gomoku/WinLine.png", gomoku_win_line().png())
+    for name, (colour, mark) in STONES.items():
+        put("Sprites/Fairies/%s/Gomoku.png" % name, gomoku_stone(colour, mark).png())
     for name, samples in SOUNDS.items():
         put("Sounds/MiniGames/%s.wav" % name, _wav_bytes(samples))
     return written

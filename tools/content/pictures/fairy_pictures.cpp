@@ -1,6 +1,7 @@
 // Renders the fairies' pictures for the menus from their models, on the engine's own renderer:
 //   lumora-fairy-pictures [--resources DIR] [--out DIR] [--scene FILE.png]
-// writes Sprites/Fairies/<Name>/{Choice,Room,Hex}.png under --out (default: the resources folder).
+// writes Sprites/Fairies/<Name>/{Choice,Room,Hex}.png and the wardrobe's Sprites/Clothes/<Name> Set <n>.png
+// under --out (default: the resources folder).
 // With --scene it also renders every fairy side by side into one picture, and with --rooms DIR the
 // rooms with the fairies in them and the world events' looks (all for looking at).
 #include <cmath>
@@ -48,11 +49,11 @@ void Wear(GameObject& fairy, const std::string& path) {
     }
 }
 
-GameObject* MakeFairy(const std::string& name, int look, const std::string& pose) {
+GameObject* MakeFairy(const std::string& name, int look, const std::string& pose, int hair = 0) {
     auto model = Model::Load("Prefabs/Models/" + name);
     if (!model) return nullptr;
     GameObject* f = model->Instantiate();
-    Wear(*f, "Prefabs/Hairs/" + name + " Hair " + std::to_string(look));
+    Wear(*f, "Prefabs/Hairs/" + name + " Hair " + std::to_string(hair > 0 ? hair : look));
     for (const char* piece : {"Top", "Bottom"})
         Wear(*f, "Prefabs/Clothes/" + name + " Set " + std::to_string(look) + "/" + piece);
     if (auto* a = f->GetComponent<Animator>()) {
@@ -283,6 +284,20 @@ int main(int argc, char** argv) {
         if (!Save(*cam, dir / "Hex.png")) ++failures;
         Gone(f);
     }
+    // The wardrobe's set tiles: each clothes set on her, whole, in her first hair style.
+    Camera* sets = MakeCamera(160, 200, 30);
+    for (const char* name : kFairies)
+        for (int set = 1; set <= 3; ++set) {
+            GameObject* f = MakeFairy(name, set, "Pose1", 1);
+            if (!f) {
+                ++failures;
+                continue;
+            }
+            Aim(*sets, {0, 0.66f, 0}, 2.9f, 0.1f, 12);
+            const std::string file = std::string(name) + " Set " + std::to_string(set) + ".png";
+            if (!Save(*sets, fs::path(out) / "Sprites" / "Clothes" / file)) ++failures;
+            Gone(f);
+        }
     Runtime::Shutdown();
     return failures ? 1 : 0;
 }
