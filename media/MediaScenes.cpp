@@ -20,7 +20,11 @@
 #include "media/PhotoPopups.h"
 #include "media/computer/BallController.h"
 #include "media/computer/CinemaController.h"
+#include "core/widgets/ToggleButton.h"
 #include "media/computer/ComputerController.h"
+#include "media/computer/FandomController.h"
+#include "media/computer/NewsController.h"
+#include "media/computer/WikiController.h"
 #include "media/computer/MusicVideosController.h"
 #include "media/video/PauseIcon.h"
 #include "media/video/SimplePlayer.h"
@@ -202,17 +206,248 @@ Engine::ScrollRect* MakeScroll(GameObject* parent, Vector2 pos, Vector2 size) {
 void BuildPopups() {
     GameObject* canvas = MakeCanvas("PopupCanvas", 50);
     canvas->AddComponent<LumoraPopupManager>();
-    for (const char* path : {PopupYesNoView::TemplatePath, PopupDisconnectView::TemplatePath})
+    for (const char* path : {PopupYesNoView::TemplatePath, PopupDisconnectView::TemplatePath, PopupWallPhotoView::TemplatePath})
         Engine::Resources::Instantiate(path, canvas);
 }
 
-// A soon-to-come app of the computer: its title and Back to the start screen.
-GameObject* BuildAppPanel(GameObject* parent, const char* name, const std::string& title) {
-    GameObject* card = Box(name, parent, {0, -20}, {980, 520}, kPanel)->gameObject();
+// An app's card: the skinned panel with its title.
+GameObject* AppCard(GameObject* parent, const char* name, const std::string& title) {
+    GameObject* card = Box(name, parent, {0, -30}, {1060, 560}, kPanel)->gameObject();
     ApplySkin(card->GetComponent<Engine::Image>(), "Panel");
-    LocalizedLabel("Title", card, {0, 180}, {900, 70}, title, 44, kSkinInk);
-    LocalizedLabel("Text", card, {0, 20}, {860, 120}, "computer_app_soon", 30, kSkinInk);
+    LocalizedLabel("Title", card, {0, 236}, {700, 60}, title, 40, kSkinInk);
+    return card;
+}
+
+// The loading dots and the error panel every app shares: a friendly line and
+// the error as the server gave it.
+void LoadingAndError(GameObject* card, Ref<GameObject>& loading, Ref<GameObject>& error, Ref<Engine::Text>& errorDesc) {
+    GameObject* dots = Node("Loading", card, {0, 0}, {600, 120});
+    LocalizedLabel("Text", dots, {0, 0}, {600, 120}, "computer_loading", 40, kSkinInk)->Text()->alignment =
+        Engine::TextAnchor::MiddleCenter;
+    loading = Ref<GameObject>(dots);
+    GameObject* panel = Box("ErrorLoading", card, {0, -10}, {760, 300}, Engine::Color{1, 0.95f, 0.97f, 1})->gameObject();
+    ApplySkin(panel->GetComponent<Engine::Image>(), "Panel");
+    ShowIcon(Box("Icon", panel, {0, 90}, {80, 80}, kWhite), "Notifications")->raycastTarget = false;
+    auto* line = LocalizedLabel("Title", panel, {0, 10}, {700, 60}, "computer_error", 32, kSkinInk)->Text();
+    line->alignment = Engine::TextAnchor::MiddleCenter;
+    auto* desc = Label("ErrorDesc", panel, {0, -80}, {700, 90}, "", 22, Engine::Color{0.55f, 0.3f, 0.45f, 1});
+    desc->alignment = Engine::TextAnchor::MiddleCenter;
+    errorDesc = Ref<Engine::Text>(desc);
+    error = Ref<GameObject>(panel);
+    panel->SetActive(false);
+}
+
+// A big round arrow for paging.
+Engine::Button* PageButton(const char* name, GameObject* parent, Vector2 pos, const char* glyph, std::function<void()> onClick) {
+    return Glyph(name, parent, pos, {84, 84}, glyph, std::move(onClick));
+}
+
+Engine::Image* PictureFrame(const char* name, GameObject* parent, Vector2 pos, Vector2 size, GameObject*& loading) {
+    GameObject* frame = Box(name, parent, pos, {size.x + 12, size.y + 12}, Engine::Color{0.86f, 0.8f, 0.96f, 1})->gameObject();
+    Box("Back", frame, {0, 0}, size, Engine::Color{0.9f, 0.85f, 0.97f, 1})->raycastTarget = false;
+    loading = Label("LoadindImage", frame, {0, 0}, size, "...", 48, kInk)->gameObject();
+    loading->GetComponent<Engine::Text>()->alignment = Engine::TextAnchor::MiddleCenter;
+    auto* image = Box("Image", frame, {0, 0}, size, kWhite);
+    image->preserveAspect = true;
+    image->raycastTarget = false;
+    image->gameObject()->SetActive(false);
+    return image;
+}
+
+GameObject* BuildNewsPanel(GameObject* parent, Ref<ComputerController> computer) {
+    GameObject* card = AppCard(parent, "News", "computer_news");
+    card->SetActive(false);  // it asks for the news each time it shows, not when it is made
+    auto* view = card->AddComponent<NewsView>();
+    view->ComputerController = computer;
+    LoadingAndError(card, view->Loading, view->ErrorLoading, view->ErrorDesc);
+    GameObject* main = Node("Main", card, {0, -20}, {1000, 480});
+    view->Main = Ref<GameObject>(main);
+    auto* item = main->AddComponent<NewsUIItem>();
+    view->Item = Ref<NewsUIItem>(item);
+    GameObject* loading = nullptr;
+    item->Image = Ref<Engine::Image>(PictureFrame("Picture", main, {-250, 20}, {400, 300}, loading));
+    item->LoadindImage = Ref<GameObject>(loading);
+    auto text = [&](const char* name, Vector2 pos, Vector2 size, int font, Engine::Color color) {
+        auto* t = Label(name, main, pos, size, "", font, color);
+        t->raycastTarget = false;
+        return Ref<Engine::Text>(t);
+    };
+    item->Date = text("Date", {230, 165}, {480, 30}, 20, Engine::Color{0.55f, 0.4f, 0.7f, 1});
+    item->Title = text("Title", {230, 125}, {480, 50}, 32, kSkinInk);
+    item->Title->bestFit = true;
+    item->Descr = text("Descr", {230, 40}, {480, 110}, 24, kButton);
+    item->Text = text("Text", {230, -90}, {480, 150}, 22, kSkinInk);
+    Ref<NewsController> self;
+    auto* news = card->AddComponent<NewsController>();
+    news->_view = Ref<NewsView>(view);
+    self = Ref<NewsController>(news);
+    view->PrevItemButton = Ref<GameObject>(PageButton("BtnPrev", card, {-470, -220}, "<", [self] {
+        if (auto* c = self.get()) c->OnBtnPrev();
+    })->gameObject());
+    view->NextItemButton = Ref<GameObject>(PageButton("BtnNext", card, {470, -220}, ">", [self] {
+        if (auto* c = self.get()) c->OnBtnNext();
+    })->gameObject());
+    return card;
+}
+
+GameObject* BuildFandomPanel(GameObject* parent) {
+    GameObject* card = AppCard(parent, "Fandom", "computer_fandom");
     card->SetActive(false);
+    auto* view = card->AddComponent<FandomView>();
+    auto* fandom = card->AddComponent<FandomController>();
+    fandom->_view = Ref<FandomView>(view);
+    Ref<FandomController> self(fandom);
+    LoadingAndError(card, view->Loading, view->ErrorLoading, view->ErrorDesc);
+    // Landscape pictures at 4:3, portrait ones at 3:4, four in a row.
+    const struct {
+        const char* name;
+        Vector2 picture;
+        float pictureY, captionY;
+        bool horizontal;
+    } grids[] = {{"HItemsGrid", {220, 165}, 50, -80, true}, {"VItemsGrid", {150, 200}, 60, -98, false}};
+    for (const auto& g : grids) {
+        GameObject* grid = Node(g.name, card, {0, -10}, {1000, 400});
+        (g.horizontal ? view->HItemsGrid : view->VItemsGrid) = Ref<GameObject>(grid);
+        for (int i = 0; i < 4; ++i) {
+            GameObject* tileGo = Node("Item", grid, {-360.0f + 240.0f * i, 0}, {230, 330});
+            auto* tile = tileGo->AddComponent<FandomUIItem>();
+            auto* button = tileGo->AddComponent<Engine::Button>();
+            auto* hit = tileGo->AddComponent<Engine::Image>();
+            hit->color = Engine::Color{1, 1, 1, 0};
+            button->onClick += [self, i] {
+                if (auto* c = self.get()) c->OnBtnItem(i);
+            };
+            GameObject* loading = nullptr;
+            tile->Preview = Ref<Engine::Image>(PictureFrame("Picture", tileGo, {0, g.pictureY}, g.picture, loading));
+            tile->Loading = Ref<GameObject>(loading);
+            auto* caption = Label("TextTitle", tileGo, {0, g.captionY}, {226, 60}, "", 20, kSkinInk);
+            caption->alignment = Engine::TextAnchor::UpperCenter;
+            caption->raycastTarget = false;
+            tile->TextTitle = Ref<Engine::Text>(caption);
+            (g.horizontal ? view->UIHItems : view->UIVItems)[static_cast<size_t>(i)] = Ref<FandomUIItem>(tile);
+            tileGo->SetActive(false);
+        }
+        grid->SetActive(false);
+    }
+    view->PrevItemButton = Ref<Engine::Button>(PageButton("BtnPrev", card, {-490, 0}, "<", [self] {
+        if (auto* c = self.get()) c->OnBtnPrev();
+    }));
+    view->NextItemButton = Ref<Engine::Button>(PageButton("BtnNext", card, {490, 0}, ">", [self] {
+        if (auto* c = self.get()) c->OnBtnNext();
+    }));
+    return card;
+}
+
+// One row of an encyclopedia list: a letter heading or a link.
+WikiUIListElement* WikiRow(GameObject* parent, bool link, Ref<WikiController> owner) {
+    GameObject* go = Node(link ? "ListLink" : "ListTitle", parent, {0, 0}, {640, link ? 46.0f : 42.0f});
+    auto* row = go->AddComponent<WikiUIListElement>();
+    Engine::Text* text = nullptr;
+    if (link) {
+        Engine::Image* back = Box("Back", go, {0, 0}, {620, 42}, Engine::Color{0.93f, 0.88f, 1, 1});
+        back->raycastTarget = false;
+        text = Label("Title", go, {20, 0}, {580, 42}, "", 24, kButton);
+        auto* hit = go->AddComponent<Engine::Image>();
+        hit->color = Engine::Color{1, 1, 1, 0};
+        auto* button = go->AddComponent<Engine::Button>();
+        Ref<WikiUIListElement> self(row);
+        button->onClick += [owner, self] {
+            if (auto* c = owner.get()) c->OnBtnShowArticle(self.get());
+        };
+    } else {
+        text = Label("Title", go, {0, 0}, {620, 42}, "", 30, kAccent);
+    }
+    text->alignment = Engine::TextAnchor::MiddleLeft;
+    text->raycastTarget = false;
+    row->Title = Ref<Engine::Text>(text);
+    return row;
+}
+
+GameObject* BuildWikiPanel(GameObject* parent, Ref<ComputerController> computer) {
+    GameObject* card = AppCard(parent, "Wiki", "computer_wiki");
+    card->SetActive(false);
+    auto* view = card->AddComponent<WikiView>();
+    auto* wiki = card->AddComponent<WikiController>();
+    wiki->_view = Ref<WikiView>(view);
+    view->ComputerController = computer;
+    Ref<WikiController> self(wiki);
+    LoadingAndError(card, view->Loading, view->ErrorLoading, view->ErrorDesc);
+    GameObject* main = Node("Main", card, {0, -25}, {1020, 480});
+    view->Main = Ref<GameObject>(main);
+
+    // The section buttons down the left side, one toggle group.
+    GameObject* sections = Node("SectionButtons", main, {-385, 0}, {230, 470});
+    for (int i = 0; i < 5; ++i) {
+        GameObject* go = Node("Section", sections, {0, 190.0f - 95.0f * i}, {220, 80});
+        auto* faces = go->AddComponent<Engine::CanvasGroup>();
+        (void)faces;
+        TabFaces tab = MakeTabFaces(go, {220, 80}, "", 24, false);
+        auto* toggle = go->AddComponent<ToggleButton>();
+        toggle->isOnState = Ref<GameObject>(tab.on);
+        toggle->isOffState = Ref<GameObject>(tab.off);
+        auto* hit = go->AddComponent<Engine::Image>();
+        hit->color = Engine::Color{1, 1, 1, 0};
+        auto* button = go->AddComponent<Engine::Button>();
+        auto* section = go->AddComponent<WikiSectionButton>();
+        section->Toggle = Ref<ToggleButton>(toggle);
+        section->Button = Ref<Engine::Button>(button);
+        section->Title = Ref<Engine::Text>(tab.off->GetComponentInChildren<Engine::Text>(true));
+        Ref<WikiSectionButton> sref(section);
+        button->onClick += [self, sref] {
+            if (auto* c = self.get()) c->OnBtnShowSection(sref.get());
+        };
+        view->SectionButtons.emplace_back(section);
+    }
+
+    // The page: a vertical scroll of title, short text, picture, text and list.
+    GameObject* page = Box("Page", main, {125, 0}, {760, 470}, kWhite)->gameObject();
+    page->GetComponent<Engine::Image>()->raycastTarget = true;
+    auto* item = page->AddComponent<WikiUIItem>();
+    view->MainPage = Ref<WikiUIItem>(item);
+    GameObject* viewport = Node("Viewport", page, {0, 0}, {740, 450});
+    viewport->AddComponent<Engine::RectMask2D>();
+    auto* scroll = viewport->AddComponent<Engine::ScrollRect>();
+    scroll->horizontal = false;
+    scroll->vertical = true;
+    GameObject* content = Node("Content", viewport, {0, 0}, {700, 450});
+    auto* crt = RT(content);
+    crt->anchorMin = crt->anchorMax = {0.5f, 1};
+    crt->pivot = {0.5f, 1};
+    crt->anchoredPosition = {0, 0};
+    auto* layout = content->AddComponent<Engine::VerticalLayoutGroup>();
+    layout->spacing = 16;
+    layout->padding = {10, 10, 10, 16};
+    layout->childControlHeight = true;
+    auto* fitter = content->AddComponent<Engine::ContentSizeFitter>();
+    fitter->verticalFit = Engine::ContentSizeFitter::FitMode::PreferredSize;
+    scroll->content = Ref<Engine::RectTransform>(crt);
+    view->ContentRect = Ref<Engine::RectTransform>(crt);
+    auto text = [&](const char* name, int font, Engine::Color color) {
+        auto* t = Label(name, content, {0, 0}, {680, 40}, "", font, color);
+        t->raycastTarget = false;
+        t->alignment = Engine::TextAnchor::UpperCenter;  // the layout gives it its height; it reads from the top
+        return t;
+    };
+    item->Title = Ref<Engine::Text>(text("Title", 34, kSkinInk));
+    item->ShortDescr = Ref<Engine::Text>(text("ShortDescr", 24, kButton));
+    GameObject* pictureRow = Node("PictureRow", content, {0, 0}, {680, 216});
+    pictureRow->AddComponent<Engine::LayoutElement>()->preferredHeight = 216;
+    GameObject* loading = nullptr;
+    item->Image = Ref<Engine::Image>(PictureFrame("Picture", pictureRow, {0, 0}, {272, 204}, loading));
+    item->LoadindImage = Ref<GameObject>(loading);
+    item->ImageItems.emplace_back(pictureRow);
+    item->Descr = Ref<Engine::Text>(text("Descr", 22, kSkinInk));
+    GameObject* list = Node("ListElement", content, {0, 0}, {680, 40});
+    auto* listLayout = list->AddComponent<Engine::VerticalLayoutGroup>();
+    listLayout->spacing = 4;
+    listLayout->childControlHeight = false;
+    item->ListElement = Ref<GameObject>(list);
+    GameObject* cache = Node("ListCacheRoot", page, {0, 0}, {10, 10});
+    cache->SetActive(false);
+    item->ListCacheRoot = Ref<GameObject>(cache);
+    item->ListTitle = [self](GameObject* p) { return WikiRow(p, false, self); };
+    item->ListLink = [self](GameObject* p) { return WikiRow(p, true, self); };
+    list->SetActive(false);
     return card;
 }
 
@@ -254,9 +489,9 @@ void BuildComputerScene(Engine::Scene&) {
         LocalizedLabel("Label", b->gameObject(), {0, -70}, {190, 50}, a.key, 28, ButtonInk(ButtonSkinFor(a.color)));
     }
 
-    view->News = Ref<GameObject>(BuildAppPanel(controllerGo, "News", "computer_news"));
-    view->Fandom = Ref<GameObject>(BuildAppPanel(controllerGo, "Fandom", "computer_fandom"));
-    view->Wiki = Ref<GameObject>(BuildAppPanel(controllerGo, "Wiki", "computer_wiki"));
+    view->News = Ref<GameObject>(BuildNewsPanel(controllerGo, self));
+    view->Fandom = Ref<GameObject>(BuildFandomPanel(controllerGo));
+    view->Wiki = Ref<GameObject>(BuildWikiPanel(controllerGo, self));
 
     // The cinema: three section buttons over one scroll view with a row each.
     GameObject* cinemaGo = FullNode("Cinema", controllerGo);
@@ -353,6 +588,7 @@ void RegisterMediaScenes() {
     Engine::Resources::RegisterPrefab(PopupPhotoJustTakenView::TemplatePath, PopupPhotoJustTakenView::BuildTemplate);
     Engine::Resources::RegisterPrefab(PopupPhotoDeleteView::TemplatePath, PopupPhotoDeleteView::BuildTemplate);
     Engine::Resources::RegisterPrefab(PopupScreenLimitView::TemplatePath, PopupScreenLimitView::BuildTemplate);
+    Engine::Resources::RegisterPrefab(PopupWallPhotoView::TemplatePath, PopupWallPhotoView::BuildTemplate);
 }
 
 }  // namespace Project::App

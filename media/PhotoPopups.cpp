@@ -1,5 +1,8 @@
 #include "media/PhotoPopups.h"
 
+#include "backend/LumoraWebRequest.h"
+#include "backend/WWWUtils.h"
+#include "core/AppData.h"
 #include "core/menus/MenuUi.h"
 #include "core/popups/PopupManager.h"
 #include "core/popups/PopupTemplateParts.h"
@@ -15,6 +18,26 @@
 namespace Project::App {
 
 using namespace MenuUi;
+
+void WithImageUrl(std::shared_ptr<Utils::GamesImageItem> entry, bool thumbnail, std::function<void()> then,
+                  std::function<void()> failed) {
+    if (!entry) return;
+    const std::string& known = thumbnail ? entry->thumbnailUrl : entry->imageUrl;
+    if (!known.empty()) {
+        if (then) then();
+        return;
+    }
+    Utils::LumoraWebRequest::Instance()->GetImageUrl(
+        thumbnail ? entry->thumbnailID : entry->imageID,
+        [entry, thumbnail, then](std::string url) {
+            (thumbnail ? entry->thumbnailUrl : entry->imageUrl) = std::move(url);
+            if (then) then();
+        },
+        [failed](const std::string&) {
+            Engine::Log::Warning("error Get Image Url");
+            if (failed) failed();
+        });
+}
 
 float TextureAspect(const Engine::Texture* t) {
     return t && t->height() > 0 ? static_cast<float>(t->width()) / static_cast<float>(t->height()) : 1.0f;
@@ -194,6 +217,103 @@ void PopupScreenLimitView::BuildTemplate(Engine::GameObject& root) {
     MakeButton("BtnNo", panel, {130, -120}, {220, 76}, kButton, "menu_back", [self] {
         if (auto* v = self.get()) v->OnBtnNo();
     });
+    root.SetActive(false);
+}
+
+// --- a wall picture ---
+
+void PopupWallPhotoView::Show(const std::string&, const std::string& text, const std::string& author, bool horizontal,
+                              std::shared_ptr<Utils::GamesImageItem> imageItem, SpritePtr sprite,
+                              DownloadCallback downloaded) {
+    curImageItem = std::move(imageItem);
+    if (auto* t = Title.get()) t->text = "\"" + text + "\", ";
+    if (auto* t = Text.get()) t->text = text;
+    if (auto* t = Author.get()) t->text = author;
+    Fit(Aspect.get(), horizontal ? 1.3333334f : 0.75f);
+    if (sprite) {
+        if (auto* image = Image.get()) image->sprite = std::move(sprite);
+        if (auto* go = ImageRoot.get()) go->SetActive(true);
+        if (auto* go = LoadingRoot.get()) go->SetActive(false);
+    } else {
+        if (auto* image = Image.get()) image->sprite = nullptr;
+        if (auto* go = LoadingRoot.get()) go->SetActive(true);
+        if (auto* go = ImageRoot.get()) go->SetActive(false);
+        Download();
+    }
+    onDownload = std::move(downloaded);
+    gameObject()->SetActive(true);
+}
+
+void PopupWallPhotoView::Download() {
+    if (!curImageItem) return;
+    Engine::Ref<PopupWallPhotoView> self(this);
+    std::shared_ptr<Utils::GamesImageItem> entry = curImageItem;
+    auto fetch = [self, entry] {
+        Utils::WWWUtils::Instance()->InitializeTextureDowload(
+            entry->imageUrl, std::to_string(entry->imageID),
+            [self, entry](std::shared_ptr<Engine::Texture2D> texture, const std::string&) {
+                auto* popup = self.get();
+                // Only the picture of the entry still shown.
+                if (popup && popup->curImageItem == entry) popup->OnTexture(std::move(texture));
+            },
+            [] { Engine::Log::Warning("Error Image Download"); });
+    };
+    WithImageUrl(entry, false, fetch);
+}
+
+void PopupWallPhotoView::OnTexture(std::shared_ptr<Engine::Texture2D> texture) {
+    if (!texture) return;
+    const float w = static_cast<float>(texture->width()), h = static_cast<float>(texture->height());
+    SpritePtr sprite = Engine::Sprite::Create(texture, Engine::Rect{0, 0, w, h}, {0.5f, 0.5f});
+    if (auto* image = Image.get()) image->sprite = sprite;
+    if (auto* go = LoadingRoot.get()) go->SetActive(false);
+    if (auto* go = ImageRoot.get()) go->SetActive(true);
+    if (onDownload) onDownload(sprite, curImageItem ? curImageItem->imageUrl : std::string());
+}
+
+void PopupWallPhotoView::OnBtnOk() { Close(); }
+
+void PopupWallPhotoView::Close() {
+    if (auto* image = Image.get()) image->sprite = nullptr;
+    gameObject()->SetActive(false);
+    onDownload = nullptr;
+    curImageItem.reset();
+    if (AppData::IsAlive()) AppData::Instance()->IsMiniGameActive = false;
+}
+
+void PopupWallPhotoView::BuildTemplate(Engine::GameObject& root) {
+    PopupParts::MakeDimmedRoot(root);
+    Engine::GameObject* panel = Box("Panel", &root, {0, 0}, {760, 660}, kPanel)->gameObject();
+    ApplySkin(panel->GetComponent<Engine::Image>(), "Panel");
+    auto* view = root.AddComponent<PopupWallPhotoView>();
+    Engine::GameObject* frame = Box("Frame", panel, {0, 50}, {560, 440}, Engine::Color::White())->gameObject();
+    Engine::GameObject* box = Node("PictureBox", frame, {0, 0}, {540, 420});
+    Engine::GameObject* imageRoot = Node("ImageRoot", box, {0, 0}, {540, 420});
+    auto* fitter = imageRoot->AddComponent<Engine::AspectRatioFitter>();
+    fitter->aspectMode = Engine::AspectRatioFitter::AspectMode::FitInParent;
+    view->Aspect = fitter;
+    auto* image = imageRoot->AddComponent<Engine::Image>();
+    image->raycastTarget = false;
+    view->Image = image;
+    view->ImageRoot = imageRoot;
+    Engine::GameObject* loading = Node("LoadingRoot", box, {0, 0}, {540, 420});
+    Label("Dots", loading, {0, 0}, {300, 100}, "...", 64, kInk)->raycastTarget = false;
+    view->LoadingRoot = loading;
+    auto* title = Label("Title", panel, {0, -200}, {700, 48}, "", 30, kSkinInk);
+    title->alignment = Engine::TextAnchor::MiddleCenter;
+    title->bestFit = true;
+    view->Title = title;
+    auto* author = Label("Author", panel, {0, -240}, {700, 36}, "", 24, kButton);
+    author->alignment = Engine::TextAnchor::MiddleCenter;
+    view->Author = author;
+    Engine::Ref<PopupWallPhotoView> self(view);
+    MakeButton("BtnOk", panel, {0, -288}, {200, 68}, kGreen, "popup_btn_ok", [self] {
+        if (auto* v = self.get()) v->OnBtnOk();
+    });
+    Engine::Button* close = MakeButton("BtnClose", panel, {350, 300}, {64, 64}, kAccent, "", [self] {
+        if (auto* v = self.get()) v->Close();
+    });
+    if (!SkinCloseButton(close)) Label("X", close->gameObject(), {0, 0}, {60, 60}, "X", 30);
     root.SetActive(false);
 }
 

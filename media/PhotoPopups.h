@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "backend/BackendRecords.h"
 #include "core/popups/LumoraPopupView.h"
 #include "engine/ui/Graphic.h"
 
@@ -12,10 +13,18 @@ namespace Engine {
 class AspectRatioFitter;
 class Animator;
 class Texture;
+class Sprite;
+class Text;
 class Texture2D;
 }  // namespace Engine
 
 namespace Project::App {
+
+// Runs `then` once the entry knows the address of its picture (or of its
+// thumbnail), asking the backend for it first when it is not known yet; a
+// failed ask logs "error Get Image Url" and runs `failed` instead.
+void WithImageUrl(std::shared_ptr<Utils::GamesImageItem> entry, bool thumbnail, std::function<void()> then,
+                  std::function<void()> failed = nullptr);
 
 // Width / height of a picture (1 without one), for the aspect fitters that frame it.
 float TextureAspect(const Engine::Texture* texture);
@@ -83,6 +92,35 @@ public:
     void Close() override;
 
     static void BuildTemplate(Engine::GameObject& root);
+};
+
+// A wall picture large, with its text and author: the fan-art wall's and the
+// room's photo wall's. Closing it lets the room take taps again.
+class PopupWallPhotoView : public LumoraPopupView {
+public:
+    static constexpr const char* TemplatePath = "Popups/PopupWallPhotoView";
+    using SpritePtr = std::shared_ptr<Engine::Sprite>;
+    using DownloadCallback = std::function<void(SpritePtr, const std::string& url)>;
+
+    Engine::Ref<Engine::Text> Title, Text, Author;
+    Engine::Ref<Engine::AspectRatioFitter> Aspect;
+    Engine::Ref<Engine::Image> Image;
+    Engine::Ref<Engine::GameObject> ImageRoot, LoadingRoot;
+    // The entry shown; the popup writes its imageUrl once it knows it.
+    std::shared_ptr<Utils::GamesImageItem> curImageItem;
+    DownloadCallback onDownload;
+
+    // `title` is not shown: the caption is the quoted text.
+    void Show(const std::string& title, const std::string& text, const std::string& author, bool horizontal,
+              std::shared_ptr<Utils::GamesImageItem> imageItem, SpritePtr sprite, DownloadCallback onDownload);
+    void OnBtnOk();
+    void Close() override;
+
+    static void BuildTemplate(Engine::GameObject& root);
+
+private:
+    void Download();
+    void OnTexture(std::shared_ptr<Engine::Texture2D> texture);
 };
 
 }  // namespace Project::App

@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/particles/ParticleSystem.h"
+#include "media/PhotoPopups.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
@@ -33,6 +34,7 @@
 #include "world/PopupUnlockMethodView.h"
 #include "world/RoomController.h"
 #include "world/SceneCameraMove.h"
+#include "world/WallController.h"
 #include "world/Wallet.h"
 #include "world/WispcallController.h"
 #include "world/WorldEffects.h"
@@ -120,6 +122,7 @@ void BuildRoomContentScene(Engine::Scene& scene) {
         for (int i = 0; i < points->childCount(); ++i) points->GetChild(i)->gameObject()->AddComponent<MovePoint>();
         points->gameObject()->AddComponent<MovePoints>()->Collect();
     }
+    WallController::WireRoom(room);
 }
 
 void BuildSharedRoomScene(Engine::Scene&) {
@@ -291,7 +294,7 @@ void BuildSharedRoomScene(Engine::Scene&) {
                              PopupAddBonusesView::TemplatePath, PopupGetRewardsView::TemplatePath,
                              PopupUnlockMethodView::TemplatePath, PopupNeedMoreEnergyView::TemplatePath,
                              PopupAdviceBannerView::TemplatePath, PopupTaskView::TemplatePath,
-                             PopupAddCurrencyView::TemplatePath})
+                             PopupAddCurrencyView::TemplatePath, PopupWallPhotoView::TemplatePath})
         Engine::Resources::Instantiate(path, popups);
     // The phone's nickname change (the sign-in code's popup, registered by the menus).
     if (Engine::Resources::HasPrefab("Popups/PopupNickNameView")) Engine::Resources::Instantiate("Popups/PopupNickNameView", popups);

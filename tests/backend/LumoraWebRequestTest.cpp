@@ -312,20 +312,24 @@ protected:
 TEST_F(LumoraBackendTest, ContentListsAreCompletedAndKept) {
     LogCapture log;
     auto wall = Await<std::vector<GamesItem>>([&](auto ok, auto err) { client_->GetGameById("zone_wall", ok, err, false); });
-    ASSERT_EQ(wall.size(), 3u);
+    ASSERT_EQ(wall.size(), 13u);
     ASSERT_EQ(wall[0].imagesList.size(), 1u);
-    EXPECT_EQ(wall[0].imagesList[0].imageID, 11);
-    EXPECT_EQ(wall[0].imagesList[0].thumbnailID, 13);
+    EXPECT_EQ(wall[0].imagesList[0].imageID, 301);
+    EXPECT_EQ(wall[0].imagesList[0].thumbnailID, 302);
     EXPECT_TRUE(wall[0].showroom);
-    EXPECT_FALSE(wall[1].showroom) << "\"True\" is not \"true\"";
+    EXPECT_TRUE(wall[0].horizontal);
+    EXPECT_FALSE(wall[5].showroom);
     EXPECT_EQ(wall[0].author, "Mia, 8");
+    auto flags = LumoraWebRequest::CompleteGamesItems(Project::Utils::JsonValue::parse(
+        R"([{"data":{"showroom":"True","horizontal":"true"}}])"));
+    EXPECT_FALSE(flags[0].showroom) << "\"True\" is not \"true\"";
     int requests = static_cast<int>(std::count_if(log.Lines().begin(), log.Lines().end(),
                                                   [](auto& l) { return l.find("Status Code: ") != std::string::npos; }));
     EXPECT_EQ(requests, 1);
 
     // The second call is answered from memory before it returns.
     bool answered = false;
-    client_->GetGameById("zone_wall", [&](auto list) { answered = list.size() == 3; }, nullptr, false);
+    client_->GetGameById("zone_wall", [&](auto list) { answered = list.size() == 13; }, nullptr, false);
     EXPECT_TRUE(answered);
     // Forced, it asks again.
     bool forced = false;
@@ -338,10 +342,11 @@ TEST_F(LumoraBackendTest, ContentListsAreCompletedAndKept) {
     bool asked = false;
     client_->GetGameById("lorebook", [&](auto list) {
         asked = true;
-        ASSERT_EQ(list.size(), 3u);
-        EXPECT_EQ(list[0].SectionID, 1);
-        EXPECT_EQ(list[2].imagesList[0].imageID, -1) << "no images: no picture";
-        EXPECT_EQ(list[2].imagesList[0].thumbnailID, -1);
+        ASSERT_GT(list.size(), 3u);
+        EXPECT_EQ(list[0].type, "main");
+        EXPECT_EQ(list[1].SectionID, 1);
+        EXPECT_EQ(list[1].imagesList[0].imageID, -1) << "no images: no picture";
+        EXPECT_EQ(list[1].imagesList[0].thumbnailID, -1);
     }, nullptr, false);
     EXPECT_FALSE(asked);
     ASSERT_TRUE(StepUntil([&] { return asked; }));
@@ -425,11 +430,16 @@ TEST_F(LumoraBackendTest, WholeListsGetTheirPictureUrlsOneByOne) {
     auto filled = Await<std::vector<Project::Utils::NewsItem>>(
         [&](auto ok, auto err) { client_->GetImageUrls(news, ok, err); });
     ASSERT_EQ(filled.size(), news.size());
-    EXPECT_NE(filled[0].imageUrl.find("/files/images/14.jpg"), std::string::npos) << filled[0].imageUrl;
+    EXPECT_NE(filled[0].imageUrl.find("/files/images/" + std::to_string(news[0].image) + ".png"), std::string::npos)
+        << filled[0].imageUrl;
     EXPECT_EQ(filled.back().imageUrl, "");
     EXPECT_TRUE(log.Contains("error Get ImageUrl image ID = 999"));
 
-    auto lore = Await<std::vector<GamesItem>>([&](auto ok, auto err) { client_->GetGameById("lorebook", ok, err, false); });
+    // Pictures and thumbnails the service has, and an item without any.
+    auto lore = LumoraWebRequest::CompleteGamesItems(Project::Utils::JsonValue::parse(R"([
+        {"type":"article","title":"A","images":{"picture":12,"thumbnail":13}},
+        {"type":"article","title":"B","images":{"picture":2}},
+        {"type":"article","title":"C"}])"));
     ASSERT_EQ(lore.size(), 3u);
     auto resolved = Await<std::vector<GamesItem>>([&](auto ok, auto err) { client_->GetImageUrls(lore, ok, err); });
     ASSERT_EQ(resolved.size(), 2u) << "the item without pictures is left out";

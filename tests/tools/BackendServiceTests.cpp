@@ -232,7 +232,7 @@ TEST_F(BackendServiceTest, ContentListsPicturesAndVideos) {
     auto wall = json::parse(wallBody);
     ASSERT_TRUE(wall.is_array());
     ASSERT_GE(wall.size(), 2u);
-    EXPECT_EQ(wall[0]["images"]["picture"], 11);
+    EXPECT_EQ(wall[0]["images"]["picture"], 301);
     EXPECT_EQ(wall[0]["data"]["showroom"], "true");
     EXPECT_EQ(json::parse(get("/games/content?id=nothing", "games/content").second), json::array());
     EXPECT_FALSE(json::parse(get("/movies/content?category=s01", "movies/content").second).empty());
@@ -255,6 +255,32 @@ TEST_F(BackendServiceTest, ContentListsPicturesAndVideos) {
         ASSERT_TRUE(r);
         EXPECT_EQ(r->status, 404) << path;
     }
+}
+
+TEST_F(BackendServiceTest, MediaSeedAnswersInThePlayersLanguage) {
+    Start();
+    auto get = [&](const std::string& path, const std::string& signPath, const std::string& lang) {
+        auto headers = signer_.Device(signPath, "device-lang");
+        if (!lang.empty()) headers.emplace("Content-Language", lang);
+        auto r = client_->Get(path.c_str(), headers);
+        EXPECT_TRUE(r && r->status == 200) << path << " " << lang;
+        return r ? json::parse(r->body) : json();
+    };
+    const std::string en = get("/news", "news", "en")[0]["title"];
+    const std::string ru = get("/news", "news", "ru")[0]["title"];
+    EXPECT_NE(en, ru);
+    EXPECT_EQ(get("/news", "news", "")[0]["title"], en) << "no language: English";
+    EXPECT_EQ(get("/news", "news", "xx")[0]["title"], en) << "an unknown one: English";
+    auto lore = get("/games/content?id=lorebook", "games/content", "ge");
+    ASSERT_FALSE(lore.empty());
+    EXPECT_EQ(lore[0]["type"], "main");
+    EXPECT_NE(lore[0]["title"], get("/games/content?id=lorebook", "games/content", "en")[0]["title"]);
+    // The same pictures in every language, and each one is there.
+    auto wall = get("/games/content?id=zone_wall", "games/content", "ru");
+    EXPECT_EQ(wall[0]["images"], get("/games/content?id=zone_wall", "games/content", "en")[0]["images"]);
+    auto image = get("/image/" + std::to_string(wall[0]["images"]["thumbnail"].get<int>()), "image/" +
+                     std::to_string(wall[0]["images"]["thumbnail"].get<int>()), "");
+    EXPECT_EQ(Download(image["url"]).substr(0, 4), "\x89PNG");
 }
 
 TEST_F(BackendServiceTest, SessionsNicknameAndCloudData) {

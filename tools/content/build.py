@@ -8,7 +8,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from contentkit import fairy_files, match3, minigames, picturegames, presets, ui_skin  # noqa: E402
+from contentkit import backend_seed, fairy_files, match3, minigames, picturegames, presets, ui_skin  # noqa: E402
 
 
 def main():
@@ -16,7 +16,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--out", default=os.path.join(here, "..", "..", "resources"))
     ap.add_argument("--seed", default=os.path.join(here, "..", "lumora-backend", "seed"),
-                    help="the local backend's seed folder (its generated pictures and lists)")
+                    help="the local backend's seed folder (its generated pictures, lists, news, wall pictures and encyclopedia)")
     ap.add_argument("--quiet", action="store_true")
     args = ap.parse_args()
     log = (lambda s: None) if args.quiet else print
@@ -39,6 +39,9 @@ def main():
     log("picture games")
     assets = sorted(os.path.splitext(p)[0] for p in written if p.startswith(("Prefabs/", "Textures/", "Sprites/", "Models/")))
     presets.update(os.path.abspath(resources), assets, os.path.abspath(args.out))
+    # The backend's media seed draws on the fairies' pictures, which are packed content.
+    seed = backend_seed.write_all(os.path.abspath(resources), os.path.abspath(args.seed))
+    log("backend seed: %d files" % len(seed))
     log("%d files" % len(written))
 
 

@@ -284,11 +284,24 @@ void BackendService::LoadSeed() {
                 if (!list.is_array()) throw std::runtime_error("a seed games list is not an array");
                 content_[entry.path().stem().string()] = std::move(list);
             }
+    if (fs::exists(dir / "media.json")) {
+        media_ = ReadJson(dir / "media.json");
+        if (!media_.is_object()) throw std::runtime_error("media.json has the wrong shape");
+    }
     imageFiles_ = NumberedFiles(dir / "images", {".png", ".jpg", ".jpeg"});
     videoFiles_ = NumberedFiles(dir / "videos", {".mp4"});
     // Contest pictures live with the uploads, so that both are served alike.
     for (auto& [id, name] : NumberedFiles(dir / "postimages", {".png", ".jpg", ".jpeg"}))
         if (!store_.Image(id)) store_.PutImage(id, ContentTypeOf(name), ReadFile(dir / "postimages" / name));
+}
+
+const json* BackendService::Media(const httplib::Request& req, const std::string& part) const {
+    auto it = media_.find(part);
+    if (it == media_.end() || !it->is_object()) return nullptr;
+    std::string lang = req.get_header_value("Content-Language");
+    auto byLang = it->find(lang);
+    if (byLang == it->end()) byLang = it->find("en");
+    return byLang == it->end() ? nullptr : &*byLang;
 }
 
 void BackendService::SeedContest() {
@@ -596,13 +609,15 @@ void BackendService::Register(GuardedServer& server) {
     // --- content ---
     Route(server, "GET", "/games/content", Signing::Device, [this](const Req& req, Res& res, const std::string&) {
         auto id = req.get_param_value("id");
+        if (const json* media = Media(req, "content"); media && media->contains(id)) return Reply(res, 200, (*media)[id]);
         Reply(res, 200, content_.contains(id) ? content_[id] : json::array());
     });
     Route(server, "GET", "/movies/content", Signing::Device, [this](const Req& req, Res& res, const std::string&) {
         auto category = req.get_param_value("category");
         Reply(res, 200, movies_.contains(category) ? movies_[category] : json::array());
     });
-    Route(server, "GET", "/news", Signing::Device, [this](const Req&, Res& res, const std::string&) {
+    Route(server, "GET", "/news", Signing::Device, [this](const Req& req, Res& res, const std::string&) {
+        if (const json* media = Media(req, "news")) return Reply(res, 200, *media);
         Reply(res, 200, news_);
     });
     Route(server, "GET", "/version", Signing::Device, [this](const Req&, Res& res, const std::string&) {

@@ -96,6 +96,10 @@ private:
     ServiceOptions options_;
     BackendStore& store_;
     nlohmann::ordered_json content_, movies_, news_, version_, contest_;
+    // The generated media seed (media.json): "content" and "news" per language; empty without the file.
+    nlohmann::ordered_json media_;
+    // The media seed's part for the request's language (English when it has none), or null.
+    const nlohmann::ordered_json* Media(const httplib::Request& req, const std::string& part) const;
     std::map<int, std::string> imageFiles_;  // id -> file name in seed/images
     std::map<int, std::string> videoFiles_;  // id -> file name in seed/videos
     struct RouteEntry {

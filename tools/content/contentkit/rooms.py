@@ -504,6 +504,26 @@ class RoomWriter:
         self.renderers.append(i)
         return i
 
+    def picture_node(self, name, parent, w, h, png_bytes, z=0.035):
+        """A flat picture facing +z, w x h metres, unlit and textured (the photo wall's frames swap
+        its texture for a downloaded thumbnail)."""
+        tex = self.g.image("PhotoWall Default", png_bytes)
+        mat = self.g.material(name, texture=tex, roughness=1.0)
+        self.g.doc["materials"][mat]["extensions"] = {"KHR_materials_unlit": {}}
+        used = self.g.doc.setdefault("extensionsUsed", [])
+        if "KHR_materials_unlit" not in used:
+            used.append("KHR_materials_unlit")
+        hw, hh = w / 2, h / 2
+        pos = [(-hw, -hh, z), (hw, -hh, z), (hw, hh, z), (-hw, hh, z)]
+        mesh = self.g.mesh(name, [{"positions": pos, "normals": [(0, 0, 1)] * 4,
+                                   "uvs": [(0, 1), (1, 1), (1, 0), (0, 0)], "indices": [0, 1, 2, 0, 2, 3], "material": mat}])
+        self.tris += 2
+        i = self.node(name, mesh=mesh, parent=parent)
+        t, q = self.world[i]
+        self.centre[i] = add(t, rotate(q, (0, 0, z)))
+        self.renderers.append(i)
+        return i
+
     def prop(self, name, parts, pos, rot=None, parent=None):
         extras = solid(name) if self.walkable else None
         return self.mesh_node(name, parts, self.props if parent is None else parent, pos, rot, extras=extras)
@@ -620,6 +640,41 @@ def _on_wall(radius, deg, y, inset=0.06):
     return (pos[0], y, pos[2]), rot
 
 
+def photo_default(w, h):
+    """The picture an empty photo-wall frame shows: a soft sky with a little heart."""
+    from .png import Canvas
+    c = Canvas(w, h, (0.93, 0.88, 1.0, 1.0))
+    c.ellipse(w * 0.5, h * 1.05, w * 0.7, h * 0.45, (0.78, 0.9, 0.72, 1.0))
+    r = min(w, h) * 0.12
+    cx, cy = w * 0.5, h * 0.42
+    c.ellipse(cx - r * 0.55, cy, r * 0.62, r * 0.62, (1.0, 0.6, 0.72, 1.0))
+    c.ellipse(cx + r * 0.55, cy, r * 0.62, r * 0.62, (1.0, 0.6, 0.72, 1.0))
+    c.polygon([(cx - r * 1.15, cy + r * 0.15), (cx + r * 1.15, cy + r * 0.15), (cx, cy + r * 1.5)], (1.0, 0.6, 0.72, 1.0))
+    return c.png()
+
+
+# The room's photo wall: landscape (H) and portrait (V) frames side by side along the wall.
+PHOTO_WALL = [("Frame H1", 127, True), ("Frame V1", 133.5, False), ("Frame H2", 140, True),
+              ("Frame V2", 146.5, False), ("Frame H3", 153, True)]
+PHOTO_WALL_Y = 1.85
+
+
+def photo_wall(w, radius):
+    wall = w.node("PhotoWall", parent=w.props)
+    names = []
+    default = photo_default(48, 48)
+    for name, deg, horizontal in PHOTO_WALL:
+        pw, ph = (0.64, 0.48) if horizontal else (0.42, 0.56)
+        pos, rot = _on_wall(radius, deg, PHOTO_WALL_Y)
+        col = (1.0, 0.78, 0.86) if horizontal else (0.78, 0.72, 1.0)
+        frame = w.mesh_node(name, [box((0, 0, 0), (pw / 2 + 0.05, ph / 2 + 0.05, 0.03), col, 0.2)], wall, pos, rot,
+                            extras={"components": [{"type": "BoxCollider",
+                                                    "fields": {"center": [0, 0, 0.03], "size": [pw + 0.1, ph + 0.1, 0.1]}}]})
+        w.picture_node("Picture " + name[6:], frame, pw, ph, default)
+        names += [name, "Picture " + name[6:]]
+    return names
+
+
 def base_room():
     t = BASE_THEME
     R = 7.0
@@ -669,6 +724,7 @@ def base_room():
            (0, 0, 0))
     pos, rot = _wall_pose(R, 223, 0.35)
     w.prop("Bookshelf", shelf((0.95, 0.8, 0.95), BOOKS), pos, rot)
+    photo_wall(w, R)
     for k, x in enumerate((-2.1, 2.1)):
         w.prop("Armchair %d" % (k + 1), armchair(((1.0, 0.75, 0.82), (0.75, 0.9, 0.75))[k]), (x, 0, -1.5),
                quat_axis((0, 1, 0), 35 if x < 0 else -35))
@@ -694,6 +750,8 @@ def base_room():
     return w
 
 
+PHOTO_WALL_NODES = [n for name, _, _ in PHOTO_WALL for n in (name, "Picture " + name[6:])]
+
 # The colour-restoration event's objects in the order its tasks restore them (one per task; the
 # walls and floor come back last).
 BASE_OBJECTS = [
@@ -702,7 +760,7 @@ BASE_OBJECTS = [
     ("Armchair 1", ["Armchair 1"]), ("Armchair 2", ["Armchair 2"]), ("Dobble", ["DobbleTrigger"]),
     ("Look and Find", ["LookAndFindTrigger"]), ("Painting 1", ["Painting 1"]), ("Gomoku", ["GomokuTrigger"]),
     ("Memo", ["MemoTrigger"]), ("Flower Pots", ["Flower Pot 1", "Flower Pot 2"]), ("Toy Chest", ["Toy Chest"]),
-    ("Balloons", ["Balloons"]), ("Door Quilla", ["Door Quilla"]), ("Painting 2", ["Painting 2"]), ("Match-3D", ["Match3dTrigger"]),
+    ("Balloons", ["Balloons"]), ("Door Quilla", ["Door Quilla"]), ("Painting 2", ["Painting 2"] + PHOTO_WALL_NODES), ("Match-3D", ["Match3dTrigger"]),
     ("Door Linnet", ["Door Linnet"]), ("Puzzle", ["PuzzleTrigger"]), ("Painting", ["PaintingTrigger"]),
     ("Clock", ["Clock"]), ("Door Hazelle", ["Door Hazelle"]), ("News", ["NewsTrigger"]), ("Music Videos", ["MusicVideosTrigger"]),
     ("Window 1", ["Window 1"]), ("Window 2", ["Window 2"]), ("Door Marvie", ["Door Marvie"]), ("Fairy Statue", ["TapFeyTrigger"]),
