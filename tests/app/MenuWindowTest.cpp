@@ -905,7 +905,7 @@ TEST_F(MenuWindowTest, Match3dIsPlayedToAWinAndALossFromTheLoader) {
         }
     };
     bool shotPair = false;
-    for (int round = 0; round < 40 && !game->isGameOver; ++round) {
+    for (int round = 0; round < 150 && !game->isGameOver; ++round) {
         Match3dItem* pick = nullptr;
         for (auto& i : game->items)
             if (i->gameObject()->activeSelf() && !i->IsMatched) {
