@@ -18,6 +18,7 @@
 #include "engine/Resources.h"
 #include "engine/SettingsStore.h"
 #include "engine/window/Window.h"
+#include "support/PrivateXvfb.h"
 #include "minigames/PopupBonusToContinueView.h"
 #include "minigames/match3/Match3Controller.h"
 #include "world/PopupGetRewardsView.h"
@@ -39,6 +40,8 @@ protected:
         const bool display = std::getenv("DISPLAY") && *std::getenv("DISPLAY");
         ::setenv("SDL_VIDEODRIVER", display ? "x11" : "offscreen", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // The window's graphics libraries stay loaded, so what they keep has an owner at exit.
+        TestSupport::PinGraphicsLibraries();
         MenuFixture::SetUp();
         shots_ = std::string(LUMORA_BINARY_DIR) + "/match3-window";
         std::filesystem::create_directories(shots_);
