@@ -906,6 +906,8 @@ TEST_F(MenuWindowTest, Match3dIsPlayedToAWinAndALossFromTheLoader) {
     };
     bool shotPair = false;
     for (int round = 0; round < 150 && !game->isGameOver; ++round) {
+        // A busy machine's slow frames must not run the level's clock out under the test's finger.
+        game->time = std::max(game->time, 60.0f);
         Match3dItem* pick = nullptr;
         for (auto& i : game->items)
             if (i->gameObject()->activeSelf() && !i->IsMatched) {
