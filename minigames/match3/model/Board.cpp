@@ -285,48 +285,36 @@ void Board::DetectPossibleSwaps() {
         }
 }
 
-std::vector<Match> Board::DetectHorizontal() const {
-    std::vector<Match> out;
-    for (int y = 0; y < height_; ++y) {
-        int x = 0;
-        while (x < width_ - 2) {
-            const Tile& t = At(x, y);
-            if (t.IsCandy() && SameCandy(x + 1, y, t.color()) && SameCandy(x + 2, y, t.color())) {
-                Match m;
-                m.type = MatchType::Horizontal;
-                int k = x;
-                for (; SameCandy(k, y, t.color()); ++k) {
-                    m.cells.push_back(Index(k, y));
-                    m.ids.push_back(At(k, y).id);
-                }
-                out.push_back(std::move(m));
-                x = k;
-            } else {
-                ++x;
-            }
-        }
-    }
-    return out;
-}
+std::vector<Match> Board::DetectHorizontal() const { return DetectRuns(true); }
+std::vector<Match> Board::DetectVertical() const { return DetectRuns(false); }
 
-std::vector<Match> Board::DetectVertical() const {
+// Runs of three or more of one candy along each row (or each column).
+std::vector<Match> Board::DetectRuns(bool horizontal) const {
     std::vector<Match> out;
-    for (int x = 0; x < width_; ++x) {
-        int y = 0;
-        while (y < height_ - 2) {
+    const int lines = horizontal ? height_ : width_, length = horizontal ? width_ : height_;
+    auto cell = [horizontal](int line, int along) { return horizontal ? std::pair{along, line} : std::pair{line, along}; };
+    for (int line = 0; line < lines; ++line) {
+        int a = 0;
+        while (a < length - 2) {
+            const auto [x, y] = cell(line, a);
             const Tile& t = At(x, y);
-            if (t.IsCandy() && SameCandy(x, y + 1, t.color()) && SameCandy(x, y + 2, t.color())) {
+            auto same = [&](int along) {
+                const auto [cx, cy] = cell(line, along);
+                return SameCandy(cx, cy, t.color());
+            };
+            if (t.IsCandy() && same(a + 1) && same(a + 2)) {
                 Match m;
-                m.type = MatchType::Vertical;
-                int k = y;
-                for (; SameCandy(x, k, t.color()); ++k) {
-                    m.cells.push_back(Index(x, k));
-                    m.ids.push_back(At(x, k).id);
+                m.type = horizontal ? MatchType::Horizontal : MatchType::Vertical;
+                int k = a;
+                for (; same(k); ++k) {
+                    const auto [kx, ky] = cell(line, k);
+                    m.cells.push_back(Index(kx, ky));
+                    m.ids.push_back(At(kx, ky).id);
                 }
                 out.push_back(std::move(m));
-                y = k;
+                a = k;
             } else {
-                ++y;
+                ++a;
             }
         }
     }

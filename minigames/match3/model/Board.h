@@ -125,6 +125,7 @@ public:
     void DetectPossibleSwaps();
     std::vector<Match> DetectHorizontal() const;
     std::vector<Match> DetectVertical() const;
+    std::vector<Match> DetectRuns(bool horizontal) const;
     std::vector<Match> DetectTShaped() const;
     std::vector<Match> DetectLShaped() const;
     // The matches left after the shape rules, in resolving order.
