@@ -65,10 +65,13 @@ protected:
                 if (it->gameObject()->activeSelf()) out.push_back(it);
         return out;
     }
-    // Picks the item up and lets go with the pointer over the given point.
-    static void DropAt(Match3dController* c, Match3dItem* item, Vector3 where) {
+    // Picks the item up and lets go with the pointer over the given point. With a
+    // lift, the pointer and the item are that high above the heap, clear of the rest.
+    static void DropAt(Match3dController* c, Match3dItem* item, Vector3 where, float lift = 0) {
         c->OnItemDown(item);
-        c->pointerTransform->set_position({where.x, c->pointerTransform->position().y, where.z});
+        const Vector3 pointer{where.x, c->pointerTransform->position().y + lift, where.z};
+        c->pointerTransform->set_position(pointer);
+        if (lift > 0) item->transform().set_position(pointer);
         c->OnItemUp(item);
     }
     static Engine::Vector2 ScreenOf(Match3dController* c, Vector3 world) {
@@ -177,7 +180,8 @@ TEST_F(Match3dTest, DropRulesPlacesHeapAndMistakes) {
     // The partner of nothing goes to the first place; a stranger then goes back to the heap.
     DropAt(c, a, podium);
     EXPECT_EQ(c->firstPlace->ConnectedItem.get(), a);
-    DropAt(c, other, podium);
+    // High above the heap, so nothing is in the way of the throw's first step.
+    DropAt(c, other, podium, 3);
     EXPECT_FALSE(c->secondPlace->ConnectedItem);
     EXPECT_EQ(c->mistakeCount, 1);
     Step();
