@@ -68,6 +68,7 @@ void BuildTile(GameObject& go, float size) {
     ApplySkin(off, "Card");
     Engine::Image* on = Box("On", root, {0, 0}, {size, size}, kTileOn);
     ApplySkin(on, "Card");
+    on->color = kTileOn;  // the skin's card, tinted pink
     Engine::Image* picture = Box("Preview", root, {0, 0}, {size - 18, size - 18}, Color::White());
     picture->preserveAspect = true;
     picture->raycastTarget = false;
@@ -144,6 +145,7 @@ GameObject* BuildLayerToggles(GameObject* panel, Vector2 pos, float firstX, std:
         ApplySkin(off, "Card");
         Engine::Image* on = Box("On", t, {0, 0}, {52, 52}, kTileOn);
         ApplySkin(on, "Card");
+        on->color = kTileOn;
         Label("N", t, {0, 0}, {52, 52}, std::to_string(i + 1), 24, kSkinInk);
         auto* toggle = t->AddComponent<ToggleButton>();
         toggle->isOnState = on->gameObject();
@@ -233,7 +235,7 @@ void BuildPalettePopup(GameObject& root) {
     for (const Color& c : kPaletteColors) {
         const int col = n % 4, row = n / 4;
         ++n;
-        const Vector2 at{(col - 1.5f) * (kDab + kGap), 170 - row * (kDab + kGap)};
+        const Vector2 at{(col - 1.5f) * (kDab + kGap), 140 - row * (kDab + kGap)};
         GameObject* cell = Node(("Color" + std::to_string(n)).c_str(), p, at, {kDab, kDab});
         Engine::Image* card = Box("Card", cell, {0, 0}, {kDab, kDab}, kTileOff);
         ApplySkin(card, "Card");

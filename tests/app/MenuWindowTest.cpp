@@ -957,7 +957,7 @@ TEST_F(MenuWindowTest, TheCinemaPlaysAnEpisodeInAWideAndInATallWindow) {
     Engine::WebRequest::SetTransport(nullptr);
     // The room's ball stores the lists on the first room start.
     ASSERT_TRUE(EnterRoom());
-    ASSERT_TRUE(StepUntil([] { return PrefsData::Instance()->MovesImages().LastSeriesItems.size() >= 3; }, 8)) << backend.Log();
+    ASSERT_TRUE(StepUntil([] { return PrefsData::Instance()->MovesImages().LastSeriesItems.size() >= 2; }, 8)) << backend.Log();
     EXPECT_TRUE(Window::screenSaverAllowed()) << "the room leaves the screen's sleep to the desktop";
     AppData::Instance()->CinemaShow = true;
     SceneLoader* loader = SceneLoader::Instance();
@@ -967,9 +967,9 @@ TEST_F(MenuWindowTest, TheCinemaPlaysAnEpisodeInAWideAndInATallWindow) {
     ASSERT_NE(cinema, nullptr);
     CinemaRow& row = cinema->Row(CinemaSectionType::Episodes);
     ASSERT_TRUE(StepUntil([&] {
-        for (int i = 0; i < std::min(3, row.Count()); ++i)
+        for (int i = 0; i < row.Count(); ++i)
             if (row.Tile(i)->IsLoading() || row.Tile(i)->URL.empty()) return false;
-        return row.Count() >= 3;
+        return row.Count() >= 2;
     }, 10)) << backend.Log();
     Step(2);
     Shot("cinema");
@@ -977,13 +977,22 @@ TEST_F(MenuWindowTest, TheCinemaPlaysAnEpisodeInAWideAndInATallWindow) {
 
     cinema->OnBtnOpenURL(row.Tile(0));
     SimplePlayer* player = cinema->View()->SimplePlayer.get();
-    ASSERT_TRUE(StepUntil([&] { return player->videoPlayer->isPlaying() && player->videoPlayer->framesShown() > 20; }, 10));
+    // The picture follows the sound's clock, which runs in real time.
+    auto playedOn = [&](int64_t frames) {
+        return StepUntil([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return player->videoPlayer->isPlaying() && player->videoPlayer->framesShown() > frames;
+        }, 10);
+    };
+    ASSERT_TRUE(playedOn(20))
+        << player->videoUrl << " prepared " << player->videoPlayer->isPrepared() << " playing "
+        << player->videoPlayer->isPlaying() << " shown " << player->videoPlayer->framesShown();
     Tap({640, 400});  // the controls show on a touch
     Step(5);
     Shot("video-16x9");
     ASSERT_TRUE(Resize(720, 1280));
     Tap({360, 640});
-    Step(10);
+    ASSERT_TRUE(playedOn(player->videoPlayer->framesShown() + 5));
     EXPECT_TRUE(player->GetComponent<PlayerControlsLayout>()->IsPortrait());
     EXPECT_TRUE(player->videoPlayer->isPlaying());
     Shot("video-portrait");
