@@ -373,7 +373,7 @@ TEST_F(BackendServiceTest, RunningContest) {
     EXPECT_EQ(json::parse(state["ContestData"].get<std::string>()).count("Date"), 1u);
 
     auto all = get("/fashionContest/top", "fashionContest/top");
-    ASSERT_EQ(all.size(), 3u);
+    ASSERT_EQ(all.size(), 12u);
     EXPECT_GE(all[0]["heartsCount"], all[1]["heartsCount"]);
     EXPECT_EQ(all[0]["place"], 1);
     EXPECT_EQ(get("/fashionContest/top?count=2", "fashionContest/top").size(), 2u);
@@ -421,7 +421,9 @@ TEST_F(BackendServiceTest, EndedContestPaysItsRewardOnce) {
     auto reward = get("/fashionContest/getReward", "fashionContest/getReward");
     EXPECT_EQ(reward["place"], 1);
     EXPECT_NE(reward["rewardData"].get<std::string>().find("CurrencySoft"), std::string::npos);
-    EXPECT_EQ(get("/fashionContest/getReward", "fashionContest/getReward")["rewardData"], "");
+    // A claim asked again (its answer lost on the way) gets the same prize:
+    // the game pays it once, by its own record.
+    EXPECT_EQ(get("/fashionContest/getReward", "fashionContest/getReward"), reward);
     auto late = client_->Put("/fashionContest/start", signer_.Device("fashionContest/start", "late-device"),
                              json{{"fayId", 1}, {"fashionData", "{}"}}.dump(), "application/json");
     ASSERT_TRUE(late);
@@ -681,7 +683,10 @@ TEST_F(BackendServiceTest, LikesKeepToTheBudgetAndThePerEntryCoolDown) {
     EXPECT_TRUE(liked["likeAccepted"].get<bool>());
     EXPECT_EQ(liked["heartsCount"], hearts + 1);
     for (int i = 0; i < 50; ++i) {
-        auto again = like("liker-1", first);
+        // Each a new request, signed afresh.
+        auto r = client_->Get(("/fashionContest/like?playerId=" + std::to_string(first)).c_str(),
+                              signer_.Device("fashionContest/like", "liker-1", i + 1));
+        auto again = r && r->status == 200 ? json::parse(r->body) : json();
         ASSERT_FALSE(again["likeAccepted"].get<bool>()) << i;
         EXPECT_EQ(again["heartsCount"], hearts + 1) << "a refused like still reports the entry's count";
     }
@@ -701,6 +706,50 @@ TEST_F(BackendServiceTest, LikesKeepToTheBudgetAndThePerEntryCoolDown) {
     int accepted = 0;
     for (int id : others) accepted += like("liker-3", id)["likeAccepted"].get<bool>() ? 1 : 0;
     EXPECT_EQ(accepted, 3);
+}
+
+// The same signed like sent again (a retry after its answer was lost) answers
+// as the first did and counts once; so does a self-like. Once the contest has
+// ended no like counts.
+TEST_F(BackendServiceTest, ARetriedLikeCountsOnce) {
+    Start({"--seed", SeedWithContest(true)});
+    auto top = json::parse(client_->Get("/fashionContest/top", signer_.Device("fashionContest/top", "d"))->body);
+    const int first = top[0]["playerId"], hearts = top[0]["heartsCount"];
+    const std::string path = "/fashionContest/like?playerId=" + std::to_string(first);
+    auto headers = signer_.Device("fashionContest/like", "retrier");
+    std::vector<json> answers;
+    for (int i = 0; i < 3; ++i) answers.push_back(json::parse(client_->Get(path.c_str(), headers)->body));
+    for (auto& a : answers) {
+        EXPECT_TRUE(a["likeAccepted"].get<bool>());
+        EXPECT_EQ(a["heartsCount"], hearts + 1);
+    }
+    auto stats = json::parse(
+        client_->Get(("/fashionContest/stats?playerId=" + std::to_string(first)).c_str(),
+                     signer_.Device("fashionContest/stats", "d"))->body);
+    EXPECT_EQ(stats["heartsCount"], hearts + 1);
+
+    ASSERT_EQ(client_->Put("/fashionContest/start", signer_.Device("fashionContest/start", "self"),
+                           json{{"fayId", 1}, {"fashionData", "{}"}, {"startHearts", 4}}.dump(), "application/json")->status,
+              200);
+    auto selfHeaders = signer_.Device("fashionContest/likeSelf", "self");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(json::parse(client_->Get("/fashionContest/likeSelf", selfHeaders)->body)["heartsCount"], 5);
+    EXPECT_EQ(json::parse(client_->Get("/fashionContest/likeSelf", signer_.Device("fashionContest/likeSelf", "self", 1))->body)
+                  ["heartsCount"],
+              6)
+        << "a new self-like counts";
+}
+
+TEST_F(BackendServiceTest, NoLikeCountsAfterTheContest) {
+    Start({"--seed", SeedWithContest(false)});
+    auto top = json::parse(client_->Get("/fashionContest/top", signer_.Device("fashionContest/top", "d"))->body);
+    const int first = top[0]["playerId"], hearts = top[0]["heartsCount"];
+    auto like = json::parse(client_->Get(("/fashionContest/like?playerId=" + std::to_string(first)).c_str(),
+                                         signer_.Device("fashionContest/like", "late"))->body);
+    EXPECT_FALSE(like["likeAccepted"].get<bool>());
+    EXPECT_EQ(like["heartsCount"], hearts);
+    auto self = json::parse(client_->Get("/fashionContest/likeSelf", signer_.Device("fashionContest/likeSelf", "seed-1"))->body);
+    EXPECT_FALSE(self["likeAccepted"].get<bool>());
 }
 
 // New sessions are limited per address; the game reuses the one it has.

@@ -89,7 +89,9 @@ private:
     void SeedContest();
     nlohmann::ordered_json ContestState(const std::string& user);
     nlohmann::ordered_json TopItem(const ContestEntry& e, int place) const;
+    // Without `claim` the prize is only looked at; with it, it is fixed for good.
     nlohmann::ordered_json RewardFor(const std::string& user, bool claim);
+    bool ContestRunning() const;
     void SocialSignIn(const std::string& provider, const httplib::Request& req, httplib::Response& res);
     std::string NewSessionFor(const std::string& user);
 

@@ -107,6 +107,10 @@ BackendStore::BackendStore(const std::string& file) {
          " fay_id INTEGER NOT NULL, fashion_data TEXT NOT NULL, start_hearts INTEGER NOT NULL,"
          " image_id INTEGER NOT NULL, hearts INTEGER NOT NULL, nickname TEXT NOT NULL)");
     Exec("CREATE TABLE IF NOT EXISTS rewards(user TEXT NOT NULL, contest TEXT NOT NULL, PRIMARY KEY(user, contest))");
+    Exec("CREATE TABLE IF NOT EXISTS reward_claims(user TEXT NOT NULL, contest TEXT NOT NULL, place INTEGER NOT NULL,"
+         " data TEXT NOT NULL, PRIMARY KEY(user, contest))");
+    Exec("CREATE TABLE IF NOT EXISTS replies(user TEXT NOT NULL, request TEXT NOT NULL, reply TEXT NOT NULL,"
+         " at INTEGER NOT NULL, PRIMARY KEY(user, request))");
     Exec("CREATE TABLE IF NOT EXISTS likes(user TEXT NOT NULL, player_id INTEGER NOT NULL, at INTEGER NOT NULL)");
     Exec("CREATE INDEX IF NOT EXISTS likes_by_user ON likes(user, at)");
 }
@@ -331,16 +335,44 @@ int64_t BackendStore::StoredBytes() {
     return s.Step() ? s.Int(0) : 0;
 }
 
-bool BackendStore::RewardClaimed(const std::string& user, const std::string& contest) {
+std::optional<BackendStore::RewardClaim> BackendStore::ClaimedReward(const std::string& user, const std::string& contest) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    Statement s(db_, "SELECT 1 FROM rewards WHERE user = ? AND contest = ?");
+    Statement s(db_, "SELECT place, data FROM reward_claims WHERE user = ? AND contest = ?");
     s.Bind(1, user).Bind(2, contest);
-    return s.Step();
+    if (!s.Step()) return std::nullopt;
+    return RewardClaim{static_cast<int>(s.Int(0)), s.Text(1)};
 }
 
-void BackendStore::MarkRewardClaimed(const std::string& user, const std::string& contest) {
+BackendStore::RewardClaim BackendStore::ClaimReward(const std::string& user, const std::string& contest,
+                                                    const RewardClaim& claim) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    Statement(db_, "INSERT OR IGNORE INTO rewards(user, contest) VALUES(?, ?)").Bind(1, user).Bind(2, contest).Run();
+    Statement(db_, "INSERT OR IGNORE INTO reward_claims(user, contest, place, data) VALUES(?, ?, ?, ?)")
+        .Bind(1, user)
+        .Bind(2, contest)
+        .Bind(3, claim.place)
+        .Bind(4, claim.data)
+        .Run();
+    return *ClaimedReward(user, contest);
+}
+
+std::string BackendStore::AnswerOnce(const std::string& user, const std::string& request, int64_t now, int64_t window,
+                                     const std::function<std::string()>& answer) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    {
+        Statement known(db_, "SELECT reply FROM replies WHERE user = ? AND request = ? AND at > ?");
+        known.Bind(1, user).Bind(2, request).Bind(3, now - window);
+        if (known.Step()) return known.Text(0);
+    }
+    std::string reply = answer();
+    // Answers older than the window can no longer be asked for again.
+    Statement(db_, "DELETE FROM replies WHERE user = ? AND at <= ?").Bind(1, user).Bind(2, now - window).Run();
+    Statement(db_, "INSERT OR REPLACE INTO replies(user, request, reply, at) VALUES(?, ?, ?, ?)")
+        .Bind(1, user)
+        .Bind(2, request)
+        .Bind(3, reply)
+        .Bind(4, now)
+        .Run();
+    return reply;
 }
 
 }  // namespace LumoraBackend

@@ -3,6 +3,7 @@
 // accounts, uploaded pictures and the contest's entries. Every statement is
 // prepared with bound values; one mutex serialises the server's threads.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -89,8 +90,22 @@ public:
     // Bytes of what players have stored: pictures, cloud data and contest looks.
     int64_t StoredBytes();
 
-    bool RewardClaimed(const std::string& user, const std::string& contest);
-    void MarkRewardClaimed(const std::string& user, const std::string& contest);
+    // The prize of an ended contest, fixed at its first claim: a claim asked
+    // again (its answer was lost) gets the same answer, so the player can be
+    // paid once, never twice and never not at all.
+    struct RewardClaim {
+        int place = 0;
+        std::string data;
+    };
+    std::optional<RewardClaim> ClaimedReward(const std::string& user, const std::string& contest);
+    // Stores the claim unless one is stored already; returns the stored one.
+    RewardClaim ClaimReward(const std::string& user, const std::string& contest, const RewardClaim& claim);
+
+    // A signed request sent again (the same caller, request and signature,
+    // within `window` seconds) gets the answer the first one got and changes
+    // nothing; otherwise `answer` runs, under the store's lock, and is kept.
+    std::string AnswerOnce(const std::string& user, const std::string& request, int64_t now, int64_t window,
+                           const std::function<std::string()>& answer);
 
 private:
     void Exec(const char* sql);
