@@ -197,10 +197,10 @@ void PopupContestCompletedView::BuildTemplate(GameObject& root) {
     view->mainImage->raycastTarget = false;
     Centered(LocalizedLabel("PlaceTitle", panel, {150, 120}, {300, 50}, "contest_your_place", 28)->Text());
     view->placeBG = Box("PlaceBG", panel, {150, 30}, {120, 120}, kLilac);
-    view->placeBG->sprite = SkinSprite("Slider Handle");
+    view->placeBG->sprite = SkinSprite("Button White");
     view->placeBG->raycastTarget = false;
     view->placeText = Centered(Label("Place", view->placeBG->gameObject(), {0, 0}, {120, 120}, "1", 56));
-    view->descriptionText = Centered(Label("Description", panel, {150, -80}, {340, 110}, "", 24));
+    view->descriptionText = Centered(Label("Description", panel, {150, -80}, {340, 120}, "", 28));
     view->descriptionText->bestFit = true;
     view->descriptionText->bestFitMinSize = 16;
     view->bgColors = {kLilac, kGold, kSilver, kBronze};
@@ -571,23 +571,30 @@ void PopupFashionContestRewardsView::BuildTemplate(GameObject& root) {
     const char* badges[] = {"1", "2", "3", "", ""};
     int k = 0;
     for (auto& [type, color] : kinds) {
-        Engine::Image* row = Box(Utils::EnumToString(type).c_str(), list, {0, 0}, {740, 84}, color);
-        ApplySkin(row, "Card");
-        row->color = color;
-        row->raycastTarget = false;
-        auto* item = row->gameObject()->AddComponent<FashionContestPopupRewardItem>();
-        item->Image = Box("Image", row->gameObject(), {-320, 0}, {70, 70}, kWhite);
-        item->Image->preserveAspect = true;
-        item->Image->raycastTarget = false;
-        item->Badge = Centered(Label("Badge", row->gameObject(), {-230, 0}, {110, 70}, badges[k], 30));
-        item->Badge->bestFit = true;
-        item->Badge->bestFitMinSize = 14;
-        item->Description = Label("Description", row->gameObject(), {90, 0}, {500, 76}, "", 24);
-        item->Description->alignment = Engine::TextAnchor::MiddleLeft;
-        item->Description->bestFit = true;
-        item->Description->bestFitMinSize = 16;
-        item->Description->raycastTarget = false;
-        view->RewardItems.push_back({type, Ref<FashionContestPopupRewardItem>(item)});
+        const Color tint = color;
+        const std::string badge = badges[k];
+        // A builder, so that the range lines can be copied.
+        auto line = [tint, badge](GameObject& go) {
+            Engine::EnsureRectTransform(&go)->sizeDelta = {740, 84};
+            auto* row = go.AddComponent<Engine::Image>();
+            ApplySkin(row, "Card");
+            row->color = tint;
+            row->raycastTarget = false;
+            auto* item = go.AddComponent<FashionContestPopupRewardItem>();
+            item->Image = Box("Image", &go, {-320, 0}, {70, 70}, kWhite);
+            item->Image->preserveAspect = true;
+            item->Image->raycastTarget = false;
+            item->Badge = Centered(Label("Badge", &go, {-230, 0}, {110, 70}, badge, 30));
+            item->Badge->bestFit = true;
+            item->Badge->bestFitMinSize = 14;
+            item->Description = Label("Description", &go, {90, 0}, {500, 76}, "", 24);
+            item->Description->alignment = Engine::TextAnchor::MiddleLeft;
+            item->Description->bestFit = true;
+            item->Description->bestFitMinSize = 16;
+            item->Description->raycastTarget = false;
+        };
+        GameObject* made = GameObject::Build(Utils::EnumToString(type), line, list);
+        view->RewardItems.push_back({type, Ref<FashionContestPopupRewardItem>(made->GetComponent<FashionContestPopupRewardItem>())});
         ++k;
     }
     CloseX(panel, {370, 270}, view);
@@ -750,8 +757,8 @@ void PopupTutorContestBlackoutView::BuildTemplate(GameObject& root) {
     GameObject* group = nullptr;
     Ref<PopupTutorContestBlackoutView> self(view);
     // Where the contest screen has its own-look and like buttons.
-    view->yourLookButton = Highlight(&root, "YourLook", {-520, -150}, {200, 80}, kAccent, "contest_my_look",
-                                     "tutor_contest_your_look", {-160, -20}, buttonGroup, descGroup, group);
+    view->yourLookButton = Highlight(&root, "YourLook", {290, -160}, {200, 64}, kAccent, "contest_my_look",
+                                     "tutor_contest_your_look", {-60, -60}, buttonGroup, descGroup, group);
     view->yourLookButtonGroup = buttonGroup;
     view->descYourLookGroup = descGroup;
     view->yourLookGroup = group;
@@ -762,8 +769,8 @@ void PopupTutorContestBlackoutView::BuildTemplate(GameObject& root) {
             if (act) act();
         }
     });
-    view->likeSelfButton = Highlight(&root, "LikeSelf", {0, -300}, {220, 90}, kPink, "contest_like",
-                                     "tutor_contest_like_self", {0, -140}, buttonGroup, descGroup, group);
+    view->likeSelfButton = Highlight(&root, "LikeSelf", {400, -15}, {300, 84}, kPink, "contest_like",
+                                     "tutor_contest_like_self", {-40, 60}, buttonGroup, descGroup, group);
     view->likeSelfButtonGroup = buttonGroup;
     view->descLikeSelfGroup = descGroup;
     view->likeSelfGroup = group;
@@ -974,8 +981,9 @@ void PopupContestStartView::BuildTemplate(GameObject& root) {
     Title(panel, 200, "contest_start_title", 640);
     Icon(panel, "Star", {-230, 60}, 110, "Star Pink");
     Icon(panel, "Heart", {230, 60}, 90, "Heart");
-    view->descriptionText = Description(panel, {0, 40}, {380, 190}, "contest_start_desc");
-    Ok(panel, {0, -170}, view, "contest_start_ok");
+    view->descriptionText = Description(panel, {0, 20}, {400, 200}, "contest_start_desc");
+    view->descriptionText->fontSize = 30;
+    Ok(panel, {0, -150}, view, "contest_start_ok");
     CloseX(panel, {320, 220}, view);
     root.SetActive(false);
 }

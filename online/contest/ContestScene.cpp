@@ -62,9 +62,11 @@ Engine::Text* Centered(Engine::Text* t) {
     return t;
 }
 
-// One picture tile: the waiting dots, the picture, its likes and the liked heart.
-FashionContestPreviewItem* MakePreviewTile(GameObject* parent, const char* name) {
-    GameObject* go = Node(name, parent, {0, 0}, {kPreviewSide, kPreviewSide});
+// One picture tile: the waiting dots, the picture, its likes and the liked
+// heart. A builder, so that the screen can make copies of it.
+void BuildPreviewTile(GameObject& tile) {
+    GameObject* go = &tile;
+    Engine::EnsureRectTransform(go)->sizeDelta = {kPreviewSide, kPreviewSide};
     auto* back = go->AddComponent<Engine::Image>();
     ApplySkin(back, "Card");
     auto* item = go->AddComponent<FashionContestPreviewItem>();
@@ -103,7 +105,10 @@ FashionContestPreviewItem* MakePreviewTile(GameObject* parent, const char* name)
     item->IconDontLiked = notLiked->gameObject();
     item->LikesCount = Centered(Label("Likes", badge->gameObject(), {12, 0}, {44, 30}, "0", 20));
     item->IconLiked->SetActive(false);
-    return item;
+}
+
+FashionContestPreviewItem* MakePreviewTile(GameObject* parent, const char* name) {
+    return GameObject::Build(name, BuildPreviewTile, parent)->GetComponent<FashionContestPreviewItem>();
 }
 
 GameObject* StripRow(GameObject* viewport) {
@@ -127,7 +132,8 @@ FashionContestUIController* BuildContestScreen(GameObject* canvas, FashionContes
     screen->_view = view;
     view->Controller = scene;
 
-    Engine::Button* back = MakeButton("BtnMenu", root, {-545, 300}, {170, 64}, kGreen, "contest_back");
+    // Under the wallet's bar.
+    Engine::Button* back = MakeButton("BtnMenu", root, {-545, 215}, {170, 64}, kGreen, "contest_back");
     Tap(back, screen, &FashionContestUIController::OnBtnMenu);
 
     Engine::Image* card = Box("EntryCard", root, {400, 85}, {420, 330}, kPanel);
@@ -139,13 +145,13 @@ FashionContestUIController* BuildContestScreen(GameObject* canvas, FashionContes
     view->NameText->bestFitMinSize = 20;
     Centered(LocalizedLabel("PlaceTitle", c, {-95, 60}, {180, 36}, "contest_place", 24)->Text());
     view->PlaceBG = Box("PlaceBG", c, {-95, -5}, {96, 96}, kLilac);
-    view->PlaceBG->sprite = SkinSprite("Slider Handle");
+    view->PlaceBG->sprite = SkinSprite("Button White");
     view->PlaceBG->raycastTarget = false;
     view->PlaceColors = {kLilac, kGold, kSilver, kBronze};
     view->PlaceCount = Centered(Label("PlaceCount", view->PlaceBG->gameObject(), {0, 0}, {96, 96}, "0", 44));
     Centered(LocalizedLabel("LikesTitle", c, {95, 60}, {180, 36}, "contest_likes", 24)->Text());
     Icon(c, "HeartIcon", {60, -5}, 56, "Heart");
-    view->LikesCount = Label("LikesCount", c, {130, -5}, {110, 60}, "0", 40);
+    view->LikesCount = Label("LikesCount", c, {150, -5}, {110, 60}, "0", 40);
     view->LikesCount->alignment = Engine::TextAnchor::MiddleLeft;
     Engine::Image* fx = Icon(c, "LikesFX", {60, -5}, 90, "Star Pink");
     auto* effect = fx->gameObject()->AddComponent<UiEffect>();
@@ -172,9 +178,9 @@ FashionContestUIController* BuildContestScreen(GameObject* canvas, FashionContes
     });
     view->CompetitorsButton = competitors;
     competitors->gameObject()->SetActive(false);
-    Tap(MakeButton("BtnRewards", root, {-545, 215}, {170, 64}, kAccent, "contest_rewards"), screen,
+    Tap(MakeButton("BtnRewards", root, {-545, 130}, {170, 64}, kAccent, "contest_rewards"), screen,
         &FashionContestUIController::OnBtnRewards);
-    Tap(MakeButton("BtnHearts", root, {-545, 130}, {170, 64}, kPink, "contest_hearts"), screen,
+    Tap(MakeButton("BtnHearts", root, {-545, 45}, {170, 64}, kPink, "contest_hearts"), screen,
         &FashionContestUIController::OnBtnBuyHearts);
 
     // The strip of every entry, and the top five in its place.

@@ -40,6 +40,8 @@ Utils::LumoraWebRequest* Web() { return Utils::LumoraWebRequest::Instance(); }
 }  // namespace
 
 void FashionContestController::Start() {
+    // A run that ended with a tutorial overlay open saved the flag on; no overlay is open now.
+    if (auto* contest = ContestPrefs()) contest->ContestTutorActive = false;
     if (!popupPending) popupPending = Registered<PopupPendingView>();
     if (auto* p = popupPending.get()) p->Show();
     if (!popupContestCompletedView) popupContestCompletedView = Registered<PopupContestCompletedView>();
