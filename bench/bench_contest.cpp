@@ -1,7 +1,8 @@
 // The fashion contest's busiest moment on the local backend: 200 players at
 // once, each with her own keep-alive connection, listing the entries, looking
 // at an entry's stats and liking others' looks (each like sent twice, as a
-// retry after a lost answer would). Reports requests per second, the 50th and
+// retry after a lost answer would), each asking every 50 ms: 4,000 requests a
+// second together, far more than players tap. Reports requests per second, the 50th and
 // 99th percentile of the time from sending a request to having its whole
 // reply, and whether the hearts the backend counted are exactly the likes it
 // accepted.
@@ -33,6 +34,7 @@ using json = nlohmann::json;
 const std::string kSecret = "0123456789abcdef0123456789abcdef";
 const std::string kApplication = "com.lumora.fairies";
 constexpr int kPlayers = 200;
+constexpr auto kThinkTime = std::chrono::milliseconds(50);
 
 using BenchSupport::Sha256Hex;
 
@@ -105,6 +107,7 @@ void BM_ContestCrowd(benchmark::State& state) {
                         return std::string();
                     }
                     mine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
+                    std::this_thread::sleep_until(sent + kThinkTime);
                     return Body(reply);
                 };
                 for (int round = 0; Clock::now() < until; ++round) {

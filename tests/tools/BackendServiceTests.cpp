@@ -771,6 +771,15 @@ TEST_F(BackendServiceTest, NewSessionsAreLimitedPerAddress) {
     EXPECT_EQ(refused, 35);
 }
 
+// The bytes of the seeded contest entries' looks.
+size_t SeedLookBytes() {
+    std::ifstream in(std::string(LUMORA_BACKEND_SEED_DIR) + "/contest.json");
+    const json contest = json::parse(in);
+    size_t n = 0;
+    for (auto& e : contest["entries"]) n += e.value("fashionData", "{}").size();
+    return n;
+}
+
 // Whatever is stored counts against the address's hourly budget and the
 // store's cap, across any number of accounts.
 TEST_F(BackendServiceTest, StoredBytesKeepToTheAddressBudgetAndTheStoreCap) {
@@ -787,7 +796,8 @@ TEST_F(BackendServiceTest, StoredBytesKeepToTheAddressBudgetAndTheStoreCap) {
         int refusal;
     } cases[] = {
         {"address budget", {"--address-upload-budget", std::to_string(png.size() * 3)}, 429},
-        {"store cap", {"--store-cap", std::to_string(png.size() * 3 + 64)}, 507},
+        // The seeded entries' looks are in the store already.
+        {"store cap", {"--store-cap", std::to_string(png.size() * 3 + 64 + SeedLookBytes())}, 507},
     };
     for (auto& c : cases) {
         Start(c.args);
@@ -877,6 +887,11 @@ TEST_F(BackendServiceTest, LegitimateRequestsStayQuickUnderAttack) {
     });
     // Floods on one connection each: sessions, likes of one entry, uploads from ever new accounts.
     std::atomic<int> sessionsOpened{0}, likesAccepted{0}, uploadsStored{0};
+    auto heartsOfFirst = [&] {
+        auto r = client_->Get("/fashionContest/stats?playerId=1", signer_.Device("fashionContest/stats", "counter"));
+        return r && r->status == 200 ? json::parse(r->body).value("heartsCount", -1) : -1;
+    };
+    const int heartsBefore = heartsOfFirst();
     std::ifstream in(std::string(LUMORA_BACKEND_SEED_DIR) + "/images/15.png", std::ios::binary);
     const std::string png((std::istreambuf_iterator<char>(in)), {});
     // One request after another on a connection from `from`; the reply's body.
@@ -979,7 +994,8 @@ TEST_F(BackendServiceTest, LegitimateRequestsStayQuickUnderAttack) {
     EXPECT_EQ(failures, 0);
     EXPECT_LT(p99, 50.0) << latencies.size() << " requests, median " << latencies[latencies.size() / 2] << " ms";
     EXPECT_LE(sessionsOpened.load(), 30) << "new sessions per address and minute";
-    EXPECT_LE(likesAccepted.load(), 1) << "one entry, one liker";
+    // The same signed like sent again answers as the first did, so the hearts tell.
+    EXPECT_LE(heartsOfFirst() - heartsBefore, 1) << "one entry, one liker";
     EXPECT_LE(static_cast<size_t>(uploadsStored.load()) * png.size(), size_t{64} << 20) << "the address's hourly budget";
 }
 

@@ -546,7 +546,8 @@ json BackendService::ContestState(const std::string& user) {
     for (const char* key : {"ContestName", "ContestAppName", "ContestDesc", "ContestData", "dateStart",
                             "dateRegisterEnd", "dateEnd"})
         item[key] = contest_.value(key, "");
-    auto ranking = store_.Ranking();
+    auto shared = store_.Ranking();
+    const auto& ranking = *shared;
     for (size_t i = 0; i < ranking.size(); ++i) {
         if (ranking[i].user != user) continue;
         item["playerId"] = ranking[i].playerId;
@@ -565,7 +566,8 @@ json BackendService::RewardFor(const std::string& user, bool claim) {
     if (Now() < end) return none;
     // Once claimed, the same prize answers every later claim.
     if (auto known = store_.ClaimedReward(user, contestName)) return json{{"place", known->place}, {"rewardData", known->data}};
-    auto ranking = store_.Ranking();
+    auto shared = store_.Ranking();
+    const auto& ranking = *shared;
     for (size_t i = 0; i < ranking.size(); ++i) {
         if (ranking[i].user != user) continue;
         int place = static_cast<int>(i + 1);
@@ -737,16 +739,34 @@ void BackendService::Register(GuardedServer& server) {
         Reply(res, 200, json::object());
     }, Runs::OnPool);
     Route(server, "GET", "/fashionContest/top", Signing::Device, [this](const Req& req, Res& res, const std::string&) {
-        auto ranking = store_.Ranking();
+        auto shared = store_.Ranking();
+        const auto& ranking = *shared;
         size_t count = ranking.size();
         if (req.has_param("count")) {
             auto n = ParseId(req.get_param_value("count"));
             if (!n) return Fail(res, 400, "bad count");
             if (*n >= 0) count = std::min(count, static_cast<size_t>(*n));
         }
+        // The whole list is written once per change of the entries, not once per player asking.
+        const bool whole = count == ranking.size();
+        if (whole) {
+            std::lock_guard<std::mutex> lock(topMutex_);
+            if (topFor_.lock() == shared) {
+                res.status = 200;
+                res.set_content(topText_, "application/json");
+                return;
+            }
+        }
         json list = json::array();
         for (size_t i = 0; i < count; ++i) list.push_back(TopItem(ranking[i], static_cast<int>(i + 1)));
-        Reply(res, 200, list);
+        std::string text = list.dump();
+        if (whole) {
+            std::lock_guard<std::mutex> lock(topMutex_);
+            topFor_ = shared;
+            topText_ = text;
+        }
+        res.status = 200;
+        res.set_content(text, "application/json");
     });
     // A like answers once: the same signed request sent again (a retry after a
     // lost answer) gets the first answer and counts nothing more. Likes count
@@ -796,13 +816,9 @@ void BackendService::Register(GuardedServer& server) {
     Route(server, "GET", "/fashionContest/stats", Signing::Device, [this](const Req& req, Res& res, const std::string&) {
         auto id = ParseId(req.get_param_value("playerId"));
         if (!id) return Fail(res, 400, "bad playerId");
-        auto ranking = store_.Ranking();
-        for (size_t i = 0; i < ranking.size(); ++i)
-            if (ranking[i].playerId == *id)
-                return Reply(res, 200,
-                             json{{"place", static_cast<int>(i + 1)}, {"heartsCount", ranking[i].hearts},
-                                  {"imageId", ranking[i].imageId}});
-        Fail(res, 404, "no such entry");
+        auto entry = store_.EntryById(*id);
+        if (!entry) return Fail(res, 404, "no such entry");
+        Reply(res, 200, json{{"place", store_.PlaceOf(*entry)}, {"heartsCount", entry->hearts}, {"imageId", entry->imageId}});
     });
     Route(server, "GET", "/fashionContest/appearance", Signing::Device, [this](const Req& req, Res& res, const std::string&) {
         auto id = ParseId(req.get_param_value("playerId"));

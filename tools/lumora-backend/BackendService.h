@@ -118,6 +118,10 @@ private:
     RateWindow uploadsPerUser_, bytesPerAddress_, sessionsPerAddress_;
     std::mutex storedMutex_;
     int64_t storedBytes_ = -1;  // what the store holds, plus what was added since it was counted
+    // The whole top list as last written, and the ranking it was written from.
+    std::mutex topMutex_;
+    std::weak_ptr<const std::vector<ContestEntry>> topFor_;
+    std::string topText_;
     std::mutex decodeMutex_;
     std::condition_variable decodeFree_;
     int decoding_ = 0;
