@@ -252,6 +252,7 @@ void FashionContestUIController::MakePreviews(int start, int end, bool load) {
     Engine::Log::Info("start = " + std::to_string(start));
     Engine::Log::Info("end = " + std::to_string(end));
     if (!curItemsArray) return;
+    madeUpTo = std::max(madeUpTo, end);
     for (int i = start; i < end && i < static_cast<int>(curItemsArray->size()); ++i)
         MakePreview((*curItemsArray)[static_cast<size_t>(i)], load);
 }
@@ -295,9 +296,10 @@ void FashionContestUIController::OnScrollChange() {
     FashionContestUIView* view = View();
     for (int index = 0;; ++index) {
         if (visiblePreviewsCount == previewsCount) {
-            int from = visiblePreviewsCount;
+            // The next page starts after the entries walked so far: her own
+            // preview, made out of turn, must not make the page skip one.
             previewsCount = std::min(visiblePreviewsCount + addPreviewsCount, total);
-            MakePreviews(from, previewsCount, false);
+            MakePreviews(madeUpTo, previewsCount, false);
             previewsCount = std::max(previewsCount, static_cast<int>(previewItems.size()));
         }
         if (index >= static_cast<int>(previewItems.size())) break;

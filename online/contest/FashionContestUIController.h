@@ -177,6 +177,7 @@ private:
     float lastUpdateTime = 1, tutorialHandNextTime = 0, cantLikeSelfTime = -1, showLikeSelfPleasePopupNextTime = -1;
     float sinceListArrived = -1;
     int previewsCount = 0, visiblePreviewsCount = 0;
+    int madeUpTo = 0;  // entries of curItemsArray given a preview (or passed over) so far
     bool canCheckScroll = false, top5Enable = false, started = false;
     int deliveredSubscription = 0, scrollSubscription = 0;
     bool deliveredSubscribed = false;

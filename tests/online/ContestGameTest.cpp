@@ -189,6 +189,8 @@ TEST_F(ContestGameTest, PostingALookThenLikingOthers) {
     // The backend refuses a like its cool-down still holds (this device forgot
     // its record): the like spent comes back, once.
     PrefsData::Instance()->FashionContest().ClearItems();
+    // A second later, so that it is a new request and not the first one sent again.
+    StepFor(1.1);
     const int before = AppData::Instance()->CurrencyLikes();
     screen->OnButtonLike(false);
     EXPECT_EQ(AppData::Instance()->CurrencyLikes(), before - 1);
@@ -297,6 +299,8 @@ TEST_F(ContestGameTest, TheRoomClaimsAnEndedContestsPrizeOnce) {
             ++n;
         return n;
     };
+    // The service writes its log a moment later.
+    ASSERT_TRUE(StepUntil([&] { return claims() >= 1; }));
     const size_t asked = claims();
     Boot(first_.path());
     Go(SceneType::RoomBase);
