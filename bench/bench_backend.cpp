@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "BackendBenchSupport.h"
 #include "support/BackendProcess.h"
 #include "support/RawClient.h"
 
@@ -41,13 +42,7 @@ TestSupport::BackendProcess& Backend() {
     return backend;
 }
 
-std::string Sha256Hex(const std::string& text) {
-    unsigned char d[SHA256_DIGEST_LENGTH];
-    SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), d);
-    char out[65];
-    for (int i = 0; i < 32; ++i) std::snprintf(out + 2 * i, 3, "%02x", d[i]);
-    return std::string(out, 64);
-}
+using BenchSupport::Sha256Hex;
 
 // A signed request's header; `extra` holds further header lines.
 std::string SignedHead(const std::string& method, const std::string& path, const std::string& udid,
@@ -243,12 +238,7 @@ Load Run(int port, int connections, bool keepAlive, double seconds) {
     return total;
 }
 
-double Percentile(std::vector<double>& v, double p) {
-    if (v.empty()) return 0;
-    size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())));
-    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(i), v.end());
-    return v[i];
-}
+using BenchSupport::Percentile;
 
 // Arguments: connections, keep-alive (1/0), idle connections, attack.
 void BM_BackendLoad(benchmark::State& state) {

@@ -39,6 +39,13 @@ struct ContestPresetItem {
     ContestType contestType = ContestType::None;
     std::vector<ContestRewardPresetItem> Rewards;
 
+    // The first row of that type, or none.
+    const ContestRewardPresetItem* GetRewardByType(ContestRewardType type) const {
+        for (auto& row : Rewards)
+            if (row.RewardType == type) return &row;
+        return nullptr;
+    }
+
     template <class V>
     static void JsonMembers(V& v) {
         v.Member("contestType", &ContestPresetItem::contestType);
@@ -51,6 +58,13 @@ public:
     static constexpr bool JsonAsset = true;
 
     std::vector<ContestPresetItem> Contests;
+
+    // The first contest of that type, or none.
+    const ContestPresetItem* GetContestById(ContestType contestType) const {
+        for (auto& contest : Contests)
+            if (contest.contestType == contestType) return &contest;
+        return nullptr;
+    }
 
     template <class V>
     static void JsonMembers(V& v) {

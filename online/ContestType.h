@@ -1,6 +1,9 @@
 #pragma once
 // The contests, as tags of reward and lockable items. There is no member for
 // the numbers of Contest10 and Contest20: the values run on without gaps.
+#include <optional>
+#include <string>
+
 #include "backend/Json.h"
 
 namespace Project::App {
@@ -75,5 +78,12 @@ LUMORA_ENUM_NAMES(ContestType, None, Contest1, Contest2, Contest3, Contest4, Con
                   Contest45, Contest46, Contest47, Contest48, Contest49, Contest50, Contest51,
                   Contest52, Contest53, Contest54, Contest55, Contest56, Contest57, Contest58,
                   Contest59, Contest60)
+
+// The member named "Contest" followed by the contest's number as the backend
+// writes it ("12" -> Contest12); none for a number without a member (10, 20,
+// above 60), for zero, negatives and anything that is not a plain number.
+// Every reading of a contest number (the saved current contest, its prizes,
+// its reward table) goes through here, so all of them agree.
+std::optional<ContestType> ContestTypeOfNumber(const std::string& number);
 
 }  // namespace Project::App

@@ -147,8 +147,7 @@ void RoomController::OnStart() {
     taskChangeId_ = TaskPrefs::OnTaskChange.Add([self](GameEventType, int, std::shared_ptr<TaskState>) {
         if (auto* c = self.get()) {
             c->UpdateTask();
-            if (auto* contest = c->View() ? c->View()->FashionContestButton.get() : nullptr)
-                contest->SetActive(Tutorial() && Tutorial()->IsTutorEnded);
+            c->UpdateFashionContestButton();
         }
     });
     auto* app = AppData::Instance();
@@ -181,7 +180,8 @@ void RoomController::OnStart() {
         for (auto& [type, prefs] : PrefsData::Instance()->Tasks())
             if (prefs)
                 if (auto task = prefs->CurrentTask(); task && task->IsUnlockContent) prefs->NextTask();
-    if (auto* contest = view->FashionContestButton.get()) contest->SetActive(Tutorial() && Tutorial()->IsTutorEnded);
+    UpdateFashionContestButton();
+    CheckReward();
     UpdateTask();
     if (auto* tasks = Registered<PopupTaskView>()) {
         tasks->OnClose.AddListener([self] {
@@ -232,7 +232,7 @@ void RoomController::ShowStartPopups() {
             daily->Show();
             return;
         }
-    if (ContestInvitationStep && ContestInvitationStep(again)) return;
+    if (ShowContestInvitation(again)) return;
     if (WardrobeTutorialStep && WardrobeTutorialStep()) return;
     if (ContestStateManager::CurrentState == ContestStateType::InProgress &&
         !ContestStateManager::IsEnteredContestInCurrentSession)

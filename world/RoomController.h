@@ -5,6 +5,7 @@
 // glide to move points, quick play and the tutorial hand.
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/screens/UIController.h"
@@ -15,16 +16,18 @@
 namespace Project::App {
 
 class TaskState;
+class PopupContestStartView;
+struct FashionContestRewardItem;
 
 class RoomController : public UIController<RoomView> {
 public:
     // Set once the start chain has reached its tasks step; lives for the run.
     static inline bool isShowTasksAfterStart = false;
     // Chain steps that later parts fill in: each opens its popup and returns
-    // true when it may show, calling the continuation when the popup closes
-    // (the wardrobe tutorial ends the chain and gets none).
-    static inline std::function<bool(std::function<void()> next)> ContestInvitationStep;
+    // true when it may show (the wardrobe tutorial ends the chain).
     static inline std::function<bool()> WardrobeTutorialStep;
+    // The scripted first contest entry's start, set by its own code; unset, the wardrobe opens.
+    static inline std::function<void()> ContestFirstStart;
     // Whether the wardrobe tutorial may show (the button's pulse waits for it).
     static inline std::function<bool()> WardrobeTutorialCanShow;
     // The multiplayer start of the room and leaving the network room, set by the multiplayer code.
@@ -67,6 +70,19 @@ public:
     void ShowPopupMoreEnergy();
     void QuickPlay();
 
+    // The fashion contest (world/RoomContest.cpp).
+    void UpdateFashionContestButton();
+    void CheckReward();
+    void OnRewardSuccess(const FashionContestRewardItem& item);
+    void OnRewardError(const std::string& error);
+    void GetReward(bool isBtnYes);
+    void OnBtnFashionContest();
+    bool TryShowPopupContestStart(PopupContestStartView*& popup, bool isForce);
+    // The start chain's invitation step: true when the invitation opened (`next` runs when it is closed).
+    bool ShowContestInvitation(std::function<void()> next);
+    void ValidateNickname(std::function<void()> onSuccess);
+    void LoadFashionContest();
+
     bool IsMoving() const { return isMoving; }
 
 protected:
@@ -89,6 +105,8 @@ private:
     bool subscribed_ = false;
     int taskChangeId_ = 0, cutStartId_ = 0, cutEndId_ = 0, energyId_ = 0, loaderCloseId_ = 0, languageId_ = 0;
     bool taskPopupListener_ = false;
+    // The prizes being claimed, once the player confirmed the announcement.
+    std::shared_ptr<FashionContestRewardItem> rewardItem;
 };
 
 }  // namespace Project::App

@@ -6,6 +6,7 @@
 #include "core/popups/PopupDefaultView.h"
 #include "core/popups/PopupDisconnectView.h"
 #include "core/popups/PopupManager.h"
+#include "online/contest/ContestPrizes.h"
 #include "core/widgets/PulseAnimation.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
@@ -215,6 +216,19 @@ void BuildSharedRoomScene(Engine::Scene&) {
     pulse->image = wardrobe->GetComponent<Engine::Image>();
     roomView->DressingButtonAnimation = pulse;
     button("BtnCinema", {545, 125}, Engine::Color(0.45f, 0.6f, 0.95f, 1), "room_cinema", &RoomController::OnBtnCinema);
+    Engine::Button* contest = button("BtnFashionContest", {545, -55}, Engine::Color(1, 0.55f, 0.75f, 1), "room_contest",
+                                     &RoomController::OnBtnFashionContest);
+    roomView->FashionContestButton = contest->gameObject();
+    roomView->FashionContestButtonLoading = Label("Loading", contest->gameObject(), {60, 0}, {40, 40}, "...", 26)->gameObject();
+    roomView->FashionContestButtonLoading->SetActive(false);
+    // The heart that says the player's own look got new likes.
+    Engine::Image* newLikes = ShowIcon(Box("NewLikes", contest->gameObject(), {72, 26}, {34, 34}, Engine::Color::White()), "Heart");
+    newLikes->raycastTarget = false;
+    newLikes->gameObject()->SetActive(false);
+    auto* checker = contest->gameObject()->AddComponent<NewLikesChecker>();
+    checker->heartObject = newLikes->gameObject();
+    roomView->NewLikesChecker = checker;
+    contest->gameObject()->SetActive(false);
     Engine::Button* quick = button("BtnQuickPlay", {545, 35}, kGreen, "room_quick_play", &RoomController::QuickPlay);
     roomView->QuickPlay = quick->gameObject();
     quick->gameObject()->SetActive(false);

@@ -18,6 +18,7 @@ class Text;
 namespace Project::App {
 
 class MovePoints;
+class NewLikesChecker;
 class PulseAnimation;
 class SceneCameraMove;
 class WispcallController;
@@ -41,6 +42,7 @@ public:
     Engine::Ref<Engine::GameObject> SingleplayerRoot, MultiplayerRoot, MultiplayerButton;
     Engine::Ref<Engine::Text> PlayersList, PlayersCount;
     Engine::Ref<Engine::GameObject> FashionContestButton, FashionContestButtonLoading;
+    Engine::Ref<App::NewLikesChecker> NewLikesChecker;
     Engine::Ref<Engine::GameObject> CurrencyHard1, CurrencyHard2;
     Engine::Ref<PulseAnimation> DressingButtonAnimation;
 };

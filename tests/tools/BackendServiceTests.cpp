@@ -373,7 +373,7 @@ TEST_F(BackendServiceTest, RunningContest) {
     EXPECT_EQ(json::parse(state["ContestData"].get<std::string>()).count("Date"), 1u);
 
     auto all = get("/fashionContest/top", "fashionContest/top");
-    ASSERT_EQ(all.size(), 3u);
+    ASSERT_EQ(all.size(), 12u);
     EXPECT_GE(all[0]["heartsCount"], all[1]["heartsCount"]);
     EXPECT_EQ(all[0]["place"], 1);
     EXPECT_EQ(get("/fashionContest/top?count=2", "fashionContest/top").size(), 2u);
@@ -421,7 +421,9 @@ TEST_F(BackendServiceTest, EndedContestPaysItsRewardOnce) {
     auto reward = get("/fashionContest/getReward", "fashionContest/getReward");
     EXPECT_EQ(reward["place"], 1);
     EXPECT_NE(reward["rewardData"].get<std::string>().find("CurrencySoft"), std::string::npos);
-    EXPECT_EQ(get("/fashionContest/getReward", "fashionContest/getReward")["rewardData"], "");
+    // A claim asked again (its answer lost on the way) gets the same prize:
+    // the game pays it once, by its own record.
+    EXPECT_EQ(get("/fashionContest/getReward", "fashionContest/getReward"), reward);
     auto late = client_->Put("/fashionContest/start", signer_.Device("fashionContest/start", "late-device"),
                              json{{"fayId", 1}, {"fashionData", "{}"}}.dump(), "application/json");
     ASSERT_TRUE(late);
@@ -681,7 +683,10 @@ TEST_F(BackendServiceTest, LikesKeepToTheBudgetAndThePerEntryCoolDown) {
     EXPECT_TRUE(liked["likeAccepted"].get<bool>());
     EXPECT_EQ(liked["heartsCount"], hearts + 1);
     for (int i = 0; i < 50; ++i) {
-        auto again = like("liker-1", first);
+        // Each a new request, signed afresh.
+        auto r = client_->Get(("/fashionContest/like?playerId=" + std::to_string(first)).c_str(),
+                              signer_.Device("fashionContest/like", "liker-1", i + 1));
+        auto again = r && r->status == 200 ? json::parse(r->body) : json();
         ASSERT_FALSE(again["likeAccepted"].get<bool>()) << i;
         EXPECT_EQ(again["heartsCount"], hearts + 1) << "a refused like still reports the entry's count";
     }
@@ -703,6 +708,50 @@ TEST_F(BackendServiceTest, LikesKeepToTheBudgetAndThePerEntryCoolDown) {
     EXPECT_EQ(accepted, 3);
 }
 
+// The same signed like sent again (a retry after its answer was lost) answers
+// as the first did and counts once; so does a self-like. Once the contest has
+// ended no like counts.
+TEST_F(BackendServiceTest, ARetriedLikeCountsOnce) {
+    Start({"--seed", SeedWithContest(true)});
+    auto top = json::parse(client_->Get("/fashionContest/top", signer_.Device("fashionContest/top", "d"))->body);
+    const int first = top[0]["playerId"], hearts = top[0]["heartsCount"];
+    const std::string path = "/fashionContest/like?playerId=" + std::to_string(first);
+    auto headers = signer_.Device("fashionContest/like", "retrier");
+    std::vector<json> answers;
+    for (int i = 0; i < 3; ++i) answers.push_back(json::parse(client_->Get(path.c_str(), headers)->body));
+    for (auto& a : answers) {
+        EXPECT_TRUE(a["likeAccepted"].get<bool>());
+        EXPECT_EQ(a["heartsCount"], hearts + 1);
+    }
+    auto stats = json::parse(
+        client_->Get(("/fashionContest/stats?playerId=" + std::to_string(first)).c_str(),
+                     signer_.Device("fashionContest/stats", "d"))->body);
+    EXPECT_EQ(stats["heartsCount"], hearts + 1);
+
+    ASSERT_EQ(client_->Put("/fashionContest/start", signer_.Device("fashionContest/start", "self"),
+                           json{{"fayId", 1}, {"fashionData", "{}"}, {"startHearts", 4}}.dump(), "application/json")->status,
+              200);
+    auto selfHeaders = signer_.Device("fashionContest/likeSelf", "self");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(json::parse(client_->Get("/fashionContest/likeSelf", selfHeaders)->body)["heartsCount"], 5);
+    EXPECT_EQ(json::parse(client_->Get("/fashionContest/likeSelf", signer_.Device("fashionContest/likeSelf", "self", 1))->body)
+                  ["heartsCount"],
+              6)
+        << "a new self-like counts";
+}
+
+TEST_F(BackendServiceTest, NoLikeCountsAfterTheContest) {
+    Start({"--seed", SeedWithContest(false)});
+    auto top = json::parse(client_->Get("/fashionContest/top", signer_.Device("fashionContest/top", "d"))->body);
+    const int first = top[0]["playerId"], hearts = top[0]["heartsCount"];
+    auto like = json::parse(client_->Get(("/fashionContest/like?playerId=" + std::to_string(first)).c_str(),
+                                         signer_.Device("fashionContest/like", "late"))->body);
+    EXPECT_FALSE(like["likeAccepted"].get<bool>());
+    EXPECT_EQ(like["heartsCount"], hearts);
+    auto self = json::parse(client_->Get("/fashionContest/likeSelf", signer_.Device("fashionContest/likeSelf", "seed-1"))->body);
+    EXPECT_FALSE(self["likeAccepted"].get<bool>());
+}
+
 // New sessions are limited per address; the game reuses the one it has.
 TEST_F(BackendServiceTest, NewSessionsAreLimitedPerAddress) {
     Start({"--sessions-per-minute", "5"});
@@ -722,6 +771,15 @@ TEST_F(BackendServiceTest, NewSessionsAreLimitedPerAddress) {
     EXPECT_EQ(refused, 35);
 }
 
+// The bytes of the seeded contest entries' looks.
+size_t SeedLookBytes() {
+    std::ifstream in(std::string(LUMORA_BACKEND_SEED_DIR) + "/contest.json");
+    const json contest = json::parse(in);
+    size_t n = 0;
+    for (auto& e : contest["entries"]) n += e.value("fashionData", "{}").size();
+    return n;
+}
+
 // Whatever is stored counts against the address's hourly budget and the
 // store's cap, across any number of accounts.
 TEST_F(BackendServiceTest, StoredBytesKeepToTheAddressBudgetAndTheStoreCap) {
@@ -738,7 +796,8 @@ TEST_F(BackendServiceTest, StoredBytesKeepToTheAddressBudgetAndTheStoreCap) {
         int refusal;
     } cases[] = {
         {"address budget", {"--address-upload-budget", std::to_string(png.size() * 3)}, 429},
-        {"store cap", {"--store-cap", std::to_string(png.size() * 3 + 64)}, 507},
+        // The seeded entries' looks are in the store already.
+        {"store cap", {"--store-cap", std::to_string(png.size() * 3 + 64 + SeedLookBytes())}, 507},
     };
     for (auto& c : cases) {
         Start(c.args);
@@ -828,6 +887,11 @@ TEST_F(BackendServiceTest, LegitimateRequestsStayQuickUnderAttack) {
     });
     // Floods on one connection each: sessions, likes of one entry, uploads from ever new accounts.
     std::atomic<int> sessionsOpened{0}, likesAccepted{0}, uploadsStored{0};
+    auto heartsOfFirst = [&] {
+        auto r = client_->Get("/fashionContest/stats?playerId=1", signer_.Device("fashionContest/stats", "counter"));
+        return r && r->status == 200 ? json::parse(r->body).value("heartsCount", -1) : -1;
+    };
+    const int heartsBefore = heartsOfFirst();
     std::ifstream in(std::string(LUMORA_BACKEND_SEED_DIR) + "/images/15.png", std::ios::binary);
     const std::string png((std::istreambuf_iterator<char>(in)), {});
     // One request after another on a connection from `from`; the reply's body.
@@ -930,7 +994,8 @@ TEST_F(BackendServiceTest, LegitimateRequestsStayQuickUnderAttack) {
     EXPECT_EQ(failures, 0);
     EXPECT_LT(p99, 50.0) << latencies.size() << " requests, median " << latencies[latencies.size() / 2] << " ms";
     EXPECT_LE(sessionsOpened.load(), 30) << "new sessions per address and minute";
-    EXPECT_LE(likesAccepted.load(), 1) << "one entry, one liker";
+    // The same signed like sent again answers as the first did, so the hearts tell.
+    EXPECT_LE(heartsOfFirst() - heartsBefore, 1) << "one entry, one liker";
     EXPECT_LE(static_cast<size_t>(uploadsStored.load()) * png.size(), size_t{64} << 20) << "the address's hourly budget";
 }
 

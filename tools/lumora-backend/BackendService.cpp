@@ -531,6 +531,12 @@ json BackendService::TopItem(const ContestEntry& e, int place) const {
                 {"place", place},         {"nickname", e.nickname}};
 }
 
+bool BackendService::ContestRunning() const {
+    int64_t now = Now();
+    return now >= ParseUtc(contest_.value("dateStart", "1970-01-01T00:00:00Z")) &&
+           now < ParseUtc(contest_.value("dateEnd", "1970-01-01T00:00:00Z"));
+}
+
 json BackendService::ContestState(const std::string& user) {
     int64_t now = Now();
     int64_t start = ParseUtc(contest_.value("dateStart", "1970-01-01T00:00:00Z"));
@@ -540,7 +546,8 @@ json BackendService::ContestState(const std::string& user) {
     for (const char* key : {"ContestName", "ContestAppName", "ContestDesc", "ContestData", "dateStart",
                             "dateRegisterEnd", "dateEnd"})
         item[key] = contest_.value(key, "");
-    auto ranking = store_.Ranking();
+    auto shared = store_.Ranking();
+    const auto& ranking = *shared;
     for (size_t i = 0; i < ranking.size(); ++i) {
         if (ranking[i].user != user) continue;
         item["playerId"] = ranking[i].playerId;
@@ -556,15 +563,19 @@ json BackendService::RewardFor(const std::string& user, bool claim) {
     json none = {{"place", 0}, {"rewardData", ""}};
     int64_t end = ParseUtc(contest_.value("dateEnd", "1970-01-01T00:00:00Z"));
     const std::string contestName = contest_.value("ContestAppName", "");
-    if (Now() < end || store_.RewardClaimed(user, contestName)) return none;
-    auto ranking = store_.Ranking();
+    if (Now() < end) return none;
+    // Once claimed, the same prize answers every later claim.
+    if (auto known = store_.ClaimedReward(user, contestName)) return json{{"place", known->place}, {"rewardData", known->data}};
+    auto shared = store_.Ranking();
+    const auto& ranking = *shared;
     for (size_t i = 0; i < ranking.size(); ++i) {
         if (ranking[i].user != user) continue;
         int place = static_cast<int>(i + 1);
         auto rewards = contest_.value("rewards", json::object());
         std::string data = rewards.value(std::to_string(place), rewards.value("default", ""));
-        if (claim) store_.MarkRewardClaimed(user, contestName);
-        return json{{"place", place}, {"rewardData", data}};
+        if (!claim) return json{{"place", place}, {"rewardData", data}};
+        auto kept = store_.ClaimReward(user, contestName, {place, data});
+        return json{{"place", kept.place}, {"rewardData", kept.data}};
     }
     return none;
 }
@@ -728,36 +739,67 @@ void BackendService::Register(GuardedServer& server) {
         Reply(res, 200, json::object());
     }, Runs::OnPool);
     Route(server, "GET", "/fashionContest/top", Signing::Device, [this](const Req& req, Res& res, const std::string&) {
-        auto ranking = store_.Ranking();
+        auto shared = store_.Ranking();
+        const auto& ranking = *shared;
         size_t count = ranking.size();
         if (req.has_param("count")) {
             auto n = ParseId(req.get_param_value("count"));
             if (!n) return Fail(res, 400, "bad count");
             if (*n >= 0) count = std::min(count, static_cast<size_t>(*n));
         }
+        // The whole list is written once per change of the entries, not once per player asking.
+        const bool whole = count == ranking.size();
+        if (whole) {
+            std::lock_guard<std::mutex> lock(topMutex_);
+            if (topFor_.lock() == shared) {
+                res.status = 200;
+                res.set_content(topText_, "application/json");
+                return;
+            }
+        }
         json list = json::array();
         for (size_t i = 0; i < count; ++i) list.push_back(TopItem(ranking[i], static_cast<int>(i + 1)));
-        Reply(res, 200, list);
-    });
-    auto like = [this](Res& res, std::optional<ContestEntry> entry, std::optional<int> hearts) {
-        json reply = {{"likeAccepted", false}, {"heartsCount", entry ? entry->hearts : 0}, {"timestamp", Now()}};
-        if (hearts) {
-            reply["likeAccepted"] = true;
-            reply["heartsCount"] = *hearts;
+        std::string text = list.dump();
+        if (whole) {
+            std::lock_guard<std::mutex> lock(topMutex_);
+            topFor_ = shared;
+            topText_ = text;
         }
-        Reply(res, 200, reply);
+        res.status = 200;
+        res.set_content(text, "application/json");
+    });
+    // A like answers once: the same signed request sent again (a retry after a
+    // lost answer) gets the first answer and counts nothing more. Likes count
+    // only while the contest runs.
+    auto like = [this](const Req& req, Res& res, const std::string& user, const std::function<std::optional<int>()>& count,
+                       const std::function<std::optional<ContestEntry>()> entryOf) {
+        const std::string request = req.method + " " + req.path + "?" + req.get_param_value("playerId") + " " +
+                                    req.get_header_value("X-Timestamp") + " " + req.get_header_value("X-Sign");
+        std::string reply = store_.AnswerOnce(user, request, Now(), options_.timestampWindow, [&] {
+            std::optional<int> hearts = ContestRunning() ? count() : std::nullopt;
+            auto entry = entryOf();
+            json out = {{"likeAccepted", hearts.has_value()}, {"heartsCount", hearts ? *hearts : entry ? entry->hearts : 0},
+                        {"timestamp", Now()}};
+            return out.dump();
+        });
+        res.status = 200;
+        res.set_content(reply, "application/json");
     };
     Route(server, "GET", "/fashionContest/likeSelf", Signing::Device,
-          [this, like](const Req&, Res& res, const std::string& user) {
-              auto entry = store_.EntryOfUser(user);
-              like(res, entry, entry ? store_.AddHeart(entry->playerId) : std::nullopt);
+          [this, like](const Req& req, Res& res, const std::string& user) {
+              like(req, res, user,
+                   [&]() -> std::optional<int> {
+                       auto entry = store_.EntryOfUser(user);
+                       return entry ? store_.AddHeart(entry->playerId) : std::nullopt;
+                   },
+                   [&] { return store_.EntryOfUser(user); });
           }, Runs::OnPool);
     // Another player's entry: within the liker's budget, and once per entry per cool-down.
     Route(server, "GET", "/fashionContest/like", Signing::Device, [this, like](const Req& req, Res& res, const std::string& user) {
         auto id = ParseId(req.get_param_value("playerId"));
         if (!id) return Fail(res, 400, "bad playerId");
-        auto hearts = store_.Like(user, *id, Now(), options_.likes);
-        like(res, store_.EntryById(*id), hearts);
+        like(req, res, user, [&] { return store_.Like(user, *id, Now(), options_.likes); },
+             [&] { return store_.EntryById(*id); });
     }, Runs::OnPool);
     Route(server, "GET", "/fashionContest/myId", Signing::Device, [this](const Req&, Res& res, const std::string& user) {
         auto entry = store_.EntryOfUser(user);
@@ -774,13 +816,9 @@ void BackendService::Register(GuardedServer& server) {
     Route(server, "GET", "/fashionContest/stats", Signing::Device, [this](const Req& req, Res& res, const std::string&) {
         auto id = ParseId(req.get_param_value("playerId"));
         if (!id) return Fail(res, 400, "bad playerId");
-        auto ranking = store_.Ranking();
-        for (size_t i = 0; i < ranking.size(); ++i)
-            if (ranking[i].playerId == *id)
-                return Reply(res, 200,
-                             json{{"place", static_cast<int>(i + 1)}, {"heartsCount", ranking[i].hearts},
-                                  {"imageId", ranking[i].imageId}});
-        Fail(res, 404, "no such entry");
+        auto entry = store_.EntryById(*id);
+        if (!entry) return Fail(res, 404, "no such entry");
+        Reply(res, 200, json{{"place", store_.PlaceOf(*entry)}, {"heartsCount", entry->hearts}, {"imageId", entry->imageId}});
     });
     Route(server, "GET", "/fashionContest/appearance", Signing::Device, [this](const Req& req, Res& res, const std::string&) {
         auto id = ParseId(req.get_param_value("playerId"));

@@ -89,7 +89,9 @@ private:
     void SeedContest();
     nlohmann::ordered_json ContestState(const std::string& user);
     nlohmann::ordered_json TopItem(const ContestEntry& e, int place) const;
+    // Without `claim` the prize is only looked at; with it, it is fixed for good.
     nlohmann::ordered_json RewardFor(const std::string& user, bool claim);
+    bool ContestRunning() const;
     void SocialSignIn(const std::string& provider, const httplib::Request& req, httplib::Response& res);
     std::string NewSessionFor(const std::string& user);
 
@@ -116,6 +118,10 @@ private:
     RateWindow uploadsPerUser_, bytesPerAddress_, sessionsPerAddress_;
     std::mutex storedMutex_;
     int64_t storedBytes_ = -1;  // what the store holds, plus what was added since it was counted
+    // The whole top list as last written, and the ranking it was written from.
+    std::mutex topMutex_;
+    std::weak_ptr<const std::vector<ContestEntry>> topFor_;
+    std::string topText_;
     std::mutex decodeMutex_;
     std::condition_variable decodeFree_;
     int decoding_ = 0;

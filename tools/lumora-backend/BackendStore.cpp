@@ -6,19 +6,58 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
 #include <stdexcept>
 
 namespace LumoraBackend {
 namespace {
 
-// One prepared statement with bound values, finalised on destruction.
+// Prepared statements kept for reuse, by database and text: preparing costs
+// more than running most of these. Used under the store's lock only; a
+// statement still running when the same text is asked for again (a nested
+// use) makes a second copy.
+std::mutex& StatementCacheMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::map<sqlite3*, std::map<std::string, std::vector<sqlite3_stmt*>>>& StatementCache() {
+    static std::map<sqlite3*, std::map<std::string, std::vector<sqlite3_stmt*>>> cache;
+    return cache;
+}
+
+void FinalizeCached(sqlite3* db) {
+    std::lock_guard<std::mutex> lock(StatementCacheMutex());
+    auto& cache = StatementCache();
+    auto it = cache.find(db);
+    if (it == cache.end()) return;
+    for (auto& [sql, free] : it->second)
+        for (auto* stmt : free) sqlite3_finalize(stmt);
+    cache.erase(it);
+}
+
+// One prepared statement with bound values, given back (reset) on destruction.
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql) : db_(db) {
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK)
+    Statement(sqlite3* db, const char* sql) : db_(db), sql_(sql) {
+        std::lock_guard<std::mutex> lock(StatementCacheMutex());
+        auto& free = StatementCache()[db][sql_];
+        if (!free.empty()) {
+            stmt_ = free.back();
+            free.pop_back();
+        } else if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
             throw std::runtime_error(std::string("sqlite prepare: ") + sqlite3_errmsg(db));
+        }
     }
-    ~Statement() { sqlite3_finalize(stmt_); }
+    ~Statement() {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+        std::lock_guard<std::mutex> lock(StatementCacheMutex());
+        StatementCache()[db_][sql_].push_back(stmt_);
+    }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -54,6 +93,7 @@ public:
 
 private:
     sqlite3* db_;
+    std::string sql_;
     sqlite3_stmt* stmt_ = nullptr;
 };
 
@@ -95,6 +135,28 @@ BackendStore::BackendStore(const std::string& file) {
     }
     sqlite3_busy_timeout(db_, 2000);
     Exec("PRAGMA journal_mode=WAL");
+    // A commit is kept whole without waiting for the disk each time; after a
+    // power cut the last few may be gone, never half there.
+    Exec("PRAGMA synchronous=NORMAL");
+    // The log is copied back into the database by a thread of its own, so
+    // that no request waits for that copy (and its write to disk) under the lock.
+    Exec("PRAGMA wal_autocheckpoint=0");
+    checkpointer_ = std::thread([this, file] {
+        sqlite3* db = nullptr;
+        if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) {
+            sqlite3_close(db);
+            return;
+        }
+        sqlite3_busy_timeout(db, 50);
+        std::unique_lock<std::mutex> lock(checkpointMutex_);
+        while (!stopCheckpoints_) {
+            checkpointWake_.wait_for(lock, std::chrono::milliseconds(500));
+            lock.unlock();
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            lock.lock();
+        }
+        sqlite3_close(db);
+    });
     Exec("CREATE TABLE IF NOT EXISTS sessions(id TEXT PRIMARY KEY, user TEXT NOT NULL, created INTEGER NOT NULL)");
     Exec("CREATE TABLE IF NOT EXISTS nicknames(user TEXT PRIMARY KEY, nickname TEXT NOT NULL)");
     Exec("CREATE TABLE IF NOT EXISTS userdata(user TEXT NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL,"
@@ -107,11 +169,25 @@ BackendStore::BackendStore(const std::string& file) {
          " fay_id INTEGER NOT NULL, fashion_data TEXT NOT NULL, start_hearts INTEGER NOT NULL,"
          " image_id INTEGER NOT NULL, hearts INTEGER NOT NULL, nickname TEXT NOT NULL)");
     Exec("CREATE TABLE IF NOT EXISTS rewards(user TEXT NOT NULL, contest TEXT NOT NULL, PRIMARY KEY(user, contest))");
+    Exec("CREATE TABLE IF NOT EXISTS reward_claims(user TEXT NOT NULL, contest TEXT NOT NULL, place INTEGER NOT NULL,"
+         " data TEXT NOT NULL, PRIMARY KEY(user, contest))");
+    Exec("CREATE TABLE IF NOT EXISTS replies(user TEXT NOT NULL, request TEXT NOT NULL, reply TEXT NOT NULL,"
+         " at INTEGER NOT NULL, PRIMARY KEY(user, request))");
     Exec("CREATE TABLE IF NOT EXISTS likes(user TEXT NOT NULL, player_id INTEGER NOT NULL, at INTEGER NOT NULL)");
     Exec("CREATE INDEX IF NOT EXISTS likes_by_user ON likes(user, at)");
 }
 
-BackendStore::~BackendStore() { sqlite3_close(db_); }
+BackendStore::~BackendStore() {
+    {
+        std::lock_guard<std::mutex> stop(checkpointMutex_);
+        stopCheckpoints_ = true;
+    }
+    checkpointWake_.notify_all();
+    if (checkpointer_.joinable()) checkpointer_.join();
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    FinalizeCached(db_);
+    sqlite3_close(db_);
+}
 
 void BackendStore::Exec(const char* sql) {
     char* err = nullptr;
@@ -236,6 +312,7 @@ bool BackendStore::HasEntries() {
 
 void BackendStore::AddEntry(const ContestEntry& e) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
+    ranking_.reset();
     Statement(db_, "INSERT INTO entries(user, fay_id, fashion_data, start_hearts, image_id, hearts, nickname)"
                    " VALUES(?, ?, ?, ?, ?, ?, ?)")
         .Bind(1, e.user)
@@ -250,6 +327,7 @@ void BackendStore::AddEntry(const ContestEntry& e) {
 
 int BackendStore::UpsertEntry(const ContestEntry& e) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
+    ranking_.reset();
     Statement(db_, "INSERT INTO entries(user, fay_id, fashion_data, start_hearts, image_id, hearts, nickname)"
                    " VALUES(?, ?, ?, ?, ?, ?, ?) ON CONFLICT(user) DO UPDATE SET fay_id = excluded.fay_id,"
                    " fashion_data = excluded.fashion_data, start_hearts = excluded.start_hearts,"
@@ -281,18 +359,48 @@ std::optional<ContestEntry> BackendStore::EntryOfUser(const std::string& user) {
     return ReadEntry(s);
 }
 
-std::vector<ContestEntry> BackendStore::Ranking() {
+int BackendStore::PlaceOf(const ContestEntry& entry) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    std::vector<ContestEntry> out;
+    Statement s(db_, "SELECT COUNT(*) FROM entries WHERE hearts > ? OR (hearts = ? AND player_id < ?)");
+    s.Bind(1, entry.hearts).Bind(2, entry.hearts).Bind(3, entry.playerId);
+    return s.Step() ? static_cast<int>(s.Int(0)) + 1 : 0;
+}
+
+std::shared_ptr<const std::vector<ContestEntry>> BackendStore::Ranking() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    // Read again only after a change of the entries: the contest's lists ask far more often than hearts change.
+    if (ranking_) return ranking_;
+    auto out = std::make_shared<std::vector<ContestEntry>>();
     Statement s(db_, (std::string("SELECT ") + kEntryColumns + " FROM entries ORDER BY hearts DESC, player_id ASC").c_str());
-    while (s.Step()) out.push_back(ReadEntry(s));
-    return out;
+    while (s.Step()) out->push_back(ReadEntry(s));
+    ranking_ = out;
+    return ranking_;
+}
+
+void BackendStore::BumpRanking(int playerId) {
+    if (!ranking_) return;
+    // The order kept is the query's: most hearts first, then the older entry.
+    auto next = std::make_shared<std::vector<ContestEntry>>(*ranking_);
+    auto it = std::find_if(next->begin(), next->end(), [&](const ContestEntry& e) { return e.playerId == playerId; });
+    if (it == next->end()) {
+        ranking_.reset();
+        return;
+    }
+    ++it->hearts;
+    while (it != next->begin()) {
+        auto before = std::prev(it);
+        if (before->hearts > it->hearts || (before->hearts == it->hearts && before->playerId < it->playerId)) break;
+        std::iter_swap(before, it);
+        it = before;
+    }
+    ranking_ = next;
 }
 
 std::optional<int> BackendStore::AddHeart(int playerId) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     Statement(db_, "UPDATE entries SET hearts = hearts + 1 WHERE player_id = ?").Bind(1, playerId).Run();
     if (sqlite3_changes(db_) == 0) return std::nullopt;
+    BumpRanking(playerId);
     return EntryById(playerId)->hearts;
 }
 
@@ -305,7 +413,8 @@ std::optional<int> BackendStore::Like(const std::string& user, int playerId, int
     Statement again(db_, "SELECT 1 FROM likes WHERE user = ? AND player_id = ? AND at > ?");
     again.Bind(1, user).Bind(2, playerId).Bind(3, now - rules.cooldown);
     if (again.Step()) return std::nullopt;
-    Exec("BEGIN IMMEDIATE");
+    // A savepoint, so that a like can also be part of a larger transaction.
+    Exec("SAVEPOINT like_once");
     try {
         // Likes older than both rules decide nothing any more.
         Statement(db_, "DELETE FROM likes WHERE user = ? AND at <= ?")
@@ -314,9 +423,11 @@ std::optional<int> BackendStore::Like(const std::string& user, int playerId, int
             .Run();
         Statement(db_, "INSERT INTO likes(user, player_id, at) VALUES(?, ?, ?)").Bind(1, user).Bind(2, playerId).Bind(3, now).Run();
         Statement(db_, "UPDATE entries SET hearts = hearts + 1 WHERE player_id = ?").Bind(1, playerId).Run();
-        Exec("COMMIT");
+        Exec("RELEASE like_once");
+        BumpRanking(playerId);
     } catch (...) {
-        Exec("ROLLBACK");
+        Exec("ROLLBACK TO like_once");
+        Exec("RELEASE like_once");
         throw;
     }
     return EntryById(playerId)->hearts;
@@ -331,16 +442,54 @@ int64_t BackendStore::StoredBytes() {
     return s.Step() ? s.Int(0) : 0;
 }
 
-bool BackendStore::RewardClaimed(const std::string& user, const std::string& contest) {
+std::optional<BackendStore::RewardClaim> BackendStore::ClaimedReward(const std::string& user, const std::string& contest) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    Statement s(db_, "SELECT 1 FROM rewards WHERE user = ? AND contest = ?");
+    Statement s(db_, "SELECT place, data FROM reward_claims WHERE user = ? AND contest = ?");
     s.Bind(1, user).Bind(2, contest);
-    return s.Step();
+    if (!s.Step()) return std::nullopt;
+    return RewardClaim{static_cast<int>(s.Int(0)), s.Text(1)};
 }
 
-void BackendStore::MarkRewardClaimed(const std::string& user, const std::string& contest) {
+BackendStore::RewardClaim BackendStore::ClaimReward(const std::string& user, const std::string& contest,
+                                                    const RewardClaim& claim) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    Statement(db_, "INSERT OR IGNORE INTO rewards(user, contest) VALUES(?, ?)").Bind(1, user).Bind(2, contest).Run();
+    Statement(db_, "INSERT OR IGNORE INTO reward_claims(user, contest, place, data) VALUES(?, ?, ?, ?)")
+        .Bind(1, user)
+        .Bind(2, contest)
+        .Bind(3, claim.place)
+        .Bind(4, claim.data)
+        .Run();
+    return *ClaimedReward(user, contest);
+}
+
+std::string BackendStore::AnswerOnce(const std::string& user, const std::string& request, int64_t now, int64_t window,
+                                     const std::function<std::string()>& answer) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    {
+        Statement known(db_, "SELECT reply FROM replies WHERE user = ? AND request = ? AND at > ?");
+        known.Bind(1, user).Bind(2, request).Bind(3, now - window);
+        if (known.Step()) return known.Text(0);
+    }
+    // The answer and its record go in together: one commit for the lot.
+    Exec("BEGIN IMMEDIATE");
+    std::string reply;
+    try {
+        reply = answer();
+        // Answers older than the window can no longer be asked for again.
+        Statement(db_, "DELETE FROM replies WHERE user = ? AND at <= ?").Bind(1, user).Bind(2, now - window).Run();
+        Statement(db_, "INSERT OR REPLACE INTO replies(user, request, reply, at) VALUES(?, ?, ?, ?)")
+            .Bind(1, user)
+            .Bind(2, request)
+            .Bind(3, reply)
+            .Bind(4, now)
+            .Run();
+        Exec("COMMIT");
+    } catch (...) {
+        Exec("ROLLBACK");
+        ranking_.reset();
+        throw;
+    }
+    return reply;
 }
 
 }  // namespace LumoraBackend

@@ -2,11 +2,15 @@
 // The service's state in SQLite: sessions, nicknames, cloud-save data, social
 // accounts, uploaded pictures and the contest's entries. Every statement is
 // prepared with bound values; one mutex serialises the server's threads.
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 struct sqlite3;
@@ -72,8 +76,10 @@ public:
     int UpsertEntry(const ContestEntry& entry);
     std::optional<ContestEntry> EntryById(int playerId);
     std::optional<ContestEntry> EntryOfUser(const std::string& user);
-    // Highest hearts first; ties by the older entry.
-    std::vector<ContestEntry> Ranking();
+    // Highest hearts first; ties by the older entry. Shared until the entries change.
+    std::shared_ptr<const std::vector<ContestEntry>> Ranking();
+    // The entry's place in that order, 1 = first.
+    int PlaceOf(const ContestEntry& entry);
     // Adds one heart; the new count, or nullopt for an unknown entry.
     std::optional<int> AddHeart(int playerId);
     // One like of `user` for an entry, counted only within the user's budget
@@ -89,13 +95,34 @@ public:
     // Bytes of what players have stored: pictures, cloud data and contest looks.
     int64_t StoredBytes();
 
-    bool RewardClaimed(const std::string& user, const std::string& contest);
-    void MarkRewardClaimed(const std::string& user, const std::string& contest);
+    // The prize of an ended contest, fixed at its first claim: a claim asked
+    // again (its answer was lost) gets the same answer, so the player can be
+    // paid once, never twice and never not at all.
+    struct RewardClaim {
+        int place = 0;
+        std::string data;
+    };
+    std::optional<RewardClaim> ClaimedReward(const std::string& user, const std::string& contest);
+    // Stores the claim unless one is stored already; returns the stored one.
+    RewardClaim ClaimReward(const std::string& user, const std::string& contest, const RewardClaim& claim);
+
+    // A signed request sent again (the same caller, request and signature,
+    // within `window` seconds) gets the answer the first one got and changes
+    // nothing; otherwise `answer` runs, under the store's lock, and is kept.
+    std::string AnswerOnce(const std::string& user, const std::string& request, int64_t now, int64_t window,
+                           const std::function<std::string()>& answer);
 
 private:
     void Exec(const char* sql);
+    // The kept ranking after one more heart for the entry.
+    void BumpRanking(int playerId);
     sqlite3* db_ = nullptr;
     std::recursive_mutex mutex_;
+    std::shared_ptr<const std::vector<ContestEntry>> ranking_;
+    std::thread checkpointer_;
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWake_;
+    bool stopCheckpoints_ = false;
 };
 
 }  // namespace LumoraBackend

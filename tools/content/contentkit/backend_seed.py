@@ -391,11 +391,81 @@ def build(resources):
     return json.dumps(doc, ensure_ascii=False, indent=1, sort_keys=False) + "\n", pics.files
 
 
+# ---- the running contest: entries by made-up players, each with her posted photo ----
+
+CONTEST_FIRST_ID = 101
+FAIRY_IDS = {"Quilla": 1, "Linnet": 2, "Hazelle": 3, "Marvie": 4, "Yselle": 5}
+# (nickname, fairy, clothes set, hair, start hearts, hearts now)
+ENTRIES = [
+    ("Snowdrop", "Quilla", 2, 1, 12, 40), ("Bluebell", "Linnet", 1, 0, 8, 25), ("Marigold", "Hazelle", 3, 2, 5, 17),
+    ("Pippa", "Marvie", 2, 1, 6, 14), ("Rosie", "Yselle", 1, 2, 4, 12), ("Clover", "Quilla", 3, 0, 3, 11),
+    ("Daisy", "Linnet", 2, 2, 5, 9), ("Willow", "Hazelle", 1, 1, 2, 8), ("Poppy", "Marvie", 3, 0, 1, 6),
+    ("Hazel", "Yselle", 2, 1, 2, 5), ("Juniper", "Quilla", 1, 2, 0, 3), ("Maple", "Linnet", 3, 1, 1, 2),
+]
+PHOTO = (160, 160)
+
+
+def photo(fairy, sprite, k):
+    """The square posting photo: the fairy on her podium over a soft backdrop."""
+    w, h = PHOTO
+    sky, ground, accent = THEME[fairy]
+    c = Canvas(w, h, (1.0, 0.88, 0.94, 1.0))
+    c.ellipse(w * 0.5, h * 0.42, w * 0.46, h * 0.42, sky + (1.0,))
+    for i in range(5):  # sparkles, a different sky for each entry
+        x = (i * 41 + k * 23 + 13) % w
+        y = (i * 29 + k * 17 + 9) % (h // 2)
+        c.ellipse(x, y, 2.4, 2.4, (1.0, 1.0, 1.0, 0.9))
+    c.ellipse(w * 0.5, h * 0.93, w * 0.34, h * 0.07, accent + (1.0,))
+    c.ellipse(w * 0.5, h * 0.91, w * 0.3, h * 0.05, ground + (1.0,))
+    sw, sh, _ = sprite
+    paste(c, sprite, (w - sw) // 2, h - sh - 10)
+    return c.png()
+
+
+def contest_seed(resources):
+    """contest.json and its photos: {id: png}."""
+    pics = Pictures(resources)
+    files, entries = {}, []
+    for k, (nick, fairy, clothes, hair, start, hearts) in enumerate(ENTRIES):
+        image_id = CONTEST_FIRST_ID + k
+        files[image_id] = photo(fairy, shrink_to(pics.big[fairy], PHOTO[1] - 18), k)
+        look = {"HairsIndex": hair, "ClothesSetProductId": "%s_set_%d" % (fairy.lower(), clothes)}
+        entries.append({"nickname": nick, "fayId": FAIRY_IDS[fairy], "startHearts": start, "heartsCount": hearts,
+                        "imageId": image_id, "fashionData": json.dumps(look, sort_keys=True)})
+    doc = {
+        "ContestName": "Winter ball looks",
+        "ContestAppName": "1",
+        "ContestDesc": "Dress your fairy for the winter ball and collect hearts.",
+        "ContestData": "{\"Date\": \"2026-12-31\"}",
+        "dateStart": "2026-12-01T00:00:00Z",
+        "dateRegisterEnd": "2027-01-10T00:00:00Z",
+        "dateEnd": "2027-01-15T00:00:00Z",
+        "rewards": {
+            "1": "{\"CurrencySoft\": \"500\", \"Dress\": \"winter_gown\"}",
+            "2": "{\"CurrencySoft\": \"300\"}",
+            "3": "{\"CurrencySoft\": \"200\"}",
+            "default": "{\"CurrencySoft\": \"50\"}",
+        },
+        "entries": entries,
+    }
+    return json.dumps(doc, indent=2) + "\n", files
+
+
 def write_all(resources, seed_dir):
     """Writes the seed into seed_dir; returns the written paths relative to it."""
+    contest_text, contest_files = contest_seed(resources)
+    os.makedirs(os.path.join(seed_dir, "postimages"), exist_ok=True)
+    with open(os.path.join(seed_dir, "contest.json"), "w", encoding="utf-8") as f:
+        f.write(contest_text)
+    written = ["contest.json"]
+    for i, png in sorted(contest_files.items()):
+        rel = "postimages/%d.png" % i
+        with open(os.path.join(seed_dir, rel), "wb") as f:
+            f.write(png)
+        written.append(rel)
     text, files = build(resources)
     os.makedirs(os.path.join(seed_dir, "images"), exist_ok=True)
-    written = ["media.json"]
+    written.append("media.json")
     with open(os.path.join(seed_dir, "media.json"), "w", encoding="utf-8") as f:
         f.write(text)
     for i, png in sorted(files.items()):
