@@ -99,7 +99,8 @@ void SceneCameraMove::Spawn() {
     Engine::GameObject* root = CharacterRoot.get();
     if (!preset || !root) return;
     Engine::GameObject* fairy = nullptr;
-    if (Mode() == RoomModeType::Multiplayer && MultiplayerSpawn) {
+    const bool networked = Mode() == RoomModeType::Multiplayer && MultiplayerSpawn;
+    if (networked) {
         fairy = MultiplayerSpawn(*this, *preset);
     } else {
         PrefabRef prefab = preset->Prefab;
@@ -123,7 +124,9 @@ void SceneCameraMove::Spawn() {
     }
     defaultCharacterPosition = root->transform().localPosition();
     defaultCharacterRotation = root->transform().localRotation();
-    if (auto* makeup = fairy->GetComponentInChildren<ManagerMT>()) makeup->ResetModel(true, nullptr);
+    // The networked fairy was dressed by her spawn, in the look she carries.
+    if (!networked)
+        if (auto* makeup = fairy->GetComponentInChildren<ManagerMT>()) makeup->ResetModel(true, nullptr);
     SceneType scene = CurrentScene();
     if (!cacheBySceneType.count(scene)) cacheBySceneType[scene] = CacheData{};
 }
