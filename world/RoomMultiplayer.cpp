@@ -245,13 +245,14 @@ void RoomController::BuildMultiplayerUi(GameObject* canvas, RoomController* cont
     back->gameObject()->AddComponent<SoundButton>();
 
     // Who is here: the count and one nickname a line.
-    Engine::Image* players = Box("Players", multi, {510, 170}, {240, 200}, Engine::Color(1, 1, 1, 0.85f));
+    Engine::Image* players = Box("Players", multi, {510, 190}, {240, 170}, Engine::Color(1, 1, 1, 0.85f));
     ApplySkin(players, "Card");
     players->raycastTarget = false;
-    LocalizedLabel("PlayersTitle", players->gameObject(), {-22, 72}, {170, 40}, "mp_players", 24, kSkinInk);
-    Engine::Text* count = Label("PlayersCount", players->gameObject(), {82, 72}, {50, 40}, "0", 26, kSkinInk);
+    LocalizedLabel("PlayersTitle", players->gameObject(), {-22, 58}, {170, 40}, "mp_players", 24, kSkinInk);
+    Engine::Text* count = Label("PlayersCount", players->gameObject(), {82, 58}, {50, 40}, "0", 26, kSkinInk);
     view->PlayersCount = count;
-    Engine::Text* list = Label("PlayersList", players->gameObject(), {0, -22}, {210, 140}, "", 22, kSkinInk);
+    Engine::Text* list = Label("PlayersList", players->gameObject(), {0, -22}, {210, 110}, "", 22, kSkinInk);
+    list->alignment = Engine::TextAnchor::UpperCenter;
     view->PlayersList = list;
 
     // Gestures: a button that opens a row of three.
@@ -274,10 +275,10 @@ void RoomController::BuildMultiplayerUi(GameObject* canvas, RoomController* cont
     view->TauntsWheel = wheel;
 
     // The chat: the list of lines, the newest line, and the input with its send button.
-    Engine::Image* scroll = Box("ChatScroll", multi, {0, -60}, {640, 200}, Engine::Color(1, 1, 1, 0.78f));
+    Engine::Image* scroll = Box("ChatScroll", multi, {0, 180}, {620, 150}, Engine::Color(1, 1, 1, 0.7f));
     ApplySkin(scroll, "Card");
     scroll->raycastTarget = false;
-    GameObject* viewport = Node("Viewport", scroll->gameObject(), {0, 0}, {600, 176});
+    GameObject* viewport = Node("Viewport", scroll->gameObject(), {0, 0}, {600, 130});
     viewport->AddComponent<Engine::RectMask2D>();
     GameObject* content = Node("Content", viewport, {0, 0}, {600, 0});
     auto* contentRt = content->GetComponent<Engine::RectTransform>();
@@ -287,18 +288,20 @@ void RoomController::BuildMultiplayerUi(GameObject* canvas, RoomController* cont
     contentRt->anchoredPosition = {0, 0};
     view->ChatScrollContent = contentRt;
     GameObject* templates = Node("Templates", scroll->gameObject(), {0, 0}, {600, 40});
+    // Line templates are built by a builder, so that each copy is made the same way.
     auto lineTemplate = [&](const char* name) {
-        GameObject* line = Node(name, templates, {0, 0}, {600, 36});
-        auto* rt = line->GetComponent<Engine::RectTransform>();
-        rt->anchorMin = rt->anchorMax = {0.5f, 1};
-        rt->pivot = {0.5f, 1};
-        Engine::Text* t = Label("Text", line, {0, 0}, {600, 36}, "", 22, kSkinInk);
-        t->richText = true;
-        t->raycastTarget = false;
-        auto* item = line->AddComponent<App::ChatScrollItem>();
-        item->Text = t;
+        GameObject* line = GameObject::Build(name, [](GameObject& go) {
+            auto* rt = Engine::EnsureRectTransform(&go);
+            rt->anchorMin = rt->anchorMax = {0.5f, 1};
+            rt->pivot = {0.5f, 1};
+            rt->sizeDelta = {600, 36};
+            Engine::Text* t = Label("Text", &go, {0, 0}, {600, 36}, "", 22, kSkinInk);
+            t->richText = true;
+            t->raycastTarget = false;
+            go.AddComponent<App::ChatScrollItem>()->Text = t;
+        }, templates);
         line->SetActive(false);
-        return item;
+        return line->GetComponent<App::ChatScrollItem>();
     };
     view->ChatScrollItem = lineTemplate("ChatScrollItem");
     view->ChatScrollMyItem = lineTemplate("ChatScrollMyItem");

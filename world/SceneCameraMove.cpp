@@ -1,5 +1,7 @@
 #include "world/SceneCameraMove.h"
 
+#include <random>
+
 #include <algorithm>
 #include <cmath>
 
@@ -72,10 +74,14 @@ void SceneCameraMove::Start() {
     for (auto* j : {joystickL.get(), joystickR.get()})
         if (j) j->sensitivity = sensitivity;
     if (mode == RoomModeType::Multiplayer) {
+        // Drawn afresh on each device: the game's own generator starts alike
+        // everywhere, which would put every player on the same spot.
+        std::random_device device;
+        std::uniform_int_distribution<int> spread(0, 4);
         Vector3 p = transform().position();
-        p.x += static_cast<float>(Engine::Random::Range(0, 5));
-        p.y += static_cast<float>(Engine::Random::Range(0, 5));
-        p.z += static_cast<float>(Engine::Random::Range(0, 5));
+        p.x += static_cast<float>(spread(device));
+        p.y += static_cast<float>(spread(device));
+        p.z += static_cast<float>(spread(device));
         transform().set_position(p);
     }
     if (mode != RoomModeType::LookAndFind) Spawn();

@@ -401,6 +401,7 @@ void NetworkClient::OnPresence(const std::string& user, const std::string& paylo
     r.player.NickName = doc.value("nick", json()).is_string() ? doc["nick"].get<std::string>() : "";
     if (r.player.NickName.size() > 64) r.player.NickName.resize(64);
     if (isNew) {
+        Log::Info("Network: player " + std::to_string(r.player.ActorNumber) + " came into the room");
         players_.push_back(r.player);
         Player copy = r.player;
         ForEachTarget([&](NetworkCallbacks& t) { t.OnPlayerEnteredRoom(copy); });

@@ -141,9 +141,17 @@ void BuildMultiplayerLobbyScene(Engine::Scene&) {
     ApplySkin(card, "Card");
     GameObject* content = Node("Content", card->gameObject(), {0, 0}, {720, 300});
     view->Content = content;
-    Engine::Text* item = Label("LogItem", root, {0, 0}, {700, 36}, "", 24, kSkinInk);
-    item->gameObject()->SetActive(false);
-    view->LogItem = item;
+    // Built by a builder, so that each line copied from it is made the same way.
+    GameObject* item = GameObject::Build("LogItem", [](GameObject& go) {
+        Engine::EnsureRectTransform(&go)->sizeDelta = {700, 36};
+        auto* text = go.AddComponent<Engine::Text>();
+        text->fontSize = 24;
+        text->color = kSkinInk;
+        text->alignment = Engine::TextAnchor::MiddleCenter;
+        text->raycastTarget = false;
+    }, root);
+    item->SetActive(false);
+    view->LogItem = item->GetComponent<Engine::Text>();
 
     GameObject* info = Node("LobbyInfo", root, {430, 205}, {300, 50});
     LocalizedLabel("RoomsLabel", info, {-80, 0}, {120, 40}, "mp_rooms", 22, kSkinInk);

@@ -33,12 +33,12 @@ void NetInstantiateCallback::ShowNickName(Engine::GameObject& fairy, const std::
     if (model && !model->NickName) {
         // Above her head, in the game's pink ink with a readable size.
         Engine::GameObject* label = Engine::GameObject::Create("NickName", model->gameObject());
-        label->transform().set_localPosition({0, 1.55f, 0});
+        label->transform().set_localPosition({0, 1.6f, 0});
         auto* text = label->AddComponent<Engine::TextMesh>();
         text->anchor = Engine::TextAnchor::MiddleCenter;
         text->alignment = Engine::TextAlignment::Center;
         text->fontSize = 26;
-        text->characterSize = 0.05f;
+        text->characterSize = 0.11f;
         text->color = Engine::Color(0.55f, 0.2f, 0.5f, 1);
         model->NickName = text;
     }

@@ -208,3 +208,20 @@ TEST_F(MultiplayerRoomTest, TheLobbyButtonWaitsForTheEndOfTheTutorial) {
 
 }  // namespace
 }  // namespace MultiplayerTest
+
+namespace MultiplayerTest {
+namespace {
+
+TEST_F(MultiplayerRoomTest, ALateJoinerListsEveryoneAlreadyThere) {
+    peer = std::make_unique<TestPlayer>(services->backend->port(), "device-peer", "Peer");
+    peer->JoinRandom(Engine::Application::version());
+    ASSERT_TRUE(PumpUntil([&] { return peer->client->InRoom(); }, 10));
+    EnterMultiplayer();
+    RoomView* view = Room()->View();
+    ASSERT_TRUE(PumpUntil([&] { return view->PlayersCount->text == "2"; }));
+    EXPECT_NE(view->PlayersList->text.find("Peer\n"), std::string::npos);
+    EXPECT_NE(view->PlayersList->text.find("Mira\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace MultiplayerTest
