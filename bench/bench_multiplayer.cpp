@@ -2,11 +2,14 @@
 // every player's fairy streaming her pose at 10 Hz through the game's own
 // networking client, the poses sent at QoS 1 so that any loss shows. Counted:
 // the time from a pose's sending to its receipt on each other player's client
-// (p50, p99, max) and every pose that did not arrive.
+// (p50, p99, max; on the receiving client's network thread, so that the one
+// main thread serving all 250 simulated players here is not counted) and
+// every pose that did not arrive.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -70,11 +73,13 @@ void BM_RoomsOfFiveStreamingPoses(benchmark::State& state) {
         p->client->SetMatchmaker(
             std::make_shared<TestSupport::DeviceMatchmaker>(services.backend->port(), "bench-" + std::to_string(i)));
         p->client->NickName = "Fairy" + std::to_string(i);
-        p->client->PoseQos = 1;
+        p->client->PoseQos = std::getenv("LUMORA_BENCH_POSE_QOS0") ? 0 : 1;
         p->client->SendRate = 0;  // quiet until every room is full
         p->client->AddCallbackTarget(p.get());
-        p->client->OnPoseReceived = [&](const std::string&, int, int64_t sent) {
-            latencies.push_back(NetworkClient::NowMicros() - sent);
+        // Receipt is when the receiving client's network thread has it: the
+        // game's main thread would take it at its next frame.
+        p->client->OnPoseReceived = [&](const std::string&, int, int64_t sent, int64_t arrived) {
+            latencies.push_back(arrived - sent);
             ++received;
         };
         p->client->JoinRandomRoom({{"version", "bench"}}, perRoom);
@@ -96,11 +101,16 @@ void BM_RoomsOfFiveStreamingPoses(benchmark::State& state) {
     for (auto _ : state) {
         latencies.clear();
         received = 0;
-        for (auto& p : players) p->client->SendRate = 10;
         auto start = Clock::now();
         float t = 0;
         while (Clock::now() - start < std::chrono::duration<double>(seconds)) {
             t += 0.01f;
+            // Players on different devices do not send in step: each starts
+            // at her own moment of the first pose interval.
+            const double since = std::chrono::duration<double>(Clock::now() - start).count();
+            for (size_t i = 0; i < players.size(); ++i)
+                if (players[i]->client->SendRate == 0 && since >= 0.1 * static_cast<double>(i) / players.size())
+                    players[i]->client->SendRate = 10;
             for (auto& p : players)
                 if (p->fairy) p->fairy->transform().set_position({std::sin(t), 0, std::cos(t)});
             Engine::Runtime::Step();

@@ -53,6 +53,7 @@ listener $port 127.0.0.1
 allow_anonymous false
 persistence false
 max_keepalive 120
+set_tcp_nodelay true
 message_size_limit 65536
 plugin $plugin
 plugin_opt_config_file $dir/dynsec.json

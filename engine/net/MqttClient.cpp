@@ -1,5 +1,7 @@
 #include "engine/net/MqttClient.h"
 
+#include <chrono>
+
 #include <mosquitto.h>
 #include <mqtt_protocol.h>
 
@@ -25,6 +27,8 @@ MqttClient::MqttClient(const std::string& clientId) {
         return;
     }
     mosquitto_int_option(mosq_, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
+    // Poses are small and late ones are worthless: no waiting to fill packets.
+    mosquitto_int_option(mosq_, MOSQ_OPT_TCP_NODELAY, 1);
     mosquitto_connect_v5_callback_set(
         mosq_, [](mosquitto* m, void* s, int rc, int flags, const mosquitto_property* p) { OnConnect(m, s, rc, flags, p); });
     mosquitto_disconnect_v5_callback_set(
@@ -130,6 +134,9 @@ void MqttClient::OnMessage(mosquitto*, void* self, const void* message, const vo
     e.topic = msg->topic;
     if (msg->payloadlen > 0) e.payload.assign(static_cast<const char*>(msg->payload), static_cast<size_t>(msg->payloadlen));
     e.retained = msg->retain;
+    e.arrivedMicros = std::chrono::duration_cast<std::chrono::microseconds>(
+                          std::chrono::system_clock::now().time_since_epoch())
+                          .count();
     static_cast<MqttClient*>(self)->Push(std::move(e));
 }
 

@@ -2,6 +2,7 @@
 // One MQTT 5 connection (libmosquitto) with its network thread. What the
 // broker sends is queued and handed to the owner on the main thread, by
 // Poll() or, when a notifier is set, right after the thread queued it.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -21,6 +22,7 @@ public:
         std::string topic;
         std::string payload;
         bool retained = false;
+        int64_t arrivedMicros = 0;  // wall clock when the network thread took it
     };
 
     explicit MqttClient(const std::string& clientId);

@@ -363,7 +363,7 @@ void NetworkClient::Handle(MqttEventHolder& h) {
     if (!TopicSafe(user)) return;
     if (leaf == "presence") OnPresence(user, e.payload);
     else if (leaf == "ev") OnEventMessage(user, e.payload);
-    else if (leaf == "pose") OnPoseMessage(user, e.payload);
+    else if (leaf == "pose") OnPoseMessage(user, e.payload, e.arrivedMicros);
 }
 
 void NetworkClient::PublishPresence() {
@@ -487,14 +487,14 @@ void NetworkClient::OnEventMessage(const std::string& user, const std::string& p
     ForEachTarget([&](NetworkCallbacks& t) { t.OnEvent(c, content, sender); });
 }
 
-void NetworkClient::OnPoseMessage(const std::string& user, const std::string& payload) {
+void NetworkClient::OnPoseMessage(const std::string& user, const std::string& payload, int64_t arrivedMicros) {
     if (user == ticket_.Username) return;
     auto it = remotes_.find(user);
     json doc = json::parse(payload, nullptr, false);
     if (!doc.is_object() || !doc.value("view", json()).is_number_integer()) return;
     int viewId = doc["view"].get<int>();
     if (OnPoseReceived && doc.value("t", json()).is_number_integer())
-        OnPoseReceived(user, viewId, doc["t"].get<int64_t>());
+        OnPoseReceived(user, viewId, doc["t"].get<int64_t>(), arrivedMicros);
     if (it == remotes_.end()) return;
     NetworkView* view = GetView(viewId);
     if (!view || view->OwnerActorNr != it->second.player.ActorNumber) return;

@@ -213,9 +213,9 @@ public:
     static std::string Encode(const NetworkValue& value);
     static bool Decode(const std::string& text, NetworkValue& out);
 
-    // Test seam: the time source of received poses' latency and the hook a pose passes through.
-    std::function<void(const std::string& userId, int viewId, int64_t sentMicros)> OnPoseReceived;
-    // How long the app may sit in the background before the room is given up.
+    // Every pose received from a peer, with its sending and arrival times
+    // (wall clock, microseconds): what the load benchmark measures.
+    std::function<void(const std::string& userId, int viewId, int64_t sentMicros, int64_t arrivedMicros)> OnPoseReceived;
     static int64_t NowMicros();
 
 private:
@@ -231,7 +231,7 @@ private:
     void Handle(struct MqttEventHolder& e);
     void OnPresence(const std::string& user, const std::string& payload);
     void OnEventMessage(const std::string& user, const std::string& payload);
-    void OnPoseMessage(const std::string& user, const std::string& payload);
+    void OnPoseMessage(const std::string& user, const std::string& payload, int64_t arrivedMicros);
     void PublishPresence();
     void DropRoom(bool destroyOwn);
     void RemovePlayer(const std::string& user, bool notify);

@@ -21,6 +21,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/TextMesh.h"
+#include "online/PopupNickNameView.h"
 #include "online/multiplayer/MultiplayerRoomNet.h"
 #include "world/RoomController.h"
 
@@ -206,11 +207,56 @@ TEST_F(MultiplayerRoomTest, TheLobbyButtonWaitsForTheEndOfTheTutorial) {
     EXPECT_FALSE(SceneLoader::Instance()->IsLoading());
 }
 
-}  // namespace
-}  // namespace MultiplayerTest
+TEST_F(MultiplayerRoomTest, SpawnDataWithoutANicknameOrNoneAtAllShowsNoName) {
+    EnterMultiplayer();
+    peer = std::make_unique<TestPlayer>(services->backend->port(), "device-peer", "Peer");
+    peer->JoinRandom(Engine::Application::version());
+    ASSERT_TRUE(PumpUntil([&] { return peer->client->InRoom(); }));
+    auto seven = Project::Utils::SaveWebUserData::SerializeAppearance(CharacterAppearanceData{}, "Peer");
+    seven.pop_back();
+    NetworkValue::Array broken{NetworkValue("not a look"), NetworkValue(1), NetworkValue(2)};
+    int a = peer->client->Instantiate("Prefabs/Multiplayer/Linnet_m", {}, {}, 0, &seven)
+                ->GetComponent<Engine::Net::NetworkView>()->ViewID;
+    int b = peer->client->Instantiate("Prefabs/Multiplayer/Marvie_m", {}, {}, 0, nullptr)
+                ->GetComponent<Engine::Net::NetworkView>()->ViewID;
+    int c = peer->client->Instantiate("Prefabs/Multiplayer/Hazelle_m", {}, {}, 0, &broken)
+                ->GetComponent<Engine::Net::NetworkView>()->ViewID;
+    ASSERT_TRUE(PumpUntil([&] { return Net().GetView(a) && Net().GetView(b) && Net().GetView(c); }));
+    EXPECT_EQ(Label(Net().GetView(a)->gameObject()), "");
+    EXPECT_EQ(Label(Net().GetView(b)->gameObject()), "<none>");
+    EXPECT_EQ(Label(Net().GetView(c)->gameObject()), "");  // the default look, and no name
+}
 
-namespace MultiplayerTest {
-namespace {
+TEST_F(MultiplayerRoomTest, TheNicknamePopupJudgesAsThePlayerTypes) {
+    SceneLoader::Instance()->LoadScene(SceneType::RoomBase);
+    ASSERT_TRUE(PumpUntil([] { return Room() && !SceneLoader::Instance()->IsLoading(); }, 20));
+    auto* popup = PopupManager::Instance()->GetRegisteredPopup<PopupNickNameView>();
+    ASSERT_NE(popup, nullptr);
+    popup->Show("", true, nullptr);
+    struct Case {
+        const char* text;
+        bool longEnough, allowed;
+    } cases[] = {{"Kit", false, false}, {"Kitty", true, true}, {"ShiTake", true, false}, {"Пиздец", true, false},
+                 {"Mira", false, false}, {"     ", true, true}};
+    for (auto& c : cases) {
+        popup->NickInput->set_text(c.text);
+        EXPECT_EQ(popup->vldCountYes->activeSelf(), c.longEnough) << c.text;
+        EXPECT_EQ(popup->vldCountNo->activeSelf(), !c.longEnough) << c.text;
+        EXPECT_EQ(popup->vldMainYes->activeSelf(), c.allowed) << c.text;
+        EXPECT_EQ(popup->vldMainNo->activeSelf(), !c.allowed) << c.text;
+    }
+    // Forbidden words and one to three blanks are never sent.
+    for (const char* never : {"shitake", " ", "  ", "   "}) {
+        popup->NickInput->set_text(never);
+        popup->OnBtnOk();
+        PumpFor(0.3);
+        EXPECT_TRUE(popup->gameObject()->activeSelf()) << never;
+        EXPECT_EQ(AppData::Instance()->PlayerNickName, "Mira");
+    }
+    popup->NickInput->set_text("Sunny");
+    popup->OnBtnOk();
+    ASSERT_TRUE(PumpUntil([] { return AppData::Instance()->PlayerNickName == "Sunny"; }, 10));
+}
 
 TEST_F(MultiplayerRoomTest, ALateJoinerListsEveryoneAlreadyThere) {
     peer = std::make_unique<TestPlayer>(services->backend->port(), "device-peer", "Peer");
