@@ -191,6 +191,23 @@ TEST_F(RoomServiceTest, TheBrokersRulesKeepEachPlayerToHerOwnTopics) {
     rogue.Publish("lumora/r/elsewhere/p/" + tb.Username + "/ev", R"({"code":2,"data":["x","y"]})", 1, false);
     // What she sends under her own name is read with care: nonsense is dropped.
     rogue.Publish(room + tb.Username + "/ev", "{{{{ not json", 1, false);
+    // Nor may she have things made on Ava's screen outside the folders the game allows.
+    Engine::Resources::RegisterPrefab("Elsewhere/Thing", [](Engine::GameObject&) {});
+    NetworkClient::AllowedPrefabFolders = {"Test/"};
+    const int bActor = b.client->LocalPlayer()->ActorNumber;
+    rogue.Publish(room + tb.Username + "/presence",
+                  nlohmann::json{{"nick", "Bea"}, {"actor", bActor},
+                                 {"objects", {{{"view", bActor * 1000 + 7}, {"prefab", "Elsewhere/Thing"}},
+                                              {{"view", (bActor + 1) * 1000 + 8}, {"prefab", "Test/Fairy"}},
+                                              {{"view", bActor * 1000 + 9}, {"prefab", "Test/../Elsewhere/Thing"}},
+                                              {{"view", bActor * 1000 + 10}, {"prefab", "Test/Fairy"}}}}}
+                      .dump(),
+                  1, true);
+    ASSERT_TRUE(PumpUntil([&] { return a.client->GetView(bActor * 1000 + 10) != nullptr; }));
+    EXPECT_EQ(a.client->GetView(bActor * 1000 + 7), nullptr);
+    EXPECT_EQ(a.client->GetView((bActor + 1) * 1000 + 8), nullptr);  // not in her own range of ids
+    EXPECT_EQ(a.client->GetView(bActor * 1000 + 9), nullptr);
+    NetworkClient::AllowedPrefabFolders.clear();
     rogue.Publish(room + tb.Username + "/presence", R"({"actor":"one"})", 1, true);
     // And what she may send does arrive, so the refusals above were the broker's.
     rogue.Publish(room + tb.Username + "/ev", R"({"code":2,"data":["I am Bea","Bea"]})", 1, false);
