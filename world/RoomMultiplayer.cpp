@@ -315,7 +315,9 @@ void RoomController::BuildMultiplayerUi(GameObject* canvas, RoomController* cont
     last->bestFit = true;
     last->bestFitMinSize = 16;
     view->LastChatMessage = last;
+    // A tap on the newest line opens or closes the list, with the usual click.
     auto* lastButton = lastBar->gameObject()->AddComponent<Engine::Button>();
+    lastBar->gameObject()->AddComponent<SoundButton>();
     lastButton->onClick.Add([self] {
         RoomController* c = self.get();
         RoomView* v = c ? c->View() : nullptr;
