@@ -8,6 +8,7 @@
 #include "online/PopupNickNameView.h"
 #include "online/contest/ContestPopups.h"
 #include "online/contest/ContestScene.h"
+#include "online/multiplayer/MultiplayerScenes.h"
 #include "world/RoomController.h"
 #include "world/WispcallController.h"
 
@@ -24,6 +25,7 @@ void RegisterOnlineScenes() {
     Engine::Runtime::AddBeforeFirstSceneLoad([] { ContestStateManager::Init(); });
     Engine::Runtime::AddAfterFirstSceneLoad([] { ContestSequenceValidator::Init(); });
     RegisterContestScenes();
+    RegisterMultiplayer();
     // The phone's nickname button: the popup with the current name and its No button.
     WispcallController::ShowNickNamePopup = [](const std::string& nick) {
         if (auto* popup = Registered<PopupNickNameView>()) popup->Show(nick, true, nullptr);

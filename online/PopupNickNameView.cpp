@@ -10,6 +10,8 @@
 #include "core/popups/PopupTemplateParts.h"
 #include "engine/Log.h"
 #include "engine/ui/RectTransform.h"
+#include "world/RoomView.h"
+#include "world/WorldText.h"
 
 namespace Project::App {
 
@@ -28,6 +30,27 @@ void PopupNickNameView::Show(const std::string& curNick, bool isBtnNoActive, std
     callback_ = std::move(callback);
     sending_ = false;
     gameObject()->SetActive(true);
+    OnInputChange();
+}
+
+bool PopupNickNameView::HasForbiddenWords(const std::string& name) const {
+    const std::string lower = WorldText::Lower(name);
+    for (auto& word : ForbiddenWords)
+        if (!word.empty() && lower.find(word) != std::string::npos) return true;
+    return false;
+}
+
+void PopupNickNameView::SetAllowChange(bool state) {
+    if (auto* yes = vldMainYes.get()) yes->SetActive(state);
+    if (auto* no = vldMainNo.get()) no->SetActive(!state);
+}
+
+void PopupNickNameView::OnInputChange() {
+    const std::string text = NickInput ? NickInput->text() : "";
+    const bool longEnough = static_cast<int>(WorldText::Length(text)) >= MinNickLength;
+    if (auto* yes = vldCountYes.get()) yes->SetActive(longEnough);
+    if (auto* no = vldCountNo.get()) no->SetActive(!longEnough);
+    SetAllowChange(longEnough && !HasForbiddenWords(text));
 }
 
 void PopupNickNameView::Answer(bool stored) {
@@ -39,6 +62,8 @@ void PopupNickNameView::Answer(bool stored) {
 void PopupNickNameView::OnBtnOk() {
     if (sending_) return;
     const std::string nick = NickInput ? NickInput->text() : "";
+    // Blanks and forbidden words are never sent; the indicators already say why.
+    if (HasForbiddenWords(nick) || nick == " " || nick == "  " || nick == "   ") return;
     if (nick.empty()) {
         ShowMessage("title_error_set_empty_nickname", "desc_error_set_empty_nickname");
         return;
@@ -101,6 +126,35 @@ void PopupNickNameView::BuildTemplate(Engine::GameObject& root) {
     input->textComponent = text;
     input->characterLimit = 20;
     view->NickInput = input;
+    view->ForbiddenWords = RoomView::DefaultChatForbiddenWords();
+    Engine::Ref<PopupNickNameView> live(view);
+    input->onValueChanged.Add([live](std::string) {
+        if (auto* v = live.get()) v->OnInputChange();
+    });
+    // Right of the input: a green tick when the name will do, a red cross when not;
+    // below it: whether it is long enough.
+    auto mark = [&](const char* name, Engine::GameObject* parent, Engine::Vector2 pos, float size, bool yes) {
+        Engine::Image* image = MenuUi::Box(name, parent, pos, {size, size},
+                                           yes ? Engine::Color(0.3f, 0.75f, 0.45f, 1) : Engine::Color(0.9f, 0.35f, 0.45f, 1));
+        image->sprite = MenuUi::SkinSprite("Slider Handle");
+        image->raycastTarget = false;
+        if (yes) {
+            Engine::Image* tick = MenuUi::Box("Tick", image->gameObject(), {0, 0}, {size * 0.7f, size * 0.7f}, Engine::Color::White());
+            MenuUi::ShowIcon(tick, "Check");
+            tick->raycastTarget = false;
+        } else {
+            MenuUi::Label("Cross", image->gameObject(), {0, 0}, {size, size}, "x", static_cast<int>(size * 0.6f),
+                          Engine::Color::White())->alignment = Engine::TextAnchor::MiddleCenter;
+        }
+        return image->gameObject();
+    };
+    view->vldMainYes = mark("vldMainYes", panel, {275, 30}, 50, true);
+    view->vldMainNo = mark("vldMainNo", panel, {275, 30}, 50, false);
+    Engine::GameObject* count = Engine::GameObject::Create("Count", panel);
+    Engine::EnsureRectTransform(count)->anchoredPosition = {0, -35};
+    view->vldCountYes = mark("vldCountYes", count, {-200, 0}, 30, true);
+    view->vldCountNo = mark("vldCountNo", count, {-200, 0}, 30, false);
+    MenuUi::LocalizedLabel("CountHint", count, {20, 0}, {380, 36}, "nick_length_hint", 22, MenuUi::kSkinInk);
 
     Engine::Button* ok =
         PopupParts::MakeButton("BtnOk", panel, {-130, -120}, {220, 80}, Engine::Color(0.3f, 0.72f, 0.4f, 1.0f), "OK");

@@ -8,6 +8,7 @@ PACKAGES=(
   libsdl2-dev libcurl4-openssl-dev libstb-dev libcpp-httplib-dev libtinygltf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev
+  mosquitto libmosquitto-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libepoxy-dev libgl1-mesa-dri libegl1 libegl-mesa0 xvfb xauth
   fonts-dejavu-core

@@ -136,8 +136,8 @@ void RoomController::OnStart() {
     RoomModeType mode = AppData::Instance()->RoomMode;
     if (mode == RoomModeType::LookAndFind) return;
     if (mode == RoomModeType::Multiplayer) {
-        // The multiplayer code shows the rig once the network room is joined.
-        if (MultiplayerStart) MultiplayerStart(*this);
+        // The rig is shown once the network room is joined.
+        StartMultiplayer();
         return;
     }
     if (view->CameraMove) view->CameraMove->gameObject()->SetActive(true);

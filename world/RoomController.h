@@ -4,6 +4,7 @@
 // screen, the task buttons and counters, the buttons of the room, the camera
 // glide to move points, quick play and the tutorial hand.
 #include <functional>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,6 +86,35 @@ public:
 
     bool IsMoving() const { return isMoving; }
 
+    // --- multiplayer mode (RoomMultiplayer.cpp) ---
+    static constexpr uint8_t MaxMultiPlayers = 5;
+    // The nickname popup before the lobby (the sign-in code's, which the room cannot name).
+    static inline std::function<void(const std::string& nick, bool isBtnNoActive, std::function<void(bool)>)>
+        ShowNickNamePopup;
+    void StartMultiplayer();
+    void CreateRoom(const std::string& name);
+    void SetCameraActive();
+    void UpdatePlayerList();
+    void RemovePlayerFromNickNamesList(const std::string&) {}
+    Engine::GameObject* GetCharacter() const;
+    void ShowChatMessage(const std::string& playerNick, const std::string& text, bool isMine);
+    bool HasForbiddenWords(const std::string& text) const;
+    void OnChatShowHide(bool state);
+    void UpdateChatInput();
+    void OnChatShow();
+    void OnChatHide();
+    void ShowHideTauntsWheel();
+    void LoadMultiplayerLobby();
+    void LoadMultiplayer();
+    void PopupNickNameMultiClose(bool state);
+    // The chat, the player list, the gestures and the lobby button of the room screen.
+    static void BuildMultiplayerUi(Engine::GameObject* canvas, RoomController* controller, RoomView* view);
+    // Longest chat line shown, in characters.
+    static constexpr size_t MaxChatCharacters = 120;
+    // The gesture buttons hand their action id here (the multiplayer code sends it).
+    static inline std::function<void(int actionId)> OnGesture;
+    static inline std::function<void(const std::string& text)> OnChatSend;
+
 protected:
     void OnStart() override;
     void OnUpdate() override;
@@ -96,6 +126,7 @@ private:
     void TutorHandStep();
     void EndGlide();
     static Engine::Routine DelayedShow(Engine::Ref<RoomController> self, GameEventType eventType, float delay);
+    static Engine::Routine ScrollChatToEnd(Engine::Ref<RoomController> self);
 
     bool isMoving = false;
     float movingTime = 0;

@@ -233,6 +233,8 @@ void BuildSharedRoomScene(Engine::Scene&) {
     roomView->QuickPlay = quick->gameObject();
     quick->gameObject()->SetActive(false);
 
+    RoomController::BuildMultiplayerUi(canvas, controller, roomView);
+
     // The tutorial hand that points at the first zone.
     Engine::Image* hand = Box("TutorHand", canvas, {0, 0}, {72, 72}, Engine::Color::White());
     ShowIcon(hand, "Star");

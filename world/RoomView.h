@@ -11,12 +11,14 @@ namespace Engine {
 class Button;
 class Camera;
 class Image;
+class InputField;
 class RectTransform;
 class Text;
 }  // namespace Engine
 
 namespace Project::App {
 
+class ChatScrollItem;
 class MovePoints;
 class NewLikesChecker;
 class PulseAnimation;
@@ -41,6 +43,15 @@ public:
     Engine::Ref<Engine::Image> FairyImage;
     Engine::Ref<Engine::GameObject> SingleplayerRoot, MultiplayerRoot, MultiplayerButton;
     Engine::Ref<Engine::Text> PlayersList, PlayersCount;
+    // Multiplayer chat and gestures.
+    Engine::Ref<Engine::Text> LastChatMessage;
+    Engine::Ref<Engine::GameObject> ChatScroll;
+    Engine::Ref<Engine::RectTransform> ChatScrollContent;
+    Engine::Ref<App::ChatScrollItem> ChatScrollItem, ChatScrollMyItem;
+    Engine::Ref<Engine::InputField> ChatInput;
+    Engine::Ref<Engine::GameObject> TauntsWheel;
+    std::vector<std::string> ChatForbiddenWords = DefaultChatForbiddenWords();
+    static std::vector<std::string> DefaultChatForbiddenWords();
     Engine::Ref<Engine::GameObject> FashionContestButton, FashionContestButtonLoading;
     Engine::Ref<App::NewLikesChecker> NewLikesChecker;
     Engine::Ref<Engine::GameObject> CurrencyHard1, CurrencyHard2;

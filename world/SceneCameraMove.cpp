@@ -1,5 +1,7 @@
 #include "world/SceneCameraMove.h"
 
+#include <random>
+
 #include <algorithm>
 #include <cmath>
 
@@ -72,10 +74,14 @@ void SceneCameraMove::Start() {
     for (auto* j : {joystickL.get(), joystickR.get()})
         if (j) j->sensitivity = sensitivity;
     if (mode == RoomModeType::Multiplayer) {
+        // Drawn afresh on each device: the game's own generator starts alike
+        // everywhere, which would put every player on the same spot.
+        std::random_device device;
+        std::uniform_int_distribution<int> spread(0, 4);
         Vector3 p = transform().position();
-        p.x += static_cast<float>(Engine::Random::Range(0, 5));
-        p.y += static_cast<float>(Engine::Random::Range(0, 5));
-        p.z += static_cast<float>(Engine::Random::Range(0, 5));
+        p.x += static_cast<float>(spread(device));
+        p.y += static_cast<float>(spread(device));
+        p.z += static_cast<float>(spread(device));
         transform().set_position(p);
     }
     if (mode != RoomModeType::LookAndFind) Spawn();
@@ -99,7 +105,8 @@ void SceneCameraMove::Spawn() {
     Engine::GameObject* root = CharacterRoot.get();
     if (!preset || !root) return;
     Engine::GameObject* fairy = nullptr;
-    if (Mode() == RoomModeType::Multiplayer && MultiplayerSpawn) {
+    const bool networked = Mode() == RoomModeType::Multiplayer && MultiplayerSpawn;
+    if (networked) {
         fairy = MultiplayerSpawn(*this, *preset);
     } else {
         PrefabRef prefab = preset->Prefab;
@@ -123,7 +130,9 @@ void SceneCameraMove::Spawn() {
     }
     defaultCharacterPosition = root->transform().localPosition();
     defaultCharacterRotation = root->transform().localRotation();
-    if (auto* makeup = fairy->GetComponentInChildren<ManagerMT>()) makeup->ResetModel(true, nullptr);
+    // The networked fairy was dressed by her spawn, in the look she carries.
+    if (!networked)
+        if (auto* makeup = fairy->GetComponentInChildren<ManagerMT>()) makeup->ResetModel(true, nullptr);
     SceneType scene = CurrentScene();
     if (!cacheBySceneType.count(scene)) cacheBySceneType[scene] = CacheData{};
 }

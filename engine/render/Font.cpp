@@ -203,7 +203,7 @@ TextLayout Font::Layout(const std::string& utf8, const TextLayoutSettings& st) {
         for (size_t i = L.begin; i < L.end; ++i) {
             out.caretStops[i] = {x, lineTop};
             const Glyph& g = GetGlyph(cps[i], size);
-            if (!g.mask.empty()) out.glyphs.push_back({&g, x + g.xoff, baseline + g.yoff});
+            if (!g.mask.empty()) out.glyphs.push_back({&g, x + g.xoff, baseline + g.yoff, i});
             x += advanceOf(i);
         }
         out.caretStops[L.end] = {x, lineTop};

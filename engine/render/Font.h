@@ -33,6 +33,7 @@ struct Glyph {
 struct PlacedGlyph {
     const Glyph* glyph;
     float x, y;
+    size_t source = 0;  // index of its code point in the laid-out text
 };
 
 struct TextLayout {

@@ -208,15 +208,73 @@ TextLayout Text::LayoutAt(float pixelScale, Vector2 box) const {
     st.box = box;
     if (bestFit && box.x > 0) {
         const int least = std::max(1, static_cast<int>(std::lround(std::min(bestFitMinSize, fontSize) * pixelScale)));
-        while (st.fontSize > least && f->PreferredSize(text, st.fontSize, lineSpacing).x > box.x) --st.fontSize;
+        while (st.fontSize > least && f->PreferredSize(shownText(), st.fontSize, lineSpacing).x > box.x) --st.fontSize;
     }
-    return f->Layout(text, st);
+    return f->Layout(shownText(), st);
+}
+
+Text::Rich Text::ParseRich(const std::string& text) {
+    Rich out;
+    std::vector<Color> stack;
+    auto append = [&](char c) {
+        out.plain += c;
+        // One colour per code point: continuation bytes belong to the one before.
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            out.colors.push_back(stack.empty() ? std::optional<Color>() : std::optional<Color>(stack.back()));
+    };
+    auto hexColor = [](const std::string& hex, Color& c) {
+        if (hex.size() != 6 && hex.size() != 8) return false;
+        unsigned v[4] = {0, 0, 0, 255};
+        for (size_t i = 0; i < hex.size() / 2; ++i) {
+            unsigned byte = 0;
+            for (size_t k = 0; k < 2; ++k) {
+                char h = hex[i * 2 + k];
+                int d = h >= '0' && h <= '9' ? h - '0' : h >= 'a' && h <= 'f' ? h - 'a' + 10 : h >= 'A' && h <= 'F' ? h - 'A' + 10 : -1;
+                if (d < 0) return false;
+                byte = byte * 16 + static_cast<unsigned>(d);
+            }
+            v[i] = byte;
+        }
+        c = Color(v[0] / 255.0f, v[1] / 255.0f, v[2] / 255.0f, v[3] / 255.0f);
+        return true;
+    };
+    static const std::string kNoparse = "<noparse>", kNoparseEnd = "</noparse>", kColorEnd = "</color>";
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] != '<') {
+            append(text[i++]);
+            continue;
+        }
+        if (text.compare(i, kNoparse.size(), kNoparse) == 0) {
+            size_t end = text.find(kNoparseEnd, i + kNoparse.size());
+            size_t stop = end == std::string::npos ? text.size() : end;
+            for (size_t k = i + kNoparse.size(); k < stop; ++k) append(text[k]);
+            i = end == std::string::npos ? text.size() : end + kNoparseEnd.size();
+            continue;
+        }
+        if (text.compare(i, kColorEnd.size(), kColorEnd) == 0 && !stack.empty()) {
+            stack.pop_back();
+            i += kColorEnd.size();
+            continue;
+        }
+        if (text.compare(i, 8, "<color=#") == 0) {
+            size_t close = text.find('>', i);
+            Color c;
+            if (close != std::string::npos && hexColor(text.substr(i + 8, close - i - 8), c)) {
+                stack.push_back(c);
+                i = close + 1;
+                continue;
+            }
+        }
+        append(text[i++]);
+    }
+    return out;
 }
 
 Vector2 Text::preferredSize() const {
     Font* f = resolvedFont();
     if (!f) return {};
-    return f->PreferredSize(text, fontSize, lineSpacing);
+    return f->PreferredSize(shownText(), fontSize, lineSpacing);
 }
 
 float Text::preferredHeight() const {
@@ -224,7 +282,7 @@ float Text::preferredHeight() const {
     if (!f) return 0;
     // Wrapped at the element's current width.
     float w = horizontalOverflow == Overflow::Wrap ? rectTransform()->size().x : 0;
-    return f->PreferredSize(text, fontSize, lineSpacing, w).y;
+    return f->PreferredSize(shownText(), fontSize, lineSpacing, w).y;
 }
 
 void Text::DrawUI(const UIDrawContext& ctx) {
@@ -237,7 +295,20 @@ void Text::DrawUI(const UIDrawContext& ctx) {
     Vector2 box{ctx.rect.width * ctx.pixelScale, ctx.rect.height * ctx.pixelScale};
     TextLayout layout = LayoutAt(ctx.pixelScale, box);
     // Texts draw upright from the rectangle's top-left corner.
-    ctx.batch->Text(layout, o.x, o.y, c, ctx.clip);
+    if (!richText) {
+        ctx.batch->Text(layout, o.x, o.y, c, ctx.clip);
+        return;
+    }
+    // One run per colour, each drawn as a text of its own.
+    Rich rich = ParseRich(text);
+    std::vector<std::pair<Color, TextLayout>> runs;
+    for (const PlacedGlyph& g : layout.glyphs) {
+        Color gc = g.source < rich.colors.size() && rich.colors[g.source] ? *rich.colors[g.source] : color;
+        gc.a *= ctx.alpha;
+        if (runs.empty() || !(runs.back().first == gc)) runs.push_back({gc, TextLayout{}});
+        runs.back().second.glyphs.push_back(g);
+    }
+    for (auto& [runColor, run] : runs) ctx.batch->Text(run, o.x, o.y, runColor, ctx.clip);
 }
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 #pragma once
 // Things a canvas draws: images, raw textures and texts.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/Component.h"
@@ -109,6 +110,10 @@ public:
     // on one line; below that it wraps.
     bool bestFit = false;
     int bestFitMinSize = 10;
+    // Colour tags: "<color=#rrggbb>" (or #rrggbbaa) up to "</color>"; text
+    // inside "<noparse>" and "</noparse>" is shown as it stands. Nothing else
+    // is markup: any other tag shows as typed.
+    bool richText = false;
 
     Font* resolvedFont() const;
     Vector2 preferredSize() const override;
@@ -117,6 +122,15 @@ public:
     void DrawUI(const UIDrawContext& ctx) override;
     // Layout in element pixels at the given scale (input fields place their caret with it).
     TextLayout LayoutAt(float pixelScale, Vector2 boxPixels) const;
+
+    // The text without its markup, and the colour of each code point (none: the text's own).
+    struct Rich {
+        std::string plain;
+        std::vector<std::optional<Color>> colors;
+    };
+    static Rich ParseRich(const std::string& text);
+    // What is laid out and measured: the text itself, or without its markup.
+    std::string shownText() const { return richText ? ParseRich(text).plain : text; }
 };
 
 }  // namespace Engine

@@ -63,12 +63,18 @@ public:
     void Register(GuardedServer& server);
     void SetPublicBase(const std::string& base) { options_.publicBase = base; }
 
-private:
     enum class Signing { Device, Session };
+    using Handler = std::function<void(const httplib::Request&, httplib::Response&, const std::string& user)>;
+    // Endpoints kept in files of their own (the multiplayer rooms) register through this.
+    void AddRoute(httplib::Server& server, const std::string& method, const std::string& pattern, Signing signing,
+                  Handler handler) {
+        Route(server, method, pattern, signing, std::move(handler), Runs::OnPool);
+    }
+
+private:
     // Where a request is handled: on the loop that read it, or (for writes
     // and picture checks, which may take a while) on the worker pool.
     enum class Runs { Here, OnPool };
-    using Handler = std::function<void(const httplib::Request&, httplib::Response&, const std::string& user)>;
 
     // Runs before any body is read: unknown paths, unsigned callers and
     // bodies over the limit are answered from the header alone.

@@ -3,7 +3,7 @@
 //                [--keep-alive-timeout SECONDS] [--body-timeout SECONDS] [--workers N] [--loops N]
 //                [--max-connections N] [--max-connections-per-address N] [--address-upload-budget BYTES]
 //                [--store-cap BYTES] [--decodes N] [--sessions-per-minute N] [--like-budget N]
-//                [--like-cooldown SECONDS]
+//                [--like-cooldown SECONDS] [--broker HOST:PORT] [--broker-public HOST:PORT] [--broker-admin USER]
 //
 // The game's backend on this machine, for tests and demos. Loopback unless
 // told otherwise; --port 0 picks a free port. The first line on stdout says
@@ -19,6 +19,7 @@
 #include <iostream>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -28,6 +29,7 @@
 #include "BackendService.h"
 #include "GuardedServer.h"
 #include "BackendStore.h"
+#include "RoomEndpoints.h"
 
 namespace {
 
@@ -47,7 +49,8 @@ int Usage(const std::string& why) {
                  "                      [--max-connections N] [--max-connections-per-address N]"
                  " [--address-upload-budget BYTES]\n"
                  "                      [--store-cap BYTES] [--decodes N] [--sessions-per-minute N] [--like-budget N]\n"
-                 "                      [--like-cooldown SECONDS]\n";
+                 "                      [--like-cooldown SECONDS] [--broker HOST:PORT] [--broker-public HOST:PORT]\n"
+                 "                      [--broker-admin USER]\n";
     return 2;
 }
 
@@ -73,6 +76,13 @@ int main(int argc, char** argv) {
     size_t maxUpload = 2 * 1024 * 1024;
     LumoraBackend::ServiceOptions options;
     LumoraBackend::ServerLimits limits;
+    LumoraBackend::RoomOptions rooms;
+    auto hostPort = [](const std::string& v, std::string& h, int& p) {
+        auto colon = v.rfind(':');
+        if (colon == std::string::npos) throw std::invalid_argument(v);
+        h = v.substr(0, colon);
+        p = std::stoi(v.substr(colon + 1));
+    };
     const std::string presets = std::string(LUMORA_RESOURCES_DIR) + "/Presets";
     options.maxStartHearts = static_cast<int>(DefaultSetting(presets, "MaxHeartsCount", 100));
     // The game gives MaxLikesCount likes and refills them LikesRecoveryTime
@@ -108,6 +118,9 @@ int main(int argc, char** argv) {
             {"--sessions-per-minute", [&](const std::string& v) { options.sessionsPerMinute = std::stoi(v); }},
             {"--like-budget", [&](const std::string& v) { options.likes.budget = std::stoi(v); }},
             {"--like-cooldown", [&](const std::string& v) { options.likes.cooldown = std::stoll(v); }},
+            {"--broker", [&](const std::string& v) { hostPort(v, rooms.brokerHost, rooms.brokerPort); }},
+            {"--broker-public", [&](const std::string& v) { hostPort(v, rooms.publicHost, rooms.publicPort); }},
+            {"--broker-admin", [&](const std::string& v) { rooms.adminUser = v; }},
         };
         auto setter = setters.find(arg);
         if (setter == setters.end()) return Usage("unknown option " + arg);
@@ -173,6 +186,14 @@ int main(int argc, char** argv) {
         std::string hostPart = host.find(':') != std::string::npos ? "[" + host + "]" : host;
         service.SetPublicBase("http://" + hostPart + ":" + std::to_string(bound));
         service.Register(server);
+        // The multiplayer rooms, when a broker is named (its admin password only from the environment).
+        if (const char* pw = std::getenv("LUMORA_BROKER_ADMIN_PASSWORD")) rooms.adminPassword = pw;
+        LumoraBackend::RoomEndpoints roomEndpoints(rooms);
+        if (!rooms.brokerHost.empty() && !roomEndpoints.Start()) {
+            std::cerr << "lumora-backend: cannot reach the broker at " << rooms.brokerHost << ":" << rooms.brokerPort << "\n";
+            return 1;
+        }
+        roomEndpoints.Register(service, server);
 
         std::atomic<bool> signalled{false};
         std::thread stopper([&] {
