@@ -21,6 +21,7 @@
 #include "engine/ui/Selectable.h"
 #include "world/AdviceBannerManager.h"
 #include "world/JoystickTutorialController.h"
+#include "world/EventPopups.h"
 #include "world/HighlightManager.h"
 #include "world/MovePoints.h"
 #include "world/PopupAddBonusesView.h"
@@ -296,6 +297,7 @@ void BuildSharedRoomScene(Engine::Scene&) {
                              PopupAdviceBannerView::TemplatePath, PopupTaskView::TemplatePath,
                              PopupAddCurrencyView::TemplatePath, PopupWallPhotoView::TemplatePath})
         Engine::Resources::Instantiate(path, popups);
+    AddEventPopups(popups);
     // The phone's nickname change (the sign-in code's popup, registered by the menus).
     if (Engine::Resources::HasPrefab("Popups/PopupNickNameView")) Engine::Resources::Instantiate("Popups/PopupNickNameView", popups);
 }
