@@ -91,7 +91,7 @@ void BuildStartPopup(GameObject& root, const char* titleKey, const char* descKey
     Engine::Image* ribbon = Box("Ribbon", panel, {0, 232}, {560, 74}, accent);
     ApplySkin(ribbon, "Button " + ButtonSkinFor(accent));
     ribbon->raycastTarget = false;
-    LocalizedLabel("Title", ribbon->gameObject(), {0, 0}, {540, 66}, titleKey, 36, Engine::Color::White());
+    LocalizedLabel("Title", ribbon->gameObject(), {0, 0}, {540, 66}, titleKey, 36, ButtonInk(ButtonSkinFor(accent)));
     LocalizedLabel("Description", panel, {0, 140}, {760, 100}, descKey, 26);
     GameObject* row = Node("Pack", panel, {0, -10}, {760, 170});
     view->texts.currencySoft = PackTile(row, -270, "Coin", true);
@@ -184,7 +184,7 @@ void PopupEventEndView::BuildTemplate(GameObject& root) {
     auto* view = root.AddComponent<PopupEventEndView>();
     ShowIcon(Box("Star", panel, {0, 170}, {110, 110}, Engine::Color::White()), "Star")->raycastTarget = false;
     LocalizedLabel("Title", panel, {0, 82}, {640, 60}, "popup_event_end_title", 40);
-    LocalizedLabel("Description", panel, {0, 22}, {640, 60}, "popup_event_end_desc", 26);
+    LocalizedLabel("Description", panel, {0, 12}, {660, 76}, "popup_event_end_desc", 24);
     GameObject* row = Node("Reward", panel, {0, -62}, {300, 80});
     ShowIcon(Box("CoinIcon", row, {-60, 0}, {64, 64}, kAccent), "Coin")->raycastTarget = false;
     view->rewardText = Label("RewardText", row, {40, 0}, {160, 70}, "0", 44);

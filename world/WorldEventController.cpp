@@ -8,6 +8,7 @@
 #include "engine/Time.h"
 #include "world/EventPopups.h"
 #include "world/TaskPrefs.h"
+#include "world/WispcallController.h"
 
 namespace Project::App {
 
@@ -37,6 +38,12 @@ Engine::WaitUntil WorldEventController::LoadingScreenGone() {
 void WorldEventController::PlayCutScene(Engine::GameObject* cutScene, const std::function<void(std::function<void()>)>& play,
                                         float timeOut, const std::string& what) {
     AppData::Instance()->OnCutSceneStart.Invoke();
+    // The room's screen hides itself; the phone sits on a canvas of its own.
+    if (WispcallController* phone = WispcallController::Instance)
+        if (Engine::GameObject* canvas = phone->gameObject()->parent(); canvas && canvas->activeSelf()) {
+            canvas->SetActive(false);
+            hiddenPhone_ = canvas;
+        }
     cutScenePlaying_ = true;
     int run = ++cutSceneRun_;
     if (!cutScene) {
@@ -65,6 +72,8 @@ bool WorldEventController::EndCutScene() {
     if (!cutScenePlaying_) return false;
     cutScenePlaying_ = false;
     ++cutSceneRun_;
+    if (Engine::GameObject* canvas = hiddenPhone_.get()) canvas->SetActive(true);
+    hiddenPhone_ = nullptr;
     if (AppData::IsAlive()) AppData::Instance()->OnCutSceneEnd.Invoke();
     return true;
 }

@@ -8,12 +8,12 @@
 
 #include "core/popups/PopupManager.h"
 #include "engine/Component.h"
+#include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "world/GameEventType.h"
 
 namespace Engine {
-class GameObject;
 class PlayableDirector;
 }  // namespace Engine
 
@@ -53,6 +53,8 @@ private:
     static Engine::Routine CutSceneWatch(Engine::Ref<WorldEventController> self, float seconds, int run, std::string what);
     bool cutScenePlaying_ = false;
     int cutSceneRun_ = 0;
+    // The phone's canvas, hidden while the cut scene plays.
+    Engine::Ref<Engine::GameObject> hiddenPhone_;
 };
 
 }  // namespace Project::App

@@ -98,6 +98,9 @@ Engine::Routine YselleHouseEventController::Delayed(Ref<YselleHouseEventControll
         case kLookAndFind: self->PlayLookAndFind(); break;
         case kEventEnd: self->ShowPopupEventEnd(); break;
         case kKeys:
+            // The room opens its tasks 2 s after a restore as well: the keys come a frame later, on top.
+            co_await Engine::WaitForNextFrame{};
+            if (!self) co_return;
             if (!self->TryUnlockYselleHouse(true) && PopupYselleKeysView::CanShow())
                 if (auto* keys = Registered<PopupYselleKeysView>()) keys->Show();
             break;

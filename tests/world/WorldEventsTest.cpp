@@ -5,12 +5,18 @@
 // redirects and their give-up; the cut scenes' time-outs; the view points.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+
 #include "WorldFixture.h"
 #include "engine/Find.h"
 #include "engine/anim/PlayableDirector.h"
 #include "engine/model/LODGroup.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/window/Window.h"
 #include "world/ColorRestorationEventController.h"
 #include "world/Event2Controller.h"
 #include "world/EventPopups.h"
@@ -392,6 +398,128 @@ TEST_F(WorldEventsTest, EveryObjectHasItsViewPointAndTheFirstComponentOfAnEventW
     EXPECT_FALSE((*byEvent)[GameEventType::ColorRestoration]);
     Engine::GameObject::Destroy(root);
     Step();
+}
+
+// ---- on screen ----------------------------------------------------------------------------------
+
+// The events in a real window (on the display DISPLAY names; skipped without
+// one), a screenshot at each step under build/events-window/.
+class WorldEventsWindowTest : public WorldEventsTest {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+        ::setenv("SDL_VIDEODRIVER", "x11", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        WorldEventsTest::SetUp();
+        shots_ = std::string(LUMORA_BINARY_DIR) + "/events-window";
+        std::filesystem::create_directories(shots_);
+        ASSERT_TRUE(Engine::Window::Open("Lumora test", 1280, 720));
+    }
+    void TearDown() override {
+        WorldEventsTest::TearDown();
+        Engine::Window::Close();
+    }
+    void Shot(const std::string& name) {
+        Step();
+        EXPECT_TRUE(Engine::Window::SaveScreenshot(shots_ + "/" + name + ".png"));
+    }
+    // The rig goes to the point from which object `index` is watched.
+    void WatchObject(GameEventType eventType, int index) {
+        auto* point = RestoreObjectsByEvent::Instance()->PointAt(eventType, index);
+        auto* rig = Engine::FindObjectOfType<SceneCameraMove>();
+        ASSERT_TRUE(point && rig);
+        rig->Teleport(point->transform().position(), point->transform().rotation(), Scene(), nullptr);
+        StepSeconds(2);
+    }
+    std::string shots_;
+};
+
+TEST_F(WorldEventsWindowTest, TheRaincloudDrainsTheRoomAndATaskBringsAThingsColoursBack) {
+    BootWith(false);
+    CloseStartPopups();
+    StepSeconds(2);
+    Shot("1-room-in-colour");
+    auto& t = Prefs().Tutorial();
+    t.IsTutorEnded = true;
+    t.Save();
+    app->OnTutorComplete.Invoke();
+    StepSeconds(6);
+    Shot("2-grumvok-drains-the-room");
+    StepSeconds(6);
+    Shot("3-grumvok-later");
+    ASSERT_TRUE(StepUntil([&] { return Shown(Popup<PopupColorRestorationEventStart>()); }, 15));
+    StepSeconds(0.5f);
+    Shot("4-start-popup");
+    Popup<PopupColorRestorationEventStart>()->OnBtnStart();
+    StepSeconds(1);
+    Shot("5-tasks-after-start");
+    CloseStartPopups();
+
+    // Task 0 left (the ball), then task 1 seen from its view point: the grey sofa gets its colours.
+    Prefs().Tasks(GameEventType::ColorRestoration).NextTask();
+    StepSeconds(5);
+    CloseStartPopups();
+    WatchObject(GameEventType::ColorRestoration, 1);
+    Shot("6-before-restore");
+    Prefs().Tasks(GameEventType::ColorRestoration).NextTask();
+    StepSeconds(0.6f);
+    Shot("7-restore-sparkles");
+    StepSeconds(1.4f);
+    Shot("8-colours-flowing-back");
+    StepSeconds(1.0f);
+    Shot("9-after-restore");
+    EXPECT_TRUE(InColour(colourEvent->objects[1]));
+    StepSeconds(2.5f);
+    CloseStartPopups();
+    // Most of the room back in colour.
+    for (int i = 2; i < 40; ++i) Prefs().Tasks(GameEventType::ColorRestoration).NextTask();
+    StepSeconds(5.5f);
+    CloseStartPopups();
+    if (auto* start = Engine::GameObject::Find("CameraStart")) {
+        auto* rig = Engine::FindObjectOfType<SceneCameraMove>();
+        rig->Teleport(start->transform().position(), start->transform().rotation(), Scene(), nullptr);
+        StepSeconds(2);
+    }
+    Shot("10-room-mostly-restored");
+}
+
+TEST_F(WorldEventsWindowTest, TheHousesKeysUnlockCutSceneAndEndOnScreen) {
+    BootWith(true, 5);
+    CloseStartPopups();
+    Prefs().Tasks(GameEventType::ColorRestoration).NextTask();
+    ASSERT_TRUE(StepUntil([&] { return Shown(Popup<PopupYselleKeysView>()); }, 6));
+    StepSeconds(0.3f);
+    Shot("11-keys-popup");
+    Popup<PopupYselleKeysView>()->Close();
+    CloseStartPopups();
+    Prefs().Tasks(GameEventType::ColorRestoration).NextTask();
+    ASSERT_TRUE(StepUntil([&] { return Shown(Popup<PopupUnlockYselleHouseView>()); }, 6));
+    StepSeconds(0.3f);
+    Shot("12-unlock-popup");
+    Prefs().Tutorial().IsPlayedLookAndFindInYselleHouse = true;
+    Popup<PopupUnlockYselleHouseView>()->Continue();
+    ASSERT_TRUE(StepUntil([&] { return Scene() == SceneType::RoomYselle && !SceneLoader::Instance()->IsLoading(); }, 10));
+    StepSeconds(4);
+    Shot("13-yselle-cut-scene");
+    StepSeconds(5);
+    Shot("13b-yselle-cut-scene-later");
+    ASSERT_TRUE(StepUntil([&] { return Shown(Popup<PopupYselleHouseEventStart>()); }, 15));
+    StepSeconds(0.5f);
+    Shot("14-yselle-start-popup");
+    Popup<PopupYselleHouseEventStart>()->OnBtnStart();
+    StepSeconds(1);
+    CloseStartPopups();
+    Shot("15-yselle-house-emptied");
+    WatchObject(GameEventType::YselleHouse, 0);
+    Prefs().Tasks(GameEventType::YselleHouse).NextTask();
+    StepSeconds(0.8f);
+    Shot("16-yselle-reveal-sparkles");
+    StepSeconds(2.2f);
+    Shot("17-yselle-revealed");
+    auto* end = Popup<PopupEventEndView>();
+    end->Show(&Prefs().Tasks(GameEventType::YselleHouse), 700);
+    StepSeconds(0.3f);
+    Shot("18-end-popup");
 }
 
 }  // namespace

@@ -304,11 +304,11 @@ def view_points_file(rooms):
 
 def hue_preset(labels):
     """The drained look of each colour-restoration object: nearly grey, a little light and soft,
-    never dark (hue shift, saturation, brightness, contrast as the room shader reads them)."""
+    a soft grey, never dark (hue shift, saturation, brightness, contrast as the room shader reads them)."""
     items = []
     for k, label in enumerate(labels):
         items.append({"editorName": label, "hue": 0.0, "saturation": round(0.06 + 0.02 * (k % 4), 3),
-                      "brightness": round(0.5 + 0.01 * (k % 3), 3), "contrast": 0.42})
+                      "brightness": round(0.43 + 0.01 * (k % 3), 3), "contrast": 0.46})
     return {"hueItems": items, "defaultHue": [0.0, 0.5, 0.5, 0.5]}
 
 
