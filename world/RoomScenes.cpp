@@ -2,6 +2,7 @@
 
 #include "core/AppData.h"
 #include "core/SoundButton.h"
+#include "core/SoundController.h"
 #include "core/menus/MenuUi.h"
 #include "core/popups/PopupDefaultView.h"
 #include "core/popups/PopupDisconnectView.h"
@@ -9,6 +10,7 @@
 #include "core/widgets/PulseAnimation.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/particles/ParticleSystem.h"
 #include "media/PhotoPopups.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -104,6 +106,10 @@ TeleportEffectController* MakeTeleportEffect(const char* name, GameObject* paren
     go->AddComponent<Engine::ParticleSystemRenderer>();
     auto* fx = go->AddComponent<TeleportEffectController>();
     fx->effect = ps;
+    fx->source = SoundController::AddRoutedSource(*go, "Sound");
+    fx->teleportIn = Engine::Resources::Load<Engine::AudioClip>("Sounds/TeleportIn");
+    fx->teleportOut = Engine::Resources::Load<Engine::AudioClip>("Sounds/TeleportOut");
+    fx->Collect();
     return fx;
 }
 
@@ -157,7 +163,8 @@ void BuildSharedRoomScene(Engine::Scene&) {
     rig->CharacterAnchor = anchor;
     rig->CharacterRoot = characterRoot;
     rig->CharacterCollider = walker;
-    rig->TeleportIn = MakeTeleportEffect("TeleportIn", characterRoot);
+    // Beside her, not under her: she is hidden while the effect plays.
+    rig->TeleportIn = MakeTeleportEffect("TeleportIn", anchor);
     rig->TeleportOut = MakeTeleportEffect("TeleportOut", anchor);
     rigObject->SetActive(false);
 

@@ -240,6 +240,8 @@ protected:
         if (!BootToFairyChoice(5)) return false;
         auto& tutorial = PrefsData::Instance()->Tutorial();
         tutorial.IsRotationControl = tutorial.IsMoveControl = tutorial.IsMoveToZone = tutorial.IsTutorEnded = true;
+        // Past the tutorial the colour event has begun (else its cut scene would play first).
+        PrefsData::Instance()->Tasks(GameEventType::ColorRestoration).CurrentTaskId = 0;
         SceneLoader* loader = SceneLoader::Instance();
         loader->LoadScene(SceneType::RoomBase, 0, ActionAfterLoadSceneType::None);
         if (!StepUntil([&] { return ActiveScene() == "RoomBase" && !Shown(loader); }, 8)) return false;

@@ -13,6 +13,7 @@
 #include "WorldFixture.h"
 #include "engine/Find.h"
 #include "engine/anim/PlayableDirector.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/model/LODGroup.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -27,6 +28,7 @@
 #include "world/RestoreObjectsByEvent.h"
 #include "world/TaskPrefs.h"
 #include "world/YselleHouseEventController.h"
+#include "world/WorldEffects.h"
 #include "world/YselleHouseHooks.h"
 
 using namespace Project::App;
@@ -362,6 +364,22 @@ TEST_F(WorldEventsTest, WithoutTheLookAndFindTheHouseEventGoesOnAndAMissingPopup
     EXPECT_TRUE(YselleHouseEventController::RedirectGaveUp());
     GoTo(SceneType::RoomQuilla);
     EXPECT_EQ(Scene(), SceneType::RoomQuilla);
+}
+
+TEST_F(WorldEventsTest, ATeleportSoundsAsSheGoesAndAsSheArrives) {
+    BootWith(true, 0);
+    CloseStartPopups();
+    auto* rig = Engine::FindObjectOfType<SceneCameraMove>();
+    ASSERT_TRUE(rig && rig->TeleportIn && rig->TeleportOut);
+    auto* point = RestoreObjectsByEvent::Instance()->PointAt(GameEventType::ColorRestoration, 3);
+    ASSERT_TRUE(point);
+    rig->Teleport(point->transform().position(), point->transform().rotation(), SceneType::RoomBase, nullptr);
+    Step(2);
+    ASSERT_TRUE(rig->TeleportIn->source);
+    EXPECT_TRUE(rig->TeleportIn->source->isPlaying());
+    EXPECT_TRUE(rig->TeleportIn->isPlaing());
+    StepSeconds(1.1f);
+    EXPECT_TRUE(rig->TeleportOut->source->isPlaying());
 }
 
 // ---- cut-scene markers and view points ----------------------------------------------------------
