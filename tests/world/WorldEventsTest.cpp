@@ -366,6 +366,26 @@ TEST_F(WorldEventsTest, WithoutTheLookAndFindTheHouseEventGoesOnAndAMissingPopup
     EXPECT_EQ(Scene(), SceneType::RoomQuilla);
 }
 
+TEST_F(WorldEventsTest, TheCutScenePreloaderMakesItsCopyAndHoldsBelowDoneUntilThen) {
+    BootWith(false);
+    auto* preloader = Engine::GameObject::Create("Preloader")->AddComponent<GrumvokPreloader>();
+    preloader->grumvokRef = PrefabRef(colourEvent->GrumvokPreloader->grumvokRef.Guid);
+    preloader->grumvokRef.Dispose();  // loaded again, as by a new room
+    preloader->LoadBase(nullptr);
+    EXPECT_LE(preloader->Progress(), 0.9f) << "the copy is not made yet";
+    ASSERT_TRUE(StepUntil([&] { return preloader->Status() != DownloadStatus::InProgress; }, 5));
+    EXPECT_EQ(preloader->Status(), DownloadStatus::Success);
+    EXPECT_FLOAT_EQ(preloader->Progress(), 1);
+    ASSERT_TRUE(preloader->Result());
+    EXPECT_EQ(preloader->Result()->gameObject()->parent(), preloader->gameObject());
+
+    auto* broken = Engine::GameObject::Create("Broken")->AddComponent<GrumvokPreloader>();
+    broken->grumvokRef = PrefabRef("no-such-id");
+    broken->LoadBase(nullptr);
+    EXPECT_EQ(broken->Status(), DownloadStatus::Error);
+    EXPECT_FLOAT_EQ(broken->Progress(), 1) << "the loading screen does not wait for it";
+}
+
 TEST_F(WorldEventsTest, ATeleportSoundsAsSheGoesAndAsSheArrives) {
     BootWith(true, 0);
     CloseStartPopups();
