@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "BenchEngine.h"
+#include "BenchGame.h"
 #include "app/GameSetup.h"
 #include "core/SceneLoader.h"
 #include "engine/Application.h"
@@ -94,23 +95,9 @@ BENCHMARK(BM_Match3dPhysicsStepHeap60Resting)->Unit(benchmark::kMicrosecond);
 
 // The whole game frame, drawn: the last level's heap at 1280 x 720.
 void BM_Match3dDrawnFrame1280x720(benchmark::State& state) {
-    const auto dir = std::filesystem::temp_directory_path() / "lumora-bench-match3d";
-    std::filesystem::remove_all(dir);
-    Engine::Log::SetConsoleEnabled(false);
-    Engine::Application::SetPersistentDataPath(dir.string());
-    RegisterGame();
-    Engine::Runtime::Options o;
-    o.fixedDeltaTime = 1.0f / 60.0f;
-    o.virtualRealtime = true;
-    Engine::Runtime::Start(o);
-    Engine::Screen::SetResolution(1280, 720);
-    auto idle = [] { return SceneLoader::IsAlive() && !SceneLoader::Instance()->IsLoading(); };
-    for (int i = 0; i < 2000 && !(idle() && Engine::SceneManager::GetActiveScene() &&
-                                   Engine::SceneManager::GetActiveScene()->buildIndex() == MenuSceneIndex);
-         ++i)
-        Engine::Runtime::Step();
+    const auto dir = Bench::StartGameToMenu("lumora-bench-match3d", 1280, 720);
     SceneLoader::Instance()->LoadScene(SceneType::MinigameMatch3d);
-    for (int i = 0; i < 600 && !idle(); ++i) Engine::Runtime::Step();
+    for (int i = 0; i < 600 && !Bench::LoaderIdle(); ++i) Engine::Runtime::Step();
     auto* game = Engine::FindObjectOfType<Match3dController>();
     if (!game || game->MenuItems.empty()) {
         state.SkipWithError("no match-3D");
@@ -125,9 +112,7 @@ void BM_Match3dDrawnFrame1280x720(benchmark::State& state) {
     }
     state.counters["drawCalls"] = Engine::Graphics::drawCallsLastFrame();
     state.counters["bodies"] = Engine::PhysicsWorld::BodyCount();
-    Engine::Runtime::Shutdown();
-    Engine::SettingsStore::Close();
-    std::filesystem::remove_all(dir);
+    Bench::StopGame(dir);
 }
 BENCHMARK(BM_Match3dDrawnFrame1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
 

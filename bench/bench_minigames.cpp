@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "BenchGame.h"
 #include "app/GameSetup.h"
 #include "core/PrefsData.h"
 #include "core/SceneLoader.h"
@@ -22,25 +23,10 @@ namespace {
 
 void BootInto(SceneType scene) {
     Engine::Runtime::Shutdown();
-    const auto data = std::filesystem::temp_directory_path() / "lumora-bench-minigames";
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
-    Engine::Application::SetPersistentDataPath(data.string());
-    Engine::Application::SetResourcesPath(LUMORA_RESOURCES_DIR);
-    Engine::Log::SetConsoleEnabled(false);
-    RegisterGame();
-    Engine::Runtime::Options o;
-    o.fixedDeltaTime = 1.0f / 60.0f;
-    o.virtualRealtime = true;
-    Engine::Runtime::Start(o);
-    auto loaderIdle = [] { return SceneLoader::IsAlive() && !SceneLoader::Instance()->IsLoading(); };
-    for (int i = 0; i < 600 && !(loaderIdle() && Engine::SceneManager::GetActiveScene() &&
-                                  Engine::SceneManager::GetActiveScene()->name() == "Start");
-         ++i)
-        Engine::Runtime::Step();
+    Bench::StartGameToMenu("lumora-bench-minigames", 0, 0, 600);
     PrefsData::Instance()->Tutorial().IsDobbleEnded = true;
     SceneLoader::Instance()->LoadScene(scene);
-    for (int i = 0; i < 600 && !loaderIdle(); ++i) Engine::Runtime::Step();
+    for (int i = 0; i < 600 && !Bench::LoaderIdle(); ++i) Engine::Runtime::Step();
     Engine::Runtime::StepFrames(2);
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "BenchGame.h"
 #include "app/GameSetup.h"
 #include "core/PrefsData.h"
 #include "core/SceneLoader.h"
@@ -34,20 +35,7 @@ void StepUntil(const std::function<bool()>& done, int frames = 2000) {
 
 // The game started on a fresh data folder, at the menu.
 void StartToMenu() {
-    gDir = std::filesystem::temp_directory_path() / "lumora-bench-room";
-    std::filesystem::remove_all(gDir);
-    Engine::Log::SetConsoleEnabled(false);
-    Engine::Application::SetPersistentDataPath(gDir.string());
-    RegisterGame();
-    Engine::Runtime::Options o;
-    o.fixedDeltaTime = 1.0f / 60.0f;
-    o.virtualRealtime = true;
-    Engine::Runtime::Start(o);
-    Engine::Screen::SetResolution(1280, 720);
-    StepUntil([] {
-        auto* s = Engine::SceneManager::GetActiveScene();
-        return s && s->buildIndex() == MenuSceneIndex && SceneLoader::IsAlive() && !SceneLoader::Instance()->IsLoading();
-    });
+    gDir = Bench::StartGameToMenu("lumora-bench-room", 1280, 720);
 }
 
 // The base room with the walking tutorial done, the greeting over.
@@ -61,11 +49,7 @@ SceneCameraMove* EnterRoom() {
     return rig;
 }
 
-void Stop() {
-    Engine::Runtime::Shutdown();
-    Engine::SettingsStore::Close();
-    std::filesystem::remove_all(gDir);
-}
+void Stop() { Bench::StopGame(gDir); }
 
 void DrawnFrame() {
     Engine::Graphics::RenderFrame();

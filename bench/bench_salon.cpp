@@ -2,6 +2,7 @@
 // texture) and one preview-picture capture at 1920 x 1080, on a packed
 // salon fairy.
 #include <benchmark/benchmark.h>
+#include "BenchGame.h"
 #include "SalonFairy.h"
 #include <epoxy/gl.h>
 
@@ -66,20 +67,7 @@ namespace {
 
 // The whole game headless into the salon: menu first, then the salon scene through the loader.
 bool StartSalonScene(const char* folder) {
-    const auto dir = std::filesystem::temp_directory_path() / folder;
-    std::filesystem::remove_all(dir);
-    Engine::Log::SetConsoleEnabled(false);
-    Engine::Application::SetPersistentDataPath(dir.string());
-    Engine::Application::SetResourcesPath(LUMORA_RESOURCES_DIR);
-    Project::App::RegisterGame();
-    Engine::Runtime::Options o;
-    o.fixedDeltaTime = 1.0f / 60.0f;
-    o.virtualRealtime = true;
-    Engine::Runtime::Start(o);
-    for (int i = 0; i < 1200 && !(Engine::SceneManager::GetActiveScene() &&
-                                  Engine::SceneManager::GetActiveScene()->name() == "Start");
-         ++i)
-        Engine::Runtime::Step();
+    Bench::StartGameToMenu(folder, 0, 0, 1200);
     Project::App::SceneLoader::Instance()->LoadScene(Project::App::SceneType::Salon);
     for (int i = 0; i < 1200 && !(Project::App::SalonGame::IsAlive() && ManagerMT::IsAlive() &&
                                   !Project::App::SceneLoader::Instance()->IsLoading());
@@ -89,11 +77,7 @@ bool StartSalonScene(const char* folder) {
     return Project::App::SalonGame::IsAlive();
 }
 
-void StopSalonScene(const char* folder) {
-    Engine::Runtime::Shutdown();
-    Engine::SettingsStore::Close();
-    std::filesystem::remove_all(std::filesystem::temp_directory_path() / folder);
-}
+void StopSalonScene(const char* folder) { Bench::StopGame(std::filesystem::temp_directory_path() / folder); }
 
 }  // namespace
 

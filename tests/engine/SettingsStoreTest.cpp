@@ -251,7 +251,11 @@ TEST_F(SettingsStoreTest, SurvivesAKillDuringABurstOfCoalescedSaves) {
 // thread was writing: the distribution is printed, and it may exceed two
 // frames only where the machine kept the thread from running.
 // LUMORA_KILL_ROUNDS=300 measures it as the figures in the notes were.
+// The loss window is a figure of a quiet machine, so ctest runs this test alone
+// (see tests/CMakeLists.txt); beside other tests it only says where it runs.
 TEST_F(SettingsStoreTest, AKillLosesAtMostTheFramesBeingWritten) {
+    if (!std::getenv("LUMORA_KILL_WINDOW_ALONE"))
+        GTEST_SKIP() << "runs alone as SettingsStoreTest.KillWindowMeasuredAlone (LUMORA_KILL_WINDOW_ALONE=1)";
     SettingsStore::Close();
     KillDir where;
     const std::string file = where.path() + "/settings.db";
