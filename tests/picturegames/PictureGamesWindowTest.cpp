@@ -1,6 +1,6 @@
-// Both picture games played to a win in a real window (on the display named
-// by DISPLAY, an Xvfb for instance; skipped without one), with the mouse as
-// SDL events and a screenshot at each step under build/picture-window/.
+// Both picture games played to a win in a real window (on a private Xvfb;
+// skipped without one), with the mouse as SDL events and a screenshot at each
+// step under build/picture-window/.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -21,24 +21,27 @@
 #include "picturegames/finddifferences/FindDifferencesMovementContoller.h"
 #include "picturegames/jigsaw/PuzzleController.h"
 #include "support/BackendProcess.h"
+#include "support/PrivateXvfb.h"
 #include "world/PopupGetRewardsView.h"
 
 namespace {
 
 using namespace Project::App;
 
+TestSupport::WindowSuite gDisplay;
+
 class PictureGamesWindowTest : public MiniGameTest::MiniGameFixture {
 protected:
+    static void SetUpTestSuite() { gDisplay.Start(); }
+    static void TearDownTestSuite() { gDisplay.Stop(); }
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-        ::setenv("SDL_VIDEODRIVER", "x11", 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (!gDisplay.skip().empty()) GTEST_SKIP() << gDisplay.skip();
+        ASSERT_TRUE(gDisplay.running()) << "Xvfb is installed but did not start";
+        gDisplay.Use();
         MiniGameFixture::SetUp();
         shots_ = std::string(LUMORA_BINARY_DIR) + "/picture-window";
         std::filesystem::create_directories(shots_);
-        ASSERT_TRUE(Engine::Window::Open("Lumora test", 1280, 720));
-        window_ = SDL_GetKeyboardFocus();
-        for (Uint32 id = 1; !window_ && id < 32; ++id) window_ = SDL_GetWindowFromID(id);
+        window_ = gDisplay.OpenWindow();
         ASSERT_NE(window_, nullptr);
     }
     void TearDown() override {
