@@ -1,6 +1,6 @@
 #pragma once
-// View points of restored objects, per world event. Made from
-// "RestoreObjectsVeiewPositionsForEvents".
+// View points of restored objects, per world event. Made once at start-up
+// from "RestoreObjectsVeiewPositionsForEvents" and kept across scene loads.
 #include <map>
 #include <vector>
 
@@ -11,22 +11,35 @@
 
 namespace Project::App {
 
+// The camera poses of one event: point i watches the event's object i.
+class RestoreObjectsViewPositions : public Engine::Component {
+public:
+    std::vector<Engine::Ref<Engine::GameObject>> Points;
+    GameEventType EventType = GameEventType::None;
+};
+
 class RestoreObjectsByEvent : public Engine::Component {
 public:
     static RestoreObjectsByEvent* Instance() { return instance_.get(); }
 
-    // Point i watches the event's object i.
-    std::map<GameEventType, std::vector<Engine::Ref<Engine::GameObject>>> Points;
-    Engine::GameObject* PointAt(GameEventType eventType, int index) const {
-        auto it = Points.find(eventType);
-        if (it == Points.end() || index < 0 || index >= static_cast<int>(it->second.size())) return nullptr;
-        return it->second[static_cast<size_t>(index)].get();
-    }
+    // The points of an event (null without); the first component found under
+    // this object for an event wins.
+    RestoreObjectsViewPositions* operator[](GameEventType eventType);
+    void Set(GameEventType eventType, RestoreObjectsViewPositions* points);
+    bool TryGetValue(GameEventType eventType, RestoreObjectsViewPositions*& result);
+    // Point `index` of the event, or null when the event has no such point.
+    Engine::GameObject* PointAt(GameEventType eventType, int index);
 
 protected:
     void Awake() override { instance_ = this; }
+    void OnDestroy() override;
 
 private:
+    // The components under this object are read on first use: a template's
+    // fields are filled after its components are made.
+    void Collect();
+    std::map<GameEventType, Engine::Ref<RestoreObjectsViewPositions>> byEvent;
+    bool collected_ = false;
     static inline Engine::Ref<RestoreObjectsByEvent> instance_;
 };
 

@@ -29,6 +29,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "online/ContestStateManager.h"
+#include "world/ColorRestorationEventController.h"
 #include "world/MiniGameTrigger.h"
 #include "world/MovePoints.h"
 #include "world/PopupDailyRewards.h"
@@ -41,6 +42,7 @@
 #include "world/TaskState.h"
 #include "world/WispcallController.h"
 #include "world/WorldMath.h"
+#include "world/YselleHouseEventController.h"
 
 namespace Project::App {
 
@@ -150,6 +152,11 @@ void RoomController::OnStart() {
             c->UpdateFashionContestButton();
         }
     });
+    auto restored = [self](GameEventType e) {
+        if (auto* c = self.get()) c->OnObjectRestored(e);
+    };
+    colorRestoredId_ = ColorRestorationEventController::OnObjectRestored.Add(restored);
+    yselleRestoredId_ = YselleHouseEventController::OnObjectRestored.Add(restored);
     auto* app = AppData::Instance();
     cutStartId_ = app->OnCutSceneStart.Add([self] {
         if (auto* c = self.get()) c->OnCutSceneStart();
@@ -194,6 +201,8 @@ void RoomController::OnStart() {
 void RoomController::OnReleaseResource() {
     if (!subscribed_) return;
     TaskPrefs::OnTaskChange.Remove(taskChangeId_);
+    ColorRestorationEventController::OnObjectRestored.Remove(colorRestoredId_);
+    YselleHouseEventController::OnObjectRestored.Remove(yselleRestoredId_);
     if (AppData::IsAlive()) {
         AppData::Instance()->OnCutSceneStart.Remove(cutStartId_);
         AppData::Instance()->OnCutSceneEnd.Remove(cutEndId_);

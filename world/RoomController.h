@@ -135,6 +135,7 @@ private:
     Engine::Coroutine showTaskWithDelay;
     bool subscribed_ = false;
     int taskChangeId_ = 0, cutStartId_ = 0, cutEndId_ = 0, energyId_ = 0, loaderCloseId_ = 0, languageId_ = 0;
+    int colorRestoredId_ = 0, yselleRestoredId_ = 0;
     bool taskPopupListener_ = false;
     // The prizes being claimed, once the player confirmed the announcement.
     std::shared_ptr<FashionContestRewardItem> rewardItem;

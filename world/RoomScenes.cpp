@@ -2,6 +2,7 @@
 
 #include "core/AppData.h"
 #include "core/SoundButton.h"
+#include "core/SoundController.h"
 #include "core/menus/MenuUi.h"
 #include "core/popups/PopupDefaultView.h"
 #include "core/popups/PopupDisconnectView.h"
@@ -10,6 +11,7 @@
 #include "core/widgets/PulseAnimation.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/particles/ParticleSystem.h"
 #include "media/PhotoPopups.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -22,6 +24,7 @@
 #include "engine/ui/Selectable.h"
 #include "world/AdviceBannerManager.h"
 #include "world/JoystickTutorialController.h"
+#include "world/EventPopups.h"
 #include "world/HighlightManager.h"
 #include "world/MovePoints.h"
 #include "world/PopupAddBonusesView.h"
@@ -104,6 +107,10 @@ TeleportEffectController* MakeTeleportEffect(const char* name, GameObject* paren
     go->AddComponent<Engine::ParticleSystemRenderer>();
     auto* fx = go->AddComponent<TeleportEffectController>();
     fx->effect = ps;
+    fx->source = SoundController::AddRoutedSource(*go, "Sound");
+    fx->teleportIn = Engine::Resources::Load<Engine::AudioClip>("Sounds/TeleportIn");
+    fx->teleportOut = Engine::Resources::Load<Engine::AudioClip>("Sounds/TeleportOut");
+    fx->Collect();
     return fx;
 }
 
@@ -157,7 +164,8 @@ void BuildSharedRoomScene(Engine::Scene&) {
     rig->CharacterAnchor = anchor;
     rig->CharacterRoot = characterRoot;
     rig->CharacterCollider = walker;
-    rig->TeleportIn = MakeTeleportEffect("TeleportIn", characterRoot);
+    // Beside her, not under her: she is hidden while the effect plays.
+    rig->TeleportIn = MakeTeleportEffect("TeleportIn", anchor);
     rig->TeleportOut = MakeTeleportEffect("TeleportOut", anchor);
     rigObject->SetActive(false);
 
@@ -312,6 +320,7 @@ void BuildSharedRoomScene(Engine::Scene&) {
                              PopupAdviceBannerView::TemplatePath, PopupTaskView::TemplatePath,
                              PopupAddCurrencyView::TemplatePath, PopupWallPhotoView::TemplatePath})
         Engine::Resources::Instantiate(path, popups);
+    AddEventPopups(popups);
     // The phone's nickname change (the sign-in code's popup, registered by the menus).
     if (Engine::Resources::HasPrefab("Popups/PopupNickNameView")) Engine::Resources::Instantiate("Popups/PopupNickNameView", popups);
 }

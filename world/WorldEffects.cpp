@@ -17,7 +17,9 @@ namespace Project::App {
 
 using Engine::Ref;
 
-void EffectControllerBase::Awake() {
+void EffectControllerBase::Collect() {
+    particleSystems.clear();
+    meshShapes.clear();
     if (auto* root = effect.get()) {
         for (auto* ps : root->gameObject()->GetComponentsInChildren<Engine::ParticleSystem>(true)) {
             particleSystems.emplace_back(ps);

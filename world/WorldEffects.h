@@ -34,9 +34,11 @@ public:
     bool isPlaing() const;
     // Every mesh-renderer shape emits from the renderer.
     void SetMeshRendererShape(Engine::MeshRenderer* renderer);
+    // Finds the particle systems under `effect` again (once it is set after creation).
+    void Collect();
 
 protected:
-    void Awake() override;
+    void Awake() override { Collect(); }
 
 private:
     static Engine::Routine DestroyWhenDone(Engine::Ref<EffectControllerBase> self);

@@ -4,31 +4,20 @@
 #include "engine/Scene.h"
 #include "world/MiniGameTrigger.h"
 #include "world/PopupTaskView.h"
-#include "world/RestoreObjectsByEvent.h"
+#include "world/EventFactories.h"
 #include "world/RoomScenes.h"
 #include "world/WorldTemplates.h"
 
 namespace Project::App {
 
-namespace {
-
-// Templates whose component is switched on by start-up once it exists.
-template <class T>
-void DisabledComponentTemplate(Engine::GameObject& root) {
-    root.AddComponent<T>()->set_enabled(false);
-}
-
-}  // namespace
-
 void RegisterWorldScenes() {
     for (const char* room : {"RoomBase", "RoomQuilla", "RoomLinnet", "RoomHazelle", "RoomMarvie", "RoomYselle"})
         Engine::SceneManager::RegisterScene(room, BuildRoomContentScene);
     Engine::SceneManager::RegisterScene("Room", BuildSharedRoomScene);
-    Engine::Resources::RegisterPrefab("RestoreObjectsVeiewPositionsForEvents",
-                                      DisabledComponentTemplate<RestoreObjectsByEvent>);
     RegisterTaskPopupTemplates();
     RegisterWorldTemplates();
     RegisterTriggerFactories();
+    RegisterEventFactories();
 }
 
 }  // namespace Project::App

@@ -218,6 +218,12 @@ protected:
         if (!BootToFairyChoice(5)) return false;
         auto& tutorial = PrefsData::Instance()->Tutorial();
         tutorial.IsRotationControl = tutorial.IsMoveControl = tutorial.IsMoveToZone = tutorial.IsTutorEnded = true;
+        // Past the tutorial and past the colour event, its reward taken and the house's
+        // unlock seen: the room shows no cut scene or event popup before the ones looked at.
+        auto& colour = PrefsData::Instance()->Tasks(GameEventType::ColorRestoration);
+        colour.CurrentTaskId = colour.TaskCount();
+        colour.IsGetReward = true;
+        tutorial.IsUnlockYselleHouse = true;
         SceneLoader* loader = SceneLoader::Instance();
         loader->LoadScene(SceneType::RoomBase, 0, ActionAfterLoadSceneType::None);
         if (!StepUntil([&] { return ActiveScene() == "RoomBase" && !Shown(loader); }, 8)) return false;

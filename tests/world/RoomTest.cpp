@@ -42,6 +42,11 @@ protected:
         t.IsMoveToZone = moveToZone;
         t.IsTutorEnded = ended;
         t.Save();
+        // Past the tutorial the colour event has begun (else its cut scene would play first).
+        if (ended && Prefs().Tasks(GameEventType::ColorRestoration).CurrentTaskId == -1) {
+            Prefs().Tasks(GameEventType::ColorRestoration).CurrentTaskId = 0;
+            Prefs().Tasks(GameEventType::ColorRestoration).Save();
+        }
         Boot();
         CloseStartPopups();
         rig = Engine::FindObjectOfType<SceneCameraMove>();

@@ -206,6 +206,9 @@ protected:
         auto& t = Prefs().Tutorial();
         t.IsRotationControl = t.IsMoveControl = t.IsMoveToZone = t.IsTutorEnded = true;
         t.Save();
+        // Past the tutorial the colour event has begun (else its cut scene would play first).
+        Prefs().Tasks(GameEventType::ColorRestoration).CurrentTaskId = 0;
+        Prefs().Tasks(GameEventType::ColorRestoration).Save();
         Boot();
         for (int i = 0; i < 10 && PopupManager::Instance()->IsShowing(); ++i) {
             BackKey();
@@ -330,6 +333,7 @@ TEST_F(ZonesRoomTest, ALockedDoorOffersQuickPlayOnlyWhileAColourTaskIsOpen) {
     StandBefore(door, 1.2f);
     ASSERT_TRUE(app->CurrentZone && app->CurrentZone->SubZoneContains(spot));
     // No task: the plain description and no Play.
+    Prefs().Tasks(GameEventType::ColorRestoration).CurrentTaskId = -1;
     Tap(door, 1.2f);
     ASSERT_TRUE(phone->IsShowBigWispcall());
     StepSeconds(0.3f);

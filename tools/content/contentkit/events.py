@@ -304,11 +304,11 @@ def view_points_file(rooms):
 
 def hue_preset(labels):
     """The drained look of each colour-restoration object: nearly grey, a little light and soft,
-    never dark (hue shift, saturation, brightness, contrast as the room shader reads them)."""
+    a soft grey, never dark (hue shift, saturation, brightness, contrast as the room shader reads them)."""
     items = []
     for k, label in enumerate(labels):
         items.append({"editorName": label, "hue": 0.0, "saturation": round(0.06 + 0.02 * (k % 4), 3),
-                      "brightness": round(0.5 + 0.01 * (k % 3), 3), "contrast": 0.42})
+                      "brightness": round(0.43 + 0.01 * (k % 3), 3), "contrast": 0.46})
     return {"hueItems": items, "defaultHue": [0.0, 0.5, 0.5, 0.5]}
 
 
@@ -321,7 +321,14 @@ def _json(data):
     return (json.dumps(data, indent=2, ensure_ascii=False) + "\n").encode("utf-8")
 
 
+# The walking rig's teleport: a soft rising shimmer as she goes, a falling one as she arrives.
+TELEPORT_SOUNDS = {"TeleportIn": ([784, 988, 1319], 0.36, 0.4), "TeleportOut": ([1319, 988, 784], 0.36, -0.2)}
+
+
 def write_all(put, rooms):
+    from .minigames import _tone, _wav_bytes
+    for name, (notes, seconds, slide) in TELEPORT_SOUNDS.items():
+        put("Sounds/%s.wav" % name, _wav_bytes(_tone(notes, seconds, volume=0.35, attack=0.02, release=0.08, slide=slide, noise=0.05)))
     base = [r for r in rooms if r.name == "RoomBase"][0]
     put(GRUMVOK + ".glb", grumvok_file())
     put(YSELLE_CUT_SCENE + ".glb", yselle_cut_scene_file())
