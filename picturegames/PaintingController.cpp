@@ -69,6 +69,20 @@ void PaintingController::OnCreate() {
     HideLayerButtons();
 }
 
+bool PaintingController::IsMenuPanel() const {
+    VV* vv = Viewport();
+    return View() && View()->UIMainMenuController && (!vv || !vv->RootObject);
+}
+
+void PaintingController::OnBtnBack() {
+    if (IsMenuPanel()) {
+        gameObject()->SetActive(false);
+        if (auto* menu = View()->UIMainMenuController.get()) menu->ShowLobby();
+        return;
+    }
+    OnBtnMenu(false);
+}
+
 void PaintingController::_OnEnable() {
     auto* v = View();
     VV* vv = Viewport();
@@ -300,7 +314,13 @@ void PaintingController::LoadRoom() {
 void PaintingController::Exit() {
     left_ = true;
     if (VV* vv = Viewport(); vv && vv->TaskGoalConstraints) vv->TaskGoalConstraints->TryIncreseGoalCount(false);
-    if (SceneLoader::IsAlive()) SceneLoader::Instance()->LoadOldRoomScene();
+    if (!SceneLoader::IsAlive()) return;
+    // Opened from the menu there is no room to go back to: the shared room then.
+    SceneLoader* loader = SceneLoader::Instance();
+    if (loader->OldRoomSceneType != SceneType::None)
+        loader->LoadOldRoomScene();
+    else
+        loader->LoadRoom();
 }
 
 // ---- popups -----------------------------------------------------------------------------------
@@ -362,9 +382,25 @@ namespace {
 
 constexpr int kCharacterLayer = 13, kSelectPartLayer = 14;
 
-Engine::GameObject* Stage(const char* name, Engine::GameObject* parent, Engine::Color floor, Engine::Color wall,
-                          Engine::Color dots) {
+// A backdrop tints the sky behind her while it shows: cheaper than a wall
+// that covers the screen.
+class BackdropTint : public Engine::Component {
+public:
+    Engine::Ref<Engine::Camera> camera;
+    Engine::Color sky;
+
+protected:
+    void OnEnable() override {
+        if (camera) camera->backgroundColor = sky;
+    }
+};
+
+Engine::GameObject* Stage(const char* name, Engine::GameObject* parent, Engine::Camera* camera, Engine::Color floor,
+                          Engine::Color wall, Engine::Color dots) {
     Engine::GameObject* stage = Engine::GameObject::Create(name, parent);
+    auto* tint = stage->AddComponent<BackdropTint>();
+    tint->camera = camera;
+    tint->sky = wall;
     auto paint = [](Engine::GameObject* go, Engine::Color c) {
         auto* r = go->GetComponent<Engine::Renderer>();
         if (!r) return;
@@ -377,10 +413,6 @@ Engine::GameObject* Stage(const char* name, Engine::GameObject* parent, Engine::
     disc->transform().set_localScale({2.6f, 0.04f, 2.6f});
     disc->transform().set_localPosition({0, -0.04f, 0});
     paint(disc, floor);
-    Engine::GameObject* back = Engine::CreatePrimitive(Engine::PrimitiveType::Cube, "Wall", stage);
-    back->transform().set_localScale({9, 6, 0.1f});
-    back->transform().set_localPosition({0, 2.0f, 2.2f});
-    paint(back, wall);
     for (int k = 0; k < 7; ++k) {
         Engine::GameObject* dot = Engine::CreatePrimitive(Engine::PrimitiveType::Sphere, "Bubble", stage);
         const float s = 0.18f + 0.07f * static_cast<float>(k % 3);
@@ -406,11 +438,6 @@ void PaintingController::BuildScene(Engine::Scene&) {
     GameObject* rootObject = GameObject::Create("RootObject", world);
     // She looks towards the camera, which stands in front of her.
     rootObject->transform().set_rotation(Engine::Quaternion::Euler(0, 180, 0));
-    GameObject* backs = GameObject::Create("Backgrounds", world);
-    std::vector<Engine::Ref<GameObject>> backgrounds = {
-        Stage("Pink", backs, {1, 0.86f, 0.92f, 1}, {1, 0.93f, 0.96f, 1}, {1, 0.7f, 0.82f, 1}),
-        Stage("Lilac", backs, {0.88f, 0.84f, 1, 1}, {0.94f, 0.92f, 1, 1}, {0.78f, 0.7f, 1, 1}),
-        Stage("Mint", backs, {0.82f, 0.95f, 0.88f, 1}, {0.92f, 0.99f, 0.95f, 1}, {0.6f, 0.88f, 0.75f, 1})};
     GameObject* sun = GameObject::Create("Directional Light", world);
     sun->transform().set_rotation(Engine::Quaternion::Euler(35, 20, 0));
     sun->AddComponent<Engine::Light>()->intensity = 0.85f;
@@ -432,6 +459,11 @@ void PaintingController::BuildScene(Engine::Scene&) {
     cam->fieldOfView = 40;
     cam->clearFlags = Engine::CameraClearFlags::SolidColor;
     cam->backgroundColor = {0.97f, 0.93f, 1.0f, 1};
+    GameObject* backs = GameObject::Create("Backgrounds", world);
+    std::vector<Engine::Ref<GameObject>> backgrounds = {
+        Stage("Pink", backs, cam, {1, 0.86f, 0.92f, 1}, {1, 0.93f, 0.96f, 1}, {1, 0.7f, 0.82f, 1}),
+        Stage("Lilac", backs, cam, {0.88f, 0.84f, 1, 1}, {0.94f, 0.92f, 1, 1}, {0.78f, 0.7f, 1, 1}),
+        Stage("Mint", backs, cam, {0.82f, 0.95f, 0.88f, 1}, {0.92f, 0.99f, 0.95f, 1}, {0.6f, 0.88f, 0.75f, 1})};
     GameObject* focusPivot = GameObject::Create("FocusCameraPivot", world);
     GameObject* ghost = GameObject::Create("FocusCamera", focusPivot);
     ghost->transform().set_localPosition({0, 0, -3.3f});

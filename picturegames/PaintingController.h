@@ -61,7 +61,7 @@ public:
     void OnBtnReset(bool isShowPopup);
     void OnBtnMenu(bool isShowPopup);
     // The back key and the menu's back: leaving, as the menu button does.
-    void OnBtnBack() { OnBtnMenu(false); }
+    void OnBtnBack();
     void LoadRoom();
     // Stores the colours into the fairy's look; false (and the player told)
     // when they could not be written.
@@ -86,6 +86,8 @@ protected:
 
 private:
     VV* Viewport() const;
+    // The main menu's panel has no stage of its own: it only names her.
+    bool IsMenuPanel() const;
     void HideLayerButtons();
     bool left_ = false;
 };
