@@ -101,8 +101,10 @@ public:
 
     static constexpr const char* EnglishLocale = "en";
     static constexpr const char* RussianLocale = "ru";
+    static constexpr const char* GermanLocale = "ge";
     static constexpr const char* EnglishLanguage = "English";
     static constexpr const char* RussianLanguage = "Russian";
+    static constexpr const char* GermanLanguage = "German";
     static constexpr const char* ResourcePath = "Localization/GameLocalize";
     static constexpr const char* SelectedLanguageKey = "selectedLanguage";
 

@@ -25,16 +25,9 @@ void WispcallSettingsController::Start() {
     SettingsController::InitSlider(Sound.get(), SoundTitle.get(), settings.Volume);
     SettingsController::InitSlider(Sensivity.get(), SensivityTitle.get(), settings.Sensitivity);
     SettingsController::InitSlider(Music.get(), MusicTitle.get(), settings.MusicVolume);
-    Engine::Ref<WispcallSettingsController> self(this);
-    auto bind = [&](ToggleButton* t, void (WispcallSettingsController::*handler)(bool)) {
-        if (t)
-            t->OnToggleButtonClick.Add([self, handler](bool on) {
-                if (auto* s = self.get()) (s->*handler)(on);
-            });
-    };
-    bind(En.get(), &WispcallSettingsController::OnEnClick);
-    bind(Ru.get(), &WispcallSettingsController::OnRuClick);
-    bind(Ger.get(), &WispcallSettingsController::OnGeClick);
+    ToggleButton::BindClick(En.get(), this, &WispcallSettingsController::OnEnClick);
+    ToggleButton::BindClick(Ru.get(), this, &WispcallSettingsController::OnRuClick);
+    ToggleButton::BindClick(Ger.get(), this, &WispcallSettingsController::OnGeClick);
 }
 
 void WispcallSettingsController::OnVolumeValueChange() { SettingsController::ApplyVolume(SoundTitle.get(), Sound.get()); }
@@ -46,9 +39,9 @@ void WispcallSettingsController::OnSensivityValueChange() {
 }
 
 // The toggles hand over their locale whatever state they report.
-void WispcallSettingsController::OnEnClick(bool) { Localization::Instance()->ChangeLanguage("en"); }
-void WispcallSettingsController::OnRuClick(bool) { Localization::Instance()->ChangeLanguage("ru"); }
-void WispcallSettingsController::OnGeClick(bool) { Localization::Instance()->ChangeLanguage("ge"); }
+void WispcallSettingsController::OnEnClick(bool) { Localization::Instance()->ChangeLanguage(Localization::EnglishLocale); }
+void WispcallSettingsController::OnRuClick(bool) { Localization::Instance()->ChangeLanguage(Localization::RussianLocale); }
+void WispcallSettingsController::OnGeClick(bool) { Localization::Instance()->ChangeLanguage(Localization::GermanLocale); }
 
 void WispcallSettingsController::OnClearCache() {
     if (CacheController::IsAlive()) CacheController::Instance()->ClearCache();
@@ -77,9 +70,9 @@ Engine::Routine WispcallSettingsController::ShowRoutine(Engine::Ref<WispcallSett
     SetShown(self->Info.get(), false);
     SetShown(self->InfoSettingsOpened.get(), true);
     const std::string language = Localization::Instance()->Language();
-    if (auto* t = self->Ru.get()) t->SetIsOn(language == "Russian");
-    if (auto* t = self->En.get()) t->SetIsOn(language == "English");
-    if (auto* t = self->Ger.get()) t->SetIsOn(language == "German");
+    if (auto* t = self->Ru.get()) t->SetIsOn(language == Localization::RussianLanguage);
+    if (auto* t = self->En.get()) t->SetIsOn(language == Localization::EnglishLanguage);
+    if (auto* t = self->Ger.get()) t->SetIsOn(language == Localization::GermanLanguage);
     if (auto* blur = self->BgBlur.get()) blur->ShowBackground();
     if (auto* a = self->WispcallContainerAnimator.get()) a->SetTrigger("SmallToLarge_DisplayInfoLong");
     co_await Engine::WaitForSeconds(0.2f);

@@ -14,18 +14,16 @@ void PopupSettingsView::OnStart() {
     SettingsController::InitSlider(Sound.get(), SoundTitle.get(), settings.Volume);
     SettingsController::InitSlider(Sensivity.get(), SensivityTitle.get(), settings.Sensitivity);
     SettingsController::InitSlider(Music.get(), MusicTitle.get(), settings.MusicVolume);
-    const bool russian = Localization::Instance()->Language() == Localization::RussianLanguage;
+    // The lit button is the language being shown; any other table lights English.
+    const std::string language = Localization::Instance()->Language();
+    const bool russian = language == Localization::RussianLanguage;
+    const bool german = language == Localization::GermanLanguage;
     if (Ru) Ru->SetIsOn(russian);
-    if (En) En->SetIsOn(!russian);
-    Engine::Ref<PopupSettingsView> self(this);
-    if (En)
-        En->OnToggleButtonClick.Add([self](bool isOn) {
-            if (auto* s = self.get()) s->OnEnClick(isOn);
-        });
-    if (Ru)
-        Ru->OnToggleButtonClick.Add([self](bool isOn) {
-            if (auto* s = self.get()) s->OnRuClick(isOn);
-        });
+    if (Ger) Ger->SetIsOn(german);
+    if (En) En->SetIsOn(!russian && !german);
+    ToggleButton::BindClick(En.get(), this, &PopupSettingsView::OnEnClick);
+    ToggleButton::BindClick(Ru.get(), this, &PopupSettingsView::OnRuClick);
+    ToggleButton::BindClick(Ger.get(), this, &PopupSettingsView::OnGeClick);
 }
 
 void PopupSettingsView::Show() { gameObject()->SetActive(true); }
@@ -41,6 +39,7 @@ void PopupSettingsView::OnSensivityValueChange() {
 
 void PopupSettingsView::OnEnClick(bool) { Localization::Instance()->ChangeLanguage(Localization::EnglishLocale); }
 void PopupSettingsView::OnRuClick(bool) { Localization::Instance()->ChangeLanguage(Localization::RussianLocale); }
+void PopupSettingsView::OnGeClick(bool) { Localization::Instance()->ChangeLanguage(Localization::GermanLocale); }
 
 void PopupSettingsView::OnToggleNotification() { PrefsData::Instance()->Settings().Save(); }
 

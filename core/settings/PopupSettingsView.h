@@ -21,6 +21,7 @@ public:
     Engine::Ref<Engine::Text> SensivityTitle;
     Engine::Ref<ToggleButton> En;
     Engine::Ref<ToggleButton> Ru;
+    Engine::Ref<ToggleButton> Ger;
 
     void Show();
     void Close() override;
@@ -29,6 +30,7 @@ public:
     void OnSensivityValueChange();
     void OnEnClick(bool isOn);
     void OnRuClick(bool isOn);
+    void OnGeClick(bool isOn);
     // The popup has no notification switch of its own: this only saves the settings again.
     void OnToggleNotification();
     void OnSendMail();

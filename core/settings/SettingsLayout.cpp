@@ -103,9 +103,10 @@ SettingsController* SettingsLayout::BuildPanel(GameObject* parent, MainMenuContr
     return controller;
 }
 
-ToggleButton* SettingsLayout::MakeLanguageButton(const char* name, GameObject* group, float x, const char* label) {
-    GameObject* go = Node(name, group, {x, 0}, {200, 70});
-    const TabFaces faces = MakeTabFaces(go, {200, 70}, label, 28, false);
+ToggleButton* SettingsLayout::MakeLanguageButton(const char* name, GameObject* group, float x, const char* label,
+                                                 float width) {
+    GameObject* go = Node(name, group, {x, 0}, {width, 70});
+    const TabFaces faces = MakeTabFaces(go, {width, 70}, label, 28, false);
     auto* hit = go->AddComponent<Engine::Image>();
     hit->color = Engine::Color(0, 0, 0, 0);
     auto* button = go->AddComponent<Engine::Button>();
@@ -147,10 +148,11 @@ void SettingsLayout::BuildPopup(GameObject& root) {
         if (auto* v = self.get()) v->OnSensivityValueChange();
     });
 
-    GameObject* languages = Node("Languages", panel, {0, -95}, {440, 70});
-    ShowIcon(Box("Icon", languages, {-270, 0}, {48, 48}, kAccent), "Language")->raycastTarget = false;
-    view->En = MakeLanguageButton("En", languages, -110, "English");
-    view->Ru = MakeLanguageButton("Ru", languages, 110, "\u0420\u0443\u0441\u0441\u043a\u0438\u0439");
+    GameObject* languages = Node("Languages", panel, {0, -95}, {640, 70});
+    ShowIcon(Box("Icon", languages, {-310, 0}, {48, 48}, kAccent), "Language")->raycastTarget = false;
+    view->En = MakeLanguageButton("En", languages, -170, "English", 180);
+    view->Ru = MakeLanguageButton("Ru", languages, 20, "\u0420\u0443\u0441\u0441\u043a\u0438\u0439", 180);
+    view->Ger = MakeLanguageButton("Ger", languages, 210, "Deutsch", 180);
 
     MakeButton("BtnMail", panel, {-140, -200}, {240, 70}, kButton, "menu_support", [self] {
         if (auto* v = self.get()) v->OnSendMail();

@@ -28,7 +28,8 @@ public:
     // A titled slider with its icon and its percentage caption at the right.
     static SliderRow MakeRow(const char* name, Engine::GameObject* parent, float y, const char* key, const char* icon);
     // One language button: a lit and an unlit face, tapped through its button.
-    static ToggleButton* MakeLanguageButton(const char* name, Engine::GameObject* group, float x, const char* label);
+    static ToggleButton* MakeLanguageButton(const char* name, Engine::GameObject* group, float x, const char* label,
+                                            float width = 200);
 };
 
 }  // namespace Project::App

@@ -30,6 +30,15 @@ public:
     bool IsOn() const;
     void SetIsOn(bool value);
     Engine::GameObject* ActiveState() const;
+    // Calls the owner's handler on each of the user's toggles, while the owner lives.
+    template <class Owner>
+    static void BindClick(ToggleButton* toggle, Owner* owner, void (Owner::*handler)(bool)) {
+        if (!toggle) return;
+        Engine::Ref<Owner> self(owner);
+        toggle->OnToggleButtonClick.Add([self, handler](bool isOn) {
+            if (auto* o = self.get()) (o->*handler)(isOn);
+        });
+    }
     void SetInitialValue(bool value) { initialValue = value; }
     bool Interactable() const { return _interactable; }
     void SetInteractable(bool value);

@@ -35,6 +35,7 @@
 #include "media/PhotoPopups.h"
 #include "core/PrefsData.h"
 #include "core/popups/PopupManager.h"
+#include "core/settings/PopupSettingsView.h"
 #include "core/widgets/LoadingView.h"
 #include "core/SceneLoader.h"
 #include "minigames/match3d/Match3dController.h"
@@ -435,6 +436,19 @@ TEST_F(MenuWindowTest, EveryScreenOneAtATimeAnswersTheBackKeyAndFitsTheWindow) {
     ExpectReadableTexts("ru-UILobby");
     ASSERT_TRUE(TapButton("UILobby/BtnSettings"));
     ExpectReadableTexts("ru-UISettings");
+    // The settings popup of the salon's menu, with its three language buttons.
+    if (Engine::GameObject* canvas = Engine::GameObject::Find("PopupCanvas")) {
+        Engine::GameObject* root = Engine::Resources::Instantiate(PopupSettingsView::TemplatePath, canvas);
+        auto* popup = root->GetComponent<PopupSettingsView>();
+        popup->Show();
+        Step(2);
+        Shot("ru-PopupSettings");
+        ExpectReadableTexts("ru-PopupSettings");
+        Engine::GameObject::Destroy(root);
+        Step();
+    } else {
+        ADD_FAILURE() << "no popup canvas";
+    }
     BackKey();
     BackKey();
     StepUntil([&] { return CurrentScreen() == "UISelect"; }, 3);

@@ -157,20 +157,29 @@ TEST_F(SettingsTest, PopupLanguageButtonsFormAGroupAndApplyTheirLocale) {
     EXPECT_FALSE(popup->En->IsOn());
     popup->Ru->Toggle();  // the lit one: nothing happens
     EXPECT_TRUE(popup->Ru->IsOn());
+    popup->Ger->Toggle();
+    EXPECT_EQ(Localization::Instance()->Locale(), "ge");
+    EXPECT_FALSE(popup->Ru->IsOn());
     popup->En->Toggle();
     EXPECT_EQ(Localization::Instance()->Locale(), "en");
     EXPECT_FALSE(popup->Ru->IsOn());
+    EXPECT_FALSE(popup->Ger->IsOn());
 
-    // Opened again in Russian, the Russian button is the lit one.
-    Runtime::Shutdown();
-    SettingsStore::SetString("selectedLanguage", "ru");
-    ASSERT_NE(Boot(), nullptr);
-    root = Resources::Instantiate(PopupSettingsView::TemplatePath, GameObject::Find("PopupCanvas"));
-    popup = root->GetComponent<PopupSettingsView>();
-    popup->Show();
-    Runtime::Step();
-    EXPECT_TRUE(popup->Ru->IsOn());
-    EXPECT_FALSE(popup->En->IsOn());
+    // Opened again in a language saved before (German is chosen on the phone),
+    // only that language's button is lit.
+    for (const char* locale : {"ru", "ge"}) {
+        SCOPED_TRACE(locale);
+        Runtime::Shutdown();
+        SettingsStore::SetString("selectedLanguage", locale);
+        ASSERT_NE(Boot(), nullptr);
+        root = Resources::Instantiate(PopupSettingsView::TemplatePath, GameObject::Find("PopupCanvas"));
+        popup = root->GetComponent<PopupSettingsView>();
+        popup->Show();
+        Runtime::Step();
+        EXPECT_EQ(popup->Ru->IsOn(), std::string(locale) == "ru");
+        EXPECT_EQ(popup->Ger->IsOn(), std::string(locale) == "ge");
+        EXPECT_FALSE(popup->En->IsOn());
+    }
 }
 
 TEST_F(SettingsTest, SupportMailCarriesTheAppAndDeviceFacts) {

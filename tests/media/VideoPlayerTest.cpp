@@ -57,11 +57,18 @@ protected:
 
     // Steps until the condition holds or `seconds` of game time have passed.
     // Each step also lets a little real time pass, for the player's worker.
-    bool StepUntil(const std::function<bool()>& condition, float seconds = 30) {
+    // Steps the game until the condition holds. At real speed, the game's clock
+    // never runs ahead of the wall clock, so a busy machine slows the test
+    // instead of leaving the decoder behind the picture it must show.
+    bool StepUntil(const std::function<bool()>& condition, float seconds = 30, bool realSpeed = false) {
+        const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
             if (condition()) return true;
             Engine::Runtime::Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (realSpeed)
+                std::this_thread::sleep_until(start + std::chrono::duration<double>((i + 1) * double(kFrame)));
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return condition();
     }
@@ -83,7 +90,7 @@ protected:
             if (player->isPlaying() && player->framesShown() > 1)
                 run.worstDrift = std::max(run.worstDrift, std::fabs(player->clockTime() - player->time()));
             return run.ended || run.error;
-        });
+        }, 30, true);
         run.shown = player->framesShown();
         return run;
     }
