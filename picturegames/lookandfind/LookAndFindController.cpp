@@ -420,10 +420,11 @@ void LookAndFindController::BuildScene(Engine::Scene& scene) {
         markers);
     marker->SetActive(false);
     view->HintTemplate = marker->GetComponent<LookAndFindHintController>();
-    Engine::Image* hand = Box("TutorialHand", game, {455, -250}, {96, 96}, Engine::Color::White());
+    // Under the bonus panel's hint button, pointing up at it.
+    Engine::Image* hand = Box("TutorialHand", game, {440, 200}, {72, 72}, Engine::Color::White());
     ShowIcon(hand, "Star Pink");
     hand->raycastTarget = false;
-    LocalizedLabel("Text", hand->gameObject(), {-10, 80}, {360, 50}, "lbl_look_and_find_tutorial", 26);
+    LocalizedLabel("Text", hand->gameObject(), {-70, -62}, {360, 50}, "lbl_look_and_find_tutorial", 26);
     hand->gameObject()->AddComponent<PulseAnimation>()->image = hand;
     hand->gameObject()->SetActive(false);
     view->TutorialHand = hand->gameObject();

@@ -68,12 +68,14 @@ TEST_F(LookFindWindowTest, ARoundInTheSharedRoom) {
     EXPECT_TRUE(game->isPause);
     Shot("2-start-popup");
     start->Close();
-    Step(3);
+    StepSeconds(2.5f);  // the camera glides to the room's tutorial view
     EXPECT_FALSE(game->isPause);
 
     // The hint: markers over the things in front of the camera.
     Engine::Camera* cam = game->View()->MainCamera.get();
     ASSERT_TRUE(cam);
+    const Engine::Vector3 overview = cam->transform().position();
+    const Engine::Quaternion overviewTurn = cam->transform().rotation();
     Prefs().Bonuses().AddCount(ImprovementType::HINT, -1);  // what the bonus panel takes
     game->ShowHint();
     Step(30);
@@ -92,8 +94,6 @@ TEST_F(LookFindWindowTest, ARoundInTheSharedRoom) {
     Step();
 
     // Each thing tapped where it shows on screen; the shots from where the round began.
-    const Engine::Vector3 overview = cam->transform().position();
-    const Engine::Quaternion overviewTurn = cam->transform().rotation();
     auto backToOverview = [&] {
         cam->transform().set_position(overview);
         cam->transform().set_rotation(overviewTurn);
