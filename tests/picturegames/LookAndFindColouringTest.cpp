@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../minigames/MiniGameFixture.h"
+#include "core/LocalizationText.h"
 #include "engine/Find.h"
 #include "engine/Time.h"
 #include "engine/input/Input.h"
@@ -194,6 +195,37 @@ TEST_F(LookAndFindTest, TheYselleHouseStartsAtEasyOnItsFirstVisit) {
     EXPECT_TRUE(Shown(Popup<PopupLookAndFindStartView>())) << "Yselle's own start popup";
 }
 
+TEST_F(LookAndFindTest, HazellesTableOpensHerHouseInTheSearchModeWithHerPopup) {
+    BootToMenu();
+    SceneLoader::Instance()->LoadScene(SceneType::RoomHazelle, 0, ActionAfterLoadSceneType::None);
+    WaitForLoader();
+    auto* table = Engine::FindObjectOfType<LookAndFindTrigger>(true);
+    ASSERT_TRUE(table) << "the table has its trigger";
+    EXPECT_EQ(table->sceneType, SceneType::RoomHazelle);
+    EXPECT_TRUE(table->CanPlay);
+    table->StartMiniGame();
+    EXPECT_EQ(app->RoomMode, RoomModeType::LookAndFind);
+    WaitForLoader();
+    StepSeconds(0.5f);
+    auto* game = Engine::FindObjectOfType<LookAndFindController>();
+    ASSERT_TRUE(game);
+    EXPECT_TRUE(game->View()->DifficultyRoot->activeSelf());
+    game->StartGame(GameDifficulty::Easy);
+    auto* start = Popup<PopupLookAndFindStartView>();
+    ASSERT_TRUE(Shown(start));
+    auto* title = start->gameObject()->GetComponentInChildren<LocalizationText>(true);
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->LocalizationKey(), "lbl_look_and_find_title_hazelle");
+    // Back from the choice leaves the mode for the house she came from.
+    start->Close();
+    game->Back(false);
+    game->Back(false);
+    WaitForLoader();
+    EXPECT_EQ(app->RoomMode, RoomModeType::Default);
+    EXPECT_EQ(Engine::SceneManager::GetActiveScene()->name(), "RoomHazelle");
+    EXPECT_FALSE(Engine::FindObjectOfType<LookAndFindController>());
+}
+
 // ---- colouring --------------------------------------------------------------------------------
 
 Engine::Material Paintable(int layers) {
@@ -357,6 +389,42 @@ TEST_F(ColouringTest, TheLastPartIsChosenByItselfAndTheCompletionRunsOnce) {
     EXPECT_FALSE(vv->IsPaintingComplete());
     EXPECT_FALSE(vv->isAnimationPlaying);
     EXPECT_FALSE(Screen(vv)->View()->ButtonEndAnim->activeSelf());
+}
+
+TEST_F(ColouringTest, APaintingGoalCountsOnceThePaintingIsCompleteAndPaysItsReward) {
+    auto preset = std::make_shared<TaskGoalMiniGamePreset>();
+    preset->Type = TaskGoalType::Painting;
+    preset->EventType = GameEventType::YselleHouse;
+    preset->Count = 1;
+    preset->name = "PaintingGoal Quick";
+    BootToMenu();
+    SceneLoader::Instance()->LoadScene(SceneType::RoomQuilla);
+    WaitForLoader();
+    auto goal = AddGoal(preset);
+    goal->Reward = 7;
+    goal->EventType = GameEventType::YselleHouse;  // as the task list hands them out
+    app->Energy(5);
+    SceneLoader::Instance()->QuickTaskGoal = goal;
+    SceneLoader::Instance()->LoadMiniGame(TaskGoalType::Painting);
+    WaitForLoader();
+    StepSeconds(0.5f);
+    VV* vv = VV::Current.get();
+    ASSERT_TRUE(vv && vv->CurentCharacter);
+    ASSERT_EQ(vv->TaskGoalConstraints->TaskGoal, goal);
+    EXPECT_TRUE(Screen(vv)->isStartWithTaskGoal);
+    PaintAllBut(vv, -1);
+    ASSERT_TRUE(vv->IsPaintingComplete());
+    // Counted once her completion animation has played.
+    EXPECT_TRUE(StepUntil([&] { return goal->Count == 1; }, 20));
+    auto* reward = Popup<PopupGetRewardsView>();
+    ASSERT_TRUE(Shown(reward));
+    EXPECT_EQ(reward->currencyHard2.Reward(), 7) << "the Yselle house's currency";
+    // Leaving a goal's colouring: no save-look popup, back to the house, no second count.
+    reward->Close();
+    Screen(vv)->OnBtnMenu(false);
+    WaitForLoader();
+    EXPECT_EQ(goal->Count, 1);
+    EXPECT_EQ(Engine::SceneManager::GetActiveScene()->name(), "RoomQuilla");
 }
 
 TEST_F(ColouringTest, ColoursAreKeptWhenTheSceneClosesUnderTheScreen) {

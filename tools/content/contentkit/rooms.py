@@ -797,7 +797,8 @@ def house(fairy):
              "Yselle": ["SalonMiniGameTrigger", "Match3dTrigger"]}[fairy]
     for kind, deg in zip(games, (250, 75)):
         pos, rot = _wall_pose(R, deg, 1.0)
-        w.trigger(kind, t, pos, rot)
+        # a house's look-and-find table plays in the house itself
+        w.trigger(kind, t, pos, rot, extra_fields={"sceneType": "Room" + fairy} if kind == "LookAndFindTrigger" else None)
     pos, rot = _wall_pose(R, 300, 0.12)
     w.trigger("QuitFromLocationTrigger", t, pos, rot, name="Exit")
     for k in range(5):
