@@ -38,12 +38,16 @@ static void BM_PhotoFrame1920x1080(benchmark::State& state) {
     int saved = 0;
     double laterWorst = 0;
     for (auto _ : state) {
+        const int before = saved;
         photos->TakeScreenshot({cam}, true, true, [&saved](const std::string&, auto, auto) { ++saved; });
         Engine::Runtime::Step();
         state.PauseTiming();
-        // The read-back and the worker's share, out of the way of the next photo.
-        while (photos->IsSaving()) {
+        // The read-back and the worker's share, out of the way of the next
+        // photo, until the photo is handed over (a frame after it is saved).
+        int idle = 0;
+        while (saved == before && idle < 3) {
             const auto start = std::chrono::steady_clock::now();
+            idle = photos->IsSaving() ? 0 : idle + 1;
             Engine::Runtime::Step();
             laterWorst = std::max(laterWorst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -52,6 +56,8 @@ static void BM_PhotoFrame1920x1080(benchmark::State& state) {
             photos->RemoveScreenshot(path.first);
         state.ResumeTiming();
     }
+    // Every photo taken is saved and handed over; fewer is a fault, not a figure.
+    if (saved != static_cast<int>(state.iterations())) state.SkipWithError("a photo was not saved");
     state.counters["photos"] = saved;
     state.counters["later_frame_ms"] = laterWorst;
     Engine::Runtime::Shutdown();

@@ -536,16 +536,36 @@ void SalonPaletteScrollController::SetColors(std::shared_ptr<ColorsPreset> prese
     }
 }
 
-void SalonPaletteScrollController::Show(int layerCount, std::function<void(Color)> cb, std::function<void()> onClose) {
-    LayerCount = layerCount;
-    Layer = 0;
-    if (PresetsRoot) PresetsRoot->SetActive(layerCount > 0);
-    for (size_t i = 0; i < presetsToggle.size(); ++i)
-        if (auto* t = presetsToggle[i].get()) {
+namespace {
+
+// The layer toggles 0 .. layerCount with only the first on; none without layers.
+void ShowLayerToggles(GameObject* root, const std::vector<Engine::Ref<ToggleButton>>& toggles, int layerCount) {
+    if (root) root->SetActive(layerCount > 0);
+    for (size_t i = 0; i < toggles.size(); ++i)
+        if (auto* t = toggles[i].get()) {
             t->gameObject()->SetActive(layerCount > 0 && static_cast<int>(i) <= layerCount);
             t->SetInitialValue(i == 0);
             t->SetIsOn(i == 0);
         }
+}
+
+// A palette closing: its painter dropped, its close callback run once, and no
+// salon table selected any more.
+void ClosePalette(std::function<void(Color)>& callback, std::function<void()>& closeCallback, GameObject* go) {
+    callback = nullptr;
+    auto onClose = std::move(closeCallback);
+    closeCallback = nullptr;
+    if (onClose) onClose();
+    go->SetActive(false);
+    AppData::Instance()->CurSelectID = -1;
+}
+
+}  // namespace
+
+void SalonPaletteScrollController::Show(int layerCount, std::function<void(Color)> cb, std::function<void()> onClose) {
+    LayerCount = layerCount;
+    Layer = 0;
+    ShowLayerToggles(PresetsRoot.get(), presetsToggle, layerCount);
     callback = std::move(cb);
     if (onClose) closeCallback = std::move(onClose);
     gameObject()->SetActive(true);
@@ -587,14 +607,7 @@ void SalonPaletteScrollController::SetColor(Color color) {
     if (callback) callback(color);
 }
 
-void SalonPaletteScrollController::Close() {
-    callback = nullptr;
-    auto onClose = std::move(closeCallback);
-    closeCallback = nullptr;
-    if (onClose) onClose();
-    gameObject()->SetActive(false);
-    AppData::Instance()->CurSelectID = -1;
-}
+void SalonPaletteScrollController::Close() { ClosePalette(callback, closeCallback, gameObject()); }
 
 bool SalonPaletteScrollController::IsActive() const { return gameObject()->activeSelf(); }
 
@@ -607,6 +620,7 @@ void PopupJewelriesView::Open(std::function<void()> onClose, bool itemsShown, bo
     if (previous) previous();
     gameObject()->SetActive(true);
     if (jewelriesScrollController) jewelriesScrollController->gameObject()->SetActive(itemsShown);
+    if (PaletteButton) PaletteButton->SetActive(colours);
     if (PaletteScrollController) {
         PaletteScrollController->callback = nullptr;
         PaletteScrollController->gameObject()->SetActive(colours);
@@ -652,12 +666,74 @@ void PopupJewelriesView::Close() {
     if (jewelriesScrollController) jewelriesScrollController->gameObject()->SetActive(false);
 }
 
+void PopupJewelriesView::OnBtnPalette() {
+    SalonPaletteScrollController* list = PaletteScrollController.get();
+    auto* popups = PopupManager::Existing();
+    auto* palette = popups ? popups->GetRegisteredPopup<PopupPaletteView>() : nullptr;
+    if (!list || !list->callback || !palette) return;
+    // The list's own painter, kept: the chooser is about to close.
+    auto paint = list->callback;
+    Engine::Ref<SalonPaletteScrollController> listRef(list);
+    Engine::Ref<PopupPaletteView> paletteRef(palette);
+    palette->Show(list->LayerCount, [paint, listRef, paletteRef](Color c) {
+        // The hair's painter colours the layer its list has chosen.
+        if (listRef && paletteRef) listRef->Layer = paletteRef->Layer;
+        paint(c);
+    });
+}
+
+// --- the big palette ---
+
+void PopupPaletteView::Show(int layerCount, std::function<void(Color)> cb, std::function<void()> onClose) {
+    auto* popups = PopupManager::Existing();
+    if (auto* chooser = popups ? popups->GetRegisteredPopup<PopupJewelriesView>() : nullptr;
+        chooser && chooser->gameObject()->activeSelf())
+        chooser->Close();
+    Layer = 0;
+    ShowLayerToggles(PresetsRoot.get(), PresetsToggle, layerCount);
+    callback = std::move(cb);
+    if (onClose) closeCallback = std::move(onClose);
+    if (PalletCloseState) PalletCloseState->SetActive(true);
+    if (PalleteConfirmState) PalleteConfirmState->SetActive(false);
+    gameObject()->SetActive(true);
+}
+
+void PopupPaletteView::SetColors(const std::shared_ptr<ColorsPreset>& preset) {
+    if (!preset) return;
+    // A preset shorter than the palette leaves the images past its end out,
+    // rather than reading colours it does not have.
+    for (size_t i = 0; i < ImageColors.size(); ++i)
+        if (auto* image = ImageColors[i].get()) {
+            const bool has = i < preset->Colors.size();
+            if (has) image->color = preset->Colors[i].Color;
+            image->gameObject()->SetActive(has);
+        }
+}
+
+void PopupPaletteView::SetColor(Engine::Image* image) {
+    if (!image) return;
+    if (PalletCloseState) PalletCloseState->SetActive(false);
+    if (PalleteConfirmState) PalleteConfirmState->SetActive(true);
+    if (callback) callback(image->color);
+}
+
+void PopupPaletteView::SetLayer(int layer) {
+    Layer = layer;
+    for (size_t i = 0; i < PresetsToggle.size(); ++i)
+        if (auto* t = PresetsToggle[i].get()) t->SetIsOn(static_cast<int>(i) == layer);
+}
+
+bool PopupPaletteView::IsActive() const { return gameObject()->activeSelf(); }
+
+void PopupPaletteView::Close() { ClosePalette(callback, closeCallback, gameObject()); }
+
 void PopupSalonExitView::Show() { gameObject()->SetActive(true); }
 void PopupSalonExitView::Close() { gameObject()->SetActive(false); }
 void PopupSalonExitView::OnBtnNo() { Close(); }
 void PopupSalonExitView::OnBtnYes() {
     Close();
     auto* popups = PopupManager::Existing();
+    if (auto* p = popups ? popups->GetRegisteredPopup<PopupPaletteView>() : nullptr; p && p->IsActive()) p->Close();
     if (auto* p = popups ? static_cast<PopupJewelriesView*>(popups->GetRegisteredPopup(typeid(PopupJewelriesView))) : nullptr)
         if (p->gameObject()->activeSelf()) p->Close();
     if (auto* c = dynamic_cast<SalonController*>(SalonControllerRef.get())) c->OnBtnMenu(false);

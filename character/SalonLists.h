@@ -165,7 +165,13 @@ public:
     Engine::Ref<JewelriesTypesScrollController> jewelriesTypesScrollController;
     Engine::Ref<JewelriesScrollController> jewelriesScrollController;
     Engine::Ref<SalonPaletteScrollController> PaletteScrollController;
+    // Under the colour list: opens the big palette for the part whose colours show.
+    Engine::Ref<Engine::GameObject> PaletteButton;
     std::function<void()> closeCallback;
+
+    // The palette button: every colour of the big palette for the part (and
+    // the hair layer) the colour list is serving; the chooser closes.
+    void OnBtnPalette();
 
     void Show(const std::vector<std::shared_ptr<JewelriesPreset>>& presets, const WornJewelries& worn,
               std::function<void()> onClose);
@@ -187,6 +193,30 @@ class PopupManicureJewelriesView : public PopupJewelriesView {
 public:
     static void BuildTemplate(Engine::GameObject& root);
     static constexpr const char* TemplatePath = "Popups/PopupManicureJewelriesView";
+};
+
+// The big palette of fixed colours (its own unless a preset is given), with
+// a toggle per colour layer; a tap on a colour paints it at once.
+class PopupPaletteView : public LumoraPopupView {
+public:
+    Engine::Ref<Engine::GameObject> PresetsRoot;
+    std::vector<Engine::Ref<ToggleButton>> PresetsToggle;
+    std::vector<Engine::Ref<Engine::Image>> ImageColors;
+    // The looks of its button: close until a colour is picked, then confirm.
+    Engine::Ref<Engine::GameObject> PalletCloseState, PalleteConfirmState;
+    int Layer = 0;
+    std::function<void(Engine::Color)> callback;
+    std::function<void()> closeCallback;
+
+    void Show(int layerCount, std::function<void(Engine::Color)> cb, std::function<void()> onClose = nullptr);
+    void SetColors(const std::shared_ptr<ColorsPreset>& preset);
+    void SetColor(Engine::Image* image);
+    void SetLayer(int layer);
+    bool IsActive() const;
+    void Close() override;
+
+    static void BuildTemplate(Engine::GameObject& root);
+    static constexpr const char* TemplatePath = "Popups/PopupPaletteView";
 };
 
 class PopupSalonExitView : public LumoraPopupView {

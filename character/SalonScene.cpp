@@ -68,6 +68,7 @@ void BuildTile(GameObject& go, float size) {
     ApplySkin(off, "Card");
     Engine::Image* on = Box("On", root, {0, 0}, {size, size}, kTileOn);
     ApplySkin(on, "Card");
+    on->color = kTileOn;  // the skin's card, tinted pink
     Engine::Image* picture = Box("Preview", root, {0, 0}, {size - 18, size - 18}, Color::White());
     picture->preserveAspect = true;
     picture->raycastTarget = false;
@@ -134,33 +135,17 @@ List* BuildList(const char* name, GameObject* parent, Vector2 pos, Vector2 size,
     return list;
 }
 
-template <class Chooser>
-void BuildChooser(GameObject& root) {
-    // No dim: the fairy stays in sight and the tables stay tappable.
-    Engine::EnsureRectTransform(&root)->StretchToParent();
-    auto* view = root.AddComponent<Chooser>();
-    view->Type = PopupType::Lumora;
-    Engine::Image* panel = Box("Panel", &root, {440, -20}, {390, 620}, kPanel);
-    ApplySkin(panel, "Panel");
-    GameObject* p = panel->gameObject();
-    auto* types = BuildList<JewelriesTypesScrollController>("Types", p, {-122, -20}, {116, 540}, 100);
-    auto* items = BuildList<JewelriesScrollController>("Items", p, {0, -20}, {116, 540}, 100);
-    auto* colours = BuildList<SalonPaletteScrollController>("Colors", p, {124, -20}, {110, 540}, 84);
-    types->JewelriesScroll = items;
-    types->Palette = colours;
-    view->jewelriesTypesScrollController = types;
-    view->jewelriesScrollController = items;
-    view->PaletteScrollController = colours;
-    // The hair colour layers, one small toggle each, over the colour list.
-    GameObject* layers = Node("Layers", p, {0, 272}, {360, 52});
-    colours->PresetsRoot = layers;
-    Engine::Ref<SalonPaletteScrollController> palette(colours);
+// A row of five small numbered toggles, one per colour layer; a tap picks that layer.
+GameObject* BuildLayerToggles(GameObject* panel, Vector2 pos, float firstX, std::vector<Engine::Ref<ToggleButton>>& toggles,
+                              std::function<void(int)> pick) {
+    GameObject* layers = Node("Layers", panel, pos, {360, 52});
     for (int i = 0; i < 5; ++i) {
-        GameObject* t = Node(("Layer" + std::to_string(i)).c_str(), layers, {-120.0f + 60.0f * i, 0}, {52, 52});
+        GameObject* t = Node(("Layer" + std::to_string(i)).c_str(), layers, {firstX + 60.0f * i, 0}, {52, 52});
         Engine::Image* off = Box("Off", t, {0, 0}, {52, 52}, kTileOff);
         ApplySkin(off, "Card");
         Engine::Image* on = Box("On", t, {0, 0}, {52, 52}, kTileOn);
         ApplySkin(on, "Card");
+        on->color = kTileOn;
         Label("N", t, {0, 0}, {52, 52}, std::to_string(i + 1), 24, kSkinInk);
         auto* toggle = t->AddComponent<ToggleButton>();
         toggle->isOnState = on->gameObject();
@@ -169,15 +154,114 @@ void BuildChooser(GameObject& root) {
         hit->color = Color(1, 1, 1, 0);
         auto* button = t->AddComponent<Engine::Button>();
         button->targetGraphic = hit;
-        button->onClick.Add([palette, i] {
-            if (palette) palette->SetLayer(i);
-        });
-        colours->presetsToggle.emplace_back(toggle);
+        button->onClick.Add([pick, i] { pick(i); });
+        toggles.emplace_back(toggle);
     }
     layers->SetActive(false);
+    return layers;
+}
+
+// A salon popup's panel on the right, without a dim: the fairy stays in
+// sight and the tables stay tappable.
+template <class View>
+View* BuildSidePopup(GameObject& root, GameObject*& panel) {
+    Engine::EnsureRectTransform(&root)->StretchToParent();
+    auto* view = root.AddComponent<View>();
+    view->Type = PopupType::Lumora;
+    Engine::Image* back = Box("Panel", &root, {440, -20}, {390, 620}, kPanel);
+    ApplySkin(back, "Panel");
+    panel = back->gameObject();
+    return view;
+}
+
+template <class Chooser>
+void BuildChooser(GameObject& root) {
+    GameObject* p = nullptr;
+    auto* view = BuildSidePopup<Chooser>(root, p);
+    auto* types = BuildList<JewelriesTypesScrollController>("Types", p, {-122, -20}, {116, 540}, 100);
+    auto* items = BuildList<JewelriesScrollController>("Items", p, {0, -20}, {116, 540}, 100);
+    auto* colours = BuildList<SalonPaletteScrollController>("Colors", p, {124, 15}, {110, 470}, 84);
+    types->JewelriesScroll = items;
+    types->Palette = colours;
+    view->jewelriesTypesScrollController = types;
+    view->jewelriesScrollController = items;
+    view->PaletteScrollController = colours;
+    // The hair colour layers, one small toggle each, over the colour list.
+    Engine::Ref<SalonPaletteScrollController> palette(colours);
+    colours->PresetsRoot = BuildLayerToggles(p, {0, 272}, -120, colours->presetsToggle, [palette](int i) {
+        if (palette) palette->SetLayer(i);
+    });
+    // Under the colours: the big palette, drawn as three dabs on a card.
+    auto* more = MakeButton("BtnPalette", p, {124, -256}, {100, 60}, kTileOff, "");
+    ApplySkin(dynamic_cast<Engine::Image*>(more->targetGraphic.get()), "Card");
+    const Color dabs[] = {{1.0f, 0.47f, 0.66f, 1}, {0.99f, 0.86f, 0.35f, 1}, {0.3f, 0.65f, 0.95f, 1}};
+    for (int i = 0; i < 3; ++i) {
+        Engine::Image* dab = Box("Dab", more->gameObject(), {-26.0f + 26.0f * i, i == 1 ? 6.0f : -4.0f}, {30, 30}, dabs[i]);
+        ShowPicture(dab, Engine::Resources::Load<Engine::Sprite>("Sprites/Salon/Swatch"));
+        dab->color = dabs[i];
+        dab->raycastTarget = false;
+    }
+    WorldUi::OnTap(more, static_cast<PopupJewelriesView*>(view), &PopupJewelriesView::OnBtnPalette);
+    more->gameObject()->AddComponent<SoundButton>();
+    view->PaletteButton = more->gameObject();
+    more->gameObject()->SetActive(false);
     WorldUi::MakeCloseButton(p, {170, 290}, static_cast<PopupJewelriesView*>(view), &PopupJewelriesView::Close);
     items->gameObject()->SetActive(false);
     colours->gameObject()->SetActive(false);
+    root.SetActive(false);
+}
+
+// The big palette's own colours: bright ones first, then the soft and the natural ones.
+const Color kPaletteColors[] = {
+    {0.93f, 0.26f, 0.33f, 1}, {1.0f, 0.47f, 0.66f, 1}, {0.98f, 0.71f, 0.82f, 1}, {0.8f, 0.2f, 0.55f, 1},
+    {1.0f, 0.55f, 0.2f, 1},   {1.0f, 0.74f, 0.55f, 1}, {0.99f, 0.86f, 0.35f, 1}, {1.0f, 0.94f, 0.7f, 1},
+    {0.45f, 0.8f, 0.35f, 1},  {0.68f, 0.91f, 0.6f, 1}, {0.2f, 0.6f, 0.45f, 1},   {0.55f, 0.86f, 0.82f, 1},
+    {0.3f, 0.65f, 0.95f, 1},  {0.2f, 0.35f, 0.8f, 1},  {0.66f, 0.6f, 0.96f, 1},  {0.55f, 0.3f, 0.8f, 1},
+    {0.52f, 0.33f, 0.2f, 1},  {0.85f, 0.65f, 0.45f, 1}, {0.22f, 0.19f, 0.24f, 1}, {0.97f, 0.97f, 0.99f, 1},
+};
+
+// Beside the fairy, who shows each colour as it is tapped.
+void BuildPalettePopup(GameObject& root) {
+    GameObject* p = nullptr;
+    auto* view = BuildSidePopup<PopupPaletteView>(root, p);
+    Engine::Ref<PopupPaletteView> self(view);
+    view->PresetsRoot = BuildLayerToggles(p, {0, 250}, -150, view->PresetsToggle, [self](int i) {
+        if (self) self->SetLayer(i);
+    });
+    // Four colours a row, five rows.
+    constexpr float kDab = 70, kGap = 14;
+    const auto swatch = Engine::Resources::Load<Engine::Sprite>("Sprites/Salon/Swatch");
+    int n = 0;
+    for (const Color& c : kPaletteColors) {
+        const int col = n % 4, row = n / 4;
+        ++n;
+        const Vector2 at{(col - 1.5f) * (kDab + kGap), 140 - row * (kDab + kGap)};
+        GameObject* cell = Node(("Color" + std::to_string(n)).c_str(), p, at, {kDab, kDab});
+        Engine::Image* card = Box("Card", cell, {0, 0}, {kDab, kDab}, kTileOff);
+        ApplySkin(card, "Card");
+        Engine::Image* dab = Box("Dab", cell, {0, 0}, {kDab - 14, kDab - 14}, c);
+        ShowPicture(dab, swatch);
+        dab->color = c;
+        dab->raycastTarget = false;
+        card->raycastTarget = false;
+        auto* hit = cell->AddComponent<Engine::Image>();
+        hit->color = Color(1, 1, 1, 0);
+        auto* button = cell->AddComponent<Engine::Button>();
+        button->targetGraphic = hit;
+        Engine::Ref<Engine::Image> image(dab);
+        button->onClick.Add([self, image] {
+            if (self && image) self->SetColor(image.get());
+        });
+        cell->AddComponent<SoundButton>();
+        view->ImageColors.emplace_back(dab);
+    }
+    // Closing says "no thanks" until a colour is picked, then "done".
+    view->PalletCloseState = WorldUi::MakeCloseButton(p, {150, 262}, view, &PopupPaletteView::Close)->gameObject();
+    auto* done = MakeButton("BtnDone", p, {150, 262}, {64, 64}, kGreen, "");
+    ShowIcon(Box("Check", done->gameObject(), {0, 0}, {38, 38}, Color::White()), "Check")->raycastTarget = false;
+    WorldUi::OnTap(done, view, &PopupPaletteView::Close);
+    view->PalleteConfirmState = done->gameObject();
+    done->gameObject()->SetActive(false);
     root.SetActive(false);
 }
 
@@ -270,7 +354,8 @@ void BuildSalonScene(Engine::Scene&) {
     GameObject* popups = MakeCanvas("PopupCanvas", 50);
     popups->AddComponent<LumoraPopupManager>();
     for (const char* path : {PopupJewelriesView::TemplatePath, PopupManicureJewelriesView::TemplatePath,
-                             PopupSalonExitView::TemplatePath, PopupYesNoView::TemplatePath, PopupDefaultView::TemplatePath,
+                             PopupPaletteView::TemplatePath, PopupSalonExitView::TemplatePath,
+                             PopupYesNoView::TemplatePath, PopupDefaultView::TemplatePath,
                              PopupUnlockMethodView::TemplatePath, PopupGetRewardsView::TemplatePath,
                              PopupPhotoJustTakenView::TemplatePath, PopupScreenLimitView::TemplatePath,
                              PopupParentalControlView::TemplatePath, PopupAddCurrencyView::TemplatePath,
@@ -284,6 +369,7 @@ void BuildSalonScene(Engine::Scene&) {
 void PopupManicureJewelriesView::BuildTemplate(GameObject& root) { BuildChooser<PopupManicureJewelriesView>(root); }
 void PopupJewelriesView::BuildTemplate(GameObject& root) { BuildChooser<PopupJewelriesView>(root); }
 void PopupSalonExitView::BuildTemplate(GameObject& root) { BuildExitPopup(root); }
+void PopupPaletteView::BuildTemplate(GameObject& root) { BuildPalettePopup(root); }
 
 void RegisterSalonScene() {
     CharacterModel::RegisterFactories();
@@ -306,6 +392,7 @@ void RegisterSalonScene() {
     Engine::Resources::RegisterPrefab(PopupJewelriesView::TemplatePath, PopupJewelriesView::BuildTemplate);
     Engine::Resources::RegisterPrefab(PopupManicureJewelriesView::TemplatePath, PopupManicureJewelriesView::BuildTemplate);
     Engine::Resources::RegisterPrefab(PopupSalonExitView::TemplatePath, PopupSalonExitView::BuildTemplate);
+    Engine::Resources::RegisterPrefab(PopupPaletteView::TemplatePath, PopupPaletteView::BuildTemplate);
     Engine::SceneManager::RegisterScene("BeautySaloon_v_0_0_1", BuildSalonScene);
 }
 

@@ -1,6 +1,7 @@
 #include "media/MediaScenes.h"
 
 #include <string>
+#include <tuple>
 
 #include "core/menus/MenuUi.h"
 #include "core/popups/PopupDisconnectView.h"
@@ -27,6 +28,7 @@
 #include "media/computer/WikiController.h"
 #include "media/computer/MusicVideosController.h"
 #include "media/video/PauseIcon.h"
+#include "media/video/PlayerControlsLayout.h"
 #include "media/video/SimplePlayer.h"
 #include "media/video/VideoProgressBar.h"
 
@@ -129,6 +131,29 @@ SimplePlayer* BuildPlayer(GameObject* root) {
     RT(slider->gameObject())->sizeDelta = {260, 40};
     player->volumeSlider = Ref<Engine::Slider>(slider);
     slider->gameObject()->SetActive(false);
+
+    // In a tall window: the bar at the bottom in two rows (the times and the
+    // seek bar, then the buttons with play/pause in the middle), all larger,
+    // Back in the top-left corner.
+    auto* layout = playerGo->AddComponent<PlayerControlsLayout>();
+    using Place = PlayerControlsLayout::Placement;
+    const Vector2 bottom{0.5f, 0}, centre{0.5f, 0.5f};
+    layout->Add(back->gameObject(), Place{{0, 1}, {0, 1}, {40, -40}, {}, 1.5f});
+    layout->Add(bar, Place{bottom, {0.5f, 0}, {0, 60}, {1200, 340}, 1});
+    const float buttons = -70, times = 90;
+    auto child = [bar](const char* name) {
+        Engine::Transform* t = bar->transform().Find(name);
+        return t ? t->gameObject() : nullptr;
+    };
+    for (auto [name, x, scale] : {std::tuple{"PlayPause", 0.0f, 1.7f}, {"BtnBack15", -230.0f, 1.5f},
+                                  {"BtnForward15", 230.0f, 1.5f}, {"BtnAspect", -470.0f, 1.5f},
+                                  {"BtnVolume", 470.0f, 1.5f}, {"Icon", 470.0f, 1.5f}})
+        layout->Add(child(name), Place{centre, centre, {x, buttons}, {}, scale});
+    layout->Add(current->gameObject(), Place{centre, centre, {-500, times}, {}, 1.4f});
+    layout->Add(total->gameObject(), Place{centre, centre, {500, times}, {}, 1.4f});
+    for (const char* name : {"Track", "Progress"})
+        layout->Add(child(name), Place{centre, centre, {0, times}, {700, 24}, 1});
+    layout->Add(slider->gameObject(), Place{bottom, centre, {470, 470}, {}, 1.4f});
     return player;
 }
 

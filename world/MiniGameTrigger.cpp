@@ -134,12 +134,18 @@ void TapFeyTrigger::StartMiniGame() {
 
 // ---- triggers that act at once ----------------------------------------------------------------
 
+bool MiniGameInSceneTrigger::CanTap() {
+    auto* app = AppData::Instance();
+    if (app->IsMiniGameActive || app->IsPlayingGreetingAnimation || OverUI()) return false;
+    // While a popup shows, the world ignores input.
+    return !(PopupManager::IsAlive() && PopupManager::Instance()->IsShowing());
+}
+
 void MiniGameInSceneTrigger::Update() {
     if (!press_.Tapped(gameObject())) return;
     mouseDownPosition = press_.mouseDownPosition;
     if (!Camera) Camera = Engine::Camera::main();
-    auto* app = AppData::Instance();
-    if (app->IsMiniGameActive || OverUI() || app->IsPlayingGreetingAnimation) return;
+    if (!CanTap()) return;
     StartMiniGame();
     ClickSound();
 }

@@ -139,6 +139,9 @@ public:
     Engine::Ref<Engine::Camera> Camera;
     Engine::Vector3 mouseDownPosition;
     virtual void StartMiniGame() {}
+    // Whether a tap may act now: no mini-game or popup open, no greeting, the
+    // pointer not over UI (the joysticks aside).
+    static bool CanTap();
 
 protected:
     void Update() override;

@@ -1,18 +1,12 @@
 #include "world/WallSceneItem.h"
 
 #include "core/AppData.h"
-#include "core/MyExtensions.h"
 #include "core/popups/PopupManager.h"
 #include "engine/GameObject.h"
-#include "engine/input/Input.h"
-#include "engine/physics/Collider.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
-#include "engine/ui/EventSystem.h"
 #include "media/PhotoPopups.h"
 #include "world/WallController.h"
-#include "world/WorldEffects.h"
 
 namespace Project::App {
 
@@ -61,33 +55,6 @@ void WallSceneItem::StartMiniGame() {
 void WallSceneItem::OnImageDownloaded(std::shared_ptr<Engine::Sprite> picture, const std::string& url) {
     if (ImageItem) ImageItem->imageUrl = url;
     imageSprite = std::move(picture);
-}
-
-bool WallSceneItem::CanTap() {
-    auto* app = AppData::Instance();
-    if (app->IsMiniGameActive || app->IsPlayingGreetingAnimation) return false;
-    if (PopupManager::IsAlive() && PopupManager::Instance()->IsShowing()) return false;
-    return !MyExtensions::IsPointerOverUIBesidesJoystick(Engine::EventSystem::current());
-}
-
-void WallSceneItem::Update() {
-    Engine::Camera* cam = Engine::Camera::main();
-    if (!cam) return;
-    const Engine::Vector2 p = Engine::Input::mousePosition();
-    if (Engine::Input::GetMouseButtonDown(0)) {
-        pressed_ = false;
-        Engine::RaycastHit hit;
-        if (Engine::Physics::Raycast(cam->ScreenPointToRay(p), hit, 1000.0f, Engine::Physics::DefaultRaycastLayers,
-                                    Engine::QueryTriggerInteraction::Ignore) &&
-            hit.gameObject() == gameObject()) {
-            pressed_ = true;
-            pressPosition_ = p;
-        }
-    }
-    if (Engine::Input::GetMouseButtonUp(0) && pressed_) {
-        pressed_ = false;
-        if (IsTapDistance(pressPosition_, p) && CanTap()) StartMiniGame();
-    }
 }
 
 }  // namespace Project::App

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "backend/BackendRecords.h"
-#include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "world/MiniGameTrigger.h"
 
 namespace Engine {
 class Renderer;
@@ -20,7 +20,7 @@ namespace Project::App {
 
 class WallController;
 
-class WallSceneItem : public Engine::Component {
+class WallSceneItem : public MiniGameInSceneTrigger {
 public:
     Engine::Ref<WallController> Controller;
     std::string Title, Text, Author;
@@ -39,18 +39,11 @@ public:
     void ShowThumbnail(std::shared_ptr<Engine::Texture> texture);
     void RemoveThumbnail();
     // The tap: the picture large, and the room ignores taps until it closes.
-    void StartMiniGame();
+    void StartMiniGame() override;
     void OnImageDownloaded(std::shared_ptr<Engine::Sprite> picture, const std::string& url);
-    // Whether a tap may act now: no mini-game or popup open, the pointer not over UI.
-    static bool CanTap();
 
 protected:
     void Awake() override;
-    void Update() override;
-
-private:
-    bool pressed_ = false;
-    Engine::Vector2 pressPosition_;
 };
 
 }  // namespace Project::App

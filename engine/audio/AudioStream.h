@@ -17,9 +17,11 @@ public:
     int rate() const { return rate_; }
     // Appends as many frames as fit; returns how many did.
     int Push(const float* stereo, int frames);
-    // Mixes up to `frames` frames into out (scaled by gain), moving the clock on
-    // by those mixed; silent and still while paused or empty.
-    int MixInto(float* out, int frames, float gain);
+    // Mixes up to `frames` output frames into out (scaled by gain), moving the
+    // clock on by the stream frames heard; silent and still while paused or
+    // empty. An output at another rate (a device that would not take the
+    // stream's) gets the sound resampled, so its pitch and clock stay true.
+    int MixInto(float* out, int frames, float gain, int outRate = 0);
     // Drops up to `frames` frames as if heard (the headless clock).
     int Skip(int frames);
     // Empties the buffer and sets the clock to this many frames (a seek).
@@ -34,12 +36,14 @@ public:
     std::atomic<float> volume{1.0f};
 
 private:
+    int MixResampled(float* out, int frames, float gain, double step);
     int rate_;
     int capacity_;
     mutable std::mutex mutex_;
     std::vector<float> ring_;  // capacity_ stereo frames
     int head_ = 0;             // first buffered frame
     int count_ = 0;
+    double between_ = 0;  // how far past the first buffered frame the resampled output is
     std::atomic<int64_t> played_{0};
 };
 

@@ -383,8 +383,8 @@ void AudioSystem::Render(float* out, int frames, int rate) {
             gain = o->second.mute ? 0.0f : o->second.volume;
             if (o->second.group) gain *= o->second.group->EffectiveGain();
         }
-        // Streams are made at the device's rate, so they mix frame for frame.
-        st.stream->MixInto(out, frames, gain);
+        // A stream made before the device said its rate is resampled to it.
+        st.stream->MixInto(out, frames, gain, rate);
     }
     float peak = s.peak;
     for (int i = 0; i < frames * 2; ++i) {

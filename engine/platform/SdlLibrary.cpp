@@ -56,6 +56,9 @@ LUMORA_SDL_FORWARD(void, SDL_GL_DeleteContext, (SDL_GLContext context), (context
 LUMORA_SDL_FORWARD(int, SDL_GL_MakeCurrent, (SDL_Window * window, SDL_GLContext context), (window, context), -1)
 LUMORA_SDL_FORWARD(int, SDL_GL_SetSwapInterval, (int interval), (interval), -1)
 LUMORA_SDL_FORWARD(void, SDL_GL_SwapWindow, (SDL_Window * window), (window), void())
+LUMORA_SDL_FORWARD(void, SDL_DisableScreenSaver, (void), (), void())
+LUMORA_SDL_FORWARD(void, SDL_EnableScreenSaver, (void), (), void())
+LUMORA_SDL_FORWARD(SDL_bool, SDL_IsScreenSaverEnabled, (void), (), SDL_TRUE)
 LUMORA_SDL_FORWARD(void, SDL_GL_GetDrawableSize, (SDL_Window * window, int* w, int* h), (window, w, h), void())
 
 // Events and text input.

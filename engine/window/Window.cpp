@@ -17,6 +17,13 @@
 
 namespace Engine {
 
+namespace {
+// Outlives the window: asked for before one opens, it applies once it does.
+bool gKeepScreenOn = false;
+}  // namespace
+
+bool Window::keepScreenOn() { return gKeepScreenOn; }
+
 #ifdef LUMORA_HAVE_SDL2
 namespace {
 
@@ -133,6 +140,9 @@ bool Window::Open(const std::string& title, int width, int height) {
     if (S().window) return true;
     // An off-screen context made before the window goes; the window's replaces it.
     Gpu::Shutdown();
+    // SDL would keep the screen on for as long as the game runs; it does so
+    // only while a video screen asks (SetKeepScreenOn).
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Warning(std::string("No display reachable (") + SDL_GetError() + "): running headless");
         Application::SetHeadless(true);
@@ -180,6 +190,7 @@ bool Window::Open(const std::string& title, int width, int height) {
     // Vsync where the driver offers it; the app loop's pacing caps the rate where it does not.
     if (SDL_GL_SetSwapInterval(1) != 0) Log::Info("No vsync: frames are paced by the loop");
     Application::SetHeadless(false);
+    if (gKeepScreenOn) SDL_DisableScreenSaver();
     UpdateScreenSize();
     float ddpi = 0;
     if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) Screen::SetDpi(ddpi);
@@ -231,7 +242,19 @@ void Window::Close() {
     Graphics::SetRenderEveryFrame(false);
 }
 
+void Window::SetKeepScreenOn(bool on) {
+    if (gKeepScreenOn == on) return;
+    gKeepScreenOn = on;
+    if (!S().window) return;
+    if (on) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+}
+bool Window::screenSaverAllowed() { return !S().window || SDL_IsScreenSaverEnabled() == SDL_TRUE; }
+
 #else
+
+void Window::SetKeepScreenOn(bool on) { gKeepScreenOn = on; }
+bool Window::screenSaverAllowed() { return true; }
 
 bool Window::Open(const std::string&, int, int) {
     EnsureFrameModules();

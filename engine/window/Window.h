@@ -16,6 +16,12 @@ public:
     static void Present();
     // Saves the last frame as PNG: renders one first when running headless.
     static bool SaveScreenshot(const std::string& file);
+    // While set the screen never dims or locks (a video screen is up); cleared,
+    // the desktop's own sleep setting applies again. Kept while no window is open.
+    static void SetKeepScreenOn(bool on);
+    static bool keepScreenOn();
+    // Whether the desktop may blank the screen now (true without a window).
+    static bool screenSaverAllowed();
 };
 
 }  // namespace Engine

@@ -88,14 +88,23 @@ Engine::Routine BallController::LaterLists(Engine::Ref<BallController> self) {
     auto* s = self.get();
     if (!s) co_return;
     s->FetchMovies("songs");
+    FetchLorebook(true);
+}
+
+void BallController::FetchLorebook(bool force, std::function<void()> onDone) {
     Utils::LumoraWebRequest::Instance()->GetGameById(
         "lorebook",
-        [](std::vector<Utils::GamesItem> items) {
+        [onDone](std::vector<Utils::GamesItem> items) {
             auto& games = PrefsData::Instance()->GamesItems();
             games.LorebookItems = std::move(items);
             games.Save();
+            if (onDone) onDone();
         },
-        [](const std::string& error) { Engine::Log::Warning("error = " + error); }, true);
+        [onDone](const std::string& error) {
+            Engine::Log::Warning("error = " + error);
+            if (onDone) onDone();
+        },
+        force);
 }
 
 }  // namespace Project::App

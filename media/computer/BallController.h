@@ -7,6 +7,7 @@
 // Each room template carries one BallController, with `Ball` the
 // ball object (it may be absent). A tap on the ball belongs to the room: it
 // sets AppData's CinemaShow and CinemaNewItem and opens the computer.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ public:
     static bool HasNew(const std::vector<Utils::MoviesContentItem>& items);
     // The received list as it is stored: last record first.
     static std::vector<Utils::MoviesContentItem> Reversed(std::vector<Utils::MoviesContentItem> items);
+    // Asks for the encyclopedia's list (past the client's memory when forced)
+    // and stores it; onDone runs after either answer.
+    static void FetchLorebook(bool force, std::function<void()> onDone = nullptr);
 
 protected:
     // On the first frame: a room template sets Ball after making the component.

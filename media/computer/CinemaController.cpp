@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/window/Window.h"
 #include "media/computer/BallController.h"
 #include "media/video/OVVideoPlayer.h"
 #include "media/video/SimplePlayer.h"
@@ -117,9 +118,11 @@ void CinemaController::_OnEnable() {
             }
         app->CinemaShowItemId = -1;
     }
+    // A video screen: the screen stays on (the game already runs on in the background).
+    Engine::Window::SetKeepScreenOn(true);
 }
 
-void CinemaController::_OnDisable() {}
+void CinemaController::_OnDisable() { Engine::Window::SetKeepScreenOn(false); }
 
 void CinemaController::OnUpdate() {
     // The first shown row is served, and only its tiles near the view.

@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ui/Canvas.h"
+#include "engine/window/Window.h"
 #include "media/computer/BallController.h"
 #include "media/video/SimplePlayer.h"
 
@@ -29,6 +30,8 @@ void MusicVideosController::OnCreate() {
 }
 
 void MusicVideosController::_OnEnable() {
+    // A video screen: the screen stays on while it shows.
+    Engine::Window::SetKeepScreenOn(true);
     MusicVideosView* v = View();
     const auto& cached = PrefsData::Instance()->MovesImages().LastSongsItems;
     if (!cached.empty()) row_.Refresh(ToRecords(cached), v ? v->Item : nullptr);
@@ -39,6 +42,8 @@ void MusicVideosController::_OnEnable() {
             break;
         }
 }
+
+void MusicVideosController::_OnDisable() { Engine::Window::SetKeepScreenOn(false); }
 
 void MusicVideosController::OnUpdate() {
     if (auto* c = row_.content.get(); c && c->activeSelf())

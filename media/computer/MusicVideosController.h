@@ -43,6 +43,7 @@ public:
 protected:
     void OnCreate() override;
     void _OnEnable() override;
+    void _OnDisable() override;
     void OnUpdate() override;
 
 private:

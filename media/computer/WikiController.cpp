@@ -10,6 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "media/computer/BallController.h"
 #include "media/computer/ComputerController.h"
 #include "media/computer/NewsController.h"
 
@@ -175,6 +176,26 @@ void WikiController::_OnEnable() {
     SetShown(v->Loading.get(), true);
     SetShown(v->ErrorLoading.get(), false);
     SetShown(v->Main.get(), false);
+    // The room asks for the list a few seconds after it starts, so a child who
+    // comes here at once would find none: without a main page it is asked for
+    // now, and the loading panel stays until it answers.
+    if (!HasMainPage(PrefsData::Instance()->GamesItems().LorebookItems)) {
+        const int showing = ++showing_;
+        Engine::Ref<WikiController> self(this);
+        BallController::FetchLorebook(false, [self, showing] {
+            WikiController* c = self.get();
+            if (c && c->showing_ == showing && c->gameObject()->activeInHierarchy()) c->ShowStoredList();
+        });
+        return;
+    }
+    ShowStoredList();
+}
+
+bool WikiController::HasMainPage(const std::vector<Utils::GamesItem>& items) {
+    return std::any_of(items.begin(), items.end(), [](const Utils::GamesItem& r) { return r.type == "main"; });
+}
+
+void WikiController::ShowStoredList() {
     GamesItems.clear();
     for (const auto& item : PrefsData::Instance()->GamesItems().LorebookItems)
         GamesItems.push_back(std::make_shared<Utils::GamesItem>(item));
@@ -183,6 +204,7 @@ void WikiController::_OnEnable() {
 }
 
 void WikiController::_OnDisable() {
+    ++showing_;  // an answer still on its way belongs to this showing only
     if (OnClose) {
         auto close = std::move(OnClose);
         OnClose = nullptr;

@@ -138,12 +138,15 @@ protected:
     void _OnDisable() override;
 
 private:
+    static bool HasMainPage(const std::vector<Utils::GamesItem>& items);
+    void ShowStoredList();
     void BuildIndexes();
     void ShowMainPage();
     void ShowListItem(std::map<int, WikiSectionItem>& map, int id, const Utils::GamesItem& record);
     void ShowImage(const std::shared_ptr<WikiEntryItem>& entry);
     void ShowError(const std::string& text);
     void ScrollToTop();
+    int showing_ = 0;
 };
 
 }  // namespace Project::App

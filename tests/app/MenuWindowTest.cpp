@@ -68,10 +68,14 @@
 #include "backend/CheckInternetService.h"
 #include "backend/LumoraWebRequest.h"
 #include "media/PhotoPopups.h"
+#include "media/computer/CinemaController.h"
 #include "media/computer/ComputerController.h"
 #include "media/computer/FandomController.h"
 #include "media/computer/NewsController.h"
 #include "media/computer/WikiController.h"
+#include "media/video/PlayerControlsLayout.h"
+#include "media/video/SimplePlayer.h"
+#include "engine/video/VideoPlayer.h"
 #include "world/WallController.h"
 #include "engine/web/WebRequest.h"
 
@@ -80,14 +84,10 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 
 using namespace Engine;
 using namespace Project::App;
-using TestSupport::FindOnPath;
-using TestSupport::PinGraphicsLibraries;
-using TestSupport::PrivateXvfb;
 
 namespace {
 
-PrivateXvfb* gXvfb = nullptr;
-std::string gSkip;
+TestSupport::WindowSuite gDisplay;
 
 bool IsRawKey(const std::string& text) {
     for (const char* prefix : {"menu_", "fairy_name_", "lbl_", "title_", "desc_", "alert_"})
@@ -97,40 +97,17 @@ bool IsRawKey(const std::string& text) {
 
 class MenuWindowTest : public MenuTest::MenuFixture {
 protected:
-    static void SetUpTestSuite() {
-        const std::string exe = FindOnPath("Xvfb");
-        if (exe.empty()) {
-            gSkip = "Xvfb is not installed";
-            return;
-        }
-        PinGraphicsLibraries();
-        gXvfb = new PrivateXvfb;
-        if (!gXvfb->Start(exe)) {
-            gSkip = "";
-            delete gXvfb;
-            gXvfb = nullptr;
-        }
-    }
-    static void TearDownTestSuite() {
-        if (gXvfb) gXvfb->Stop();
-        delete gXvfb;
-        gXvfb = nullptr;
-    }
+    static void SetUpTestSuite() { gDisplay.Start(); }
+    static void TearDownTestSuite() { gDisplay.Stop(); }
 
     void SetUp() override {
-        if (!gSkip.empty()) GTEST_SKIP() << gSkip;
-        ASSERT_NE(gXvfb, nullptr) << "Xvfb is installed but did not start";
-        ::setenv("DISPLAY", gXvfb->display().c_str(), 1);
-        ::setenv("SDL_VIDEODRIVER", "x11", 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        // The picture goes through SDL's own software renderer: no driver is loaded and unloaded.
-        ::setenv("SDL_RENDER_DRIVER", "software", 1);
+        if (!gDisplay.skip().empty()) GTEST_SKIP() << gDisplay.skip();
+        ASSERT_TRUE(gDisplay.running()) << "Xvfb is installed but did not start";
+        gDisplay.Use();
         MenuFixture::SetUp();
         shots_ = std::string(LUMORA_BINARY_DIR) + "/menu-window";
         std::filesystem::create_directories(shots_);
-        ASSERT_TRUE(Window::Open("Lumora test", 1280, 720));
-        window_ = SDL_GetKeyboardFocus();
-        for (Uint32 id = 1; !window_ && id < 32; ++id) window_ = SDL_GetWindowFromID(id);
+        window_ = gDisplay.OpenWindow();
         ASSERT_NE(window_, nullptr);
         FrameRecord::Start(shots_ + "/frames.jsonl", [this](const FrameRecordFrame& f) { Check(f); });
     }
@@ -651,6 +628,22 @@ TEST_F(MenuWindowTest, TheSalonsTablesAndChoosersShowInAWindow) {
     chooser(one(static_cast<MakeupBlushTrigger*>(nullptr)), "blush");
     chooser(one(static_cast<MakeupSkinColorTrigger*>(nullptr)), "skin");
     chooser(one(static_cast<MakeupHairsTrigger*>(nullptr)), "hair");
+    // The big palette from the hair's colours: tapped, a colour paints the layer picked.
+    {
+        auto* hair = one(static_cast<MakeupHairsTrigger*>(nullptr));
+        hair->lockSelectObjectTime = 0;
+        hair->CheckCanSelect();
+        Step(40);
+        ASSERT_TRUE(TapButton("BtnPalette"));
+        Step(10);
+        Shot("salon-palette");
+        ASSERT_TRUE(TapButton("Layers/Layer1"));
+        ASSERT_TRUE(TapButton("Color14"));
+        Step(10);
+        Shot("salon-palette-picked");
+        ASSERT_TRUE(TapButton("BtnDone"));
+        Step(10);
+    }
     chooser(one(static_cast<MakeupJewelriesTrigger*>(nullptr)), "jewels");
     SalonGame::Current->SwitchMode();
     Step(20);
@@ -968,6 +961,68 @@ TEST_F(MenuWindowTest, Match3dIsPlayedToAWinAndALossFromTheLoader) {
     EXPECT_TRUE(StepUntil([] { return ActiveScene() == "RoomBase"; }, 10));
 }
 
+// The cinema against the local backend: the episodes with their thumbnails,
+// one playing at 16:9, then in a tall window with the controls under the
+// picture; the screen stays on while the cinema shows.
+TEST_F(MenuWindowTest, TheCinemaPlaysAnEpisodeInAWideAndInATallWindow) {
+    TestSupport::BackendProcess backend(TestSupport::BackendProcess::Options{});
+    ASSERT_TRUE(backend.running()) << backend.Log();
+    TestSupport::UseBackend useBackend(backend);
+    Engine::WebRequest::SetTransport(nullptr);
+    // The room's ball stores the lists on the first room start.
+    ASSERT_TRUE(EnterRoom());
+    ASSERT_TRUE(StepUntil([] { return PrefsData::Instance()->MovesImages().LastSeriesItems.size() >= 2; }, 8)) << backend.Log();
+    EXPECT_TRUE(Window::screenSaverAllowed()) << "the room leaves the screen's sleep to the desktop";
+    AppData::Instance()->CinemaShow = true;
+    SceneLoader* loader = SceneLoader::Instance();
+    loader->LoadScene(SceneType::Computer, 0, ActionAfterLoadSceneType::None);
+    ASSERT_TRUE(StepUntil([&] { return ActiveScene() == "Computer" && !Shown(loader); }, 8));
+    auto* cinema = FindObjectOfType<CinemaController>();
+    ASSERT_NE(cinema, nullptr);
+    CinemaRow& row = cinema->Row(CinemaSectionType::Episodes);
+    ASSERT_TRUE(StepUntil([&] {
+        for (int i = 0; i < row.Count(); ++i)
+            if (row.Tile(i)->IsLoading() || row.Tile(i)->URL.empty()) return false;
+        return row.Count() >= 2;
+    }, 10)) << backend.Log();
+    Step(2);
+    Shot("cinema");
+    EXPECT_FALSE(Window::screenSaverAllowed()) << "the screen stays on in the cinema";
+
+    cinema->OnBtnOpenURL(row.Tile(0));
+    SimplePlayer* player = cinema->View()->SimplePlayer.get();
+    // The picture follows the sound's clock, which runs in real time.
+    auto playedOn = [&](int64_t frames) {
+        return StepUntil([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return player->videoPlayer->isPlaying() && player->videoPlayer->framesShown() > frames;
+        }, 10);
+    };
+    ASSERT_TRUE(playedOn(20))
+        << player->videoUrl << " prepared " << player->videoPlayer->isPrepared() << " playing "
+        << player->videoPlayer->isPlaying() << " shown " << player->videoPlayer->framesShown();
+    Tap({640, 400});  // the controls show on a touch
+    Step(5);
+    Shot("video-16x9");
+    ASSERT_TRUE(Resize(720, 1280));
+    Tap({360, 640});
+    ASSERT_TRUE(playedOn(player->videoPlayer->framesShown() + 5));
+    EXPECT_TRUE(player->GetComponent<PlayerControlsLayout>()->IsPortrait());
+    EXPECT_TRUE(player->videoPlayer->isPlaying());
+    Shot("video-portrait");
+    ASSERT_TRUE(Resize(1280, 720));
+    ASSERT_TRUE(TapButton("Controls/BtnBack"));
+    Step(5);
+    EXPECT_FALSE(cinema->playerShown());
+    ASSERT_TRUE(TapButton("Computer/BtnBack"));  // the cinema closes, then the computer
+    Step(2);
+    EXPECT_TRUE(Window::screenSaverAllowed());
+    ASSERT_TRUE(TapButton("Computer/BtnBack"));
+    ASSERT_TRUE(StepUntil([] { return ActiveScene() == "RoomBase"; }, 10));
+    EXPECT_TRUE(Window::screenSaverAllowed()) << "and sleeps by the desktop's rule once it is gone";
+    EXPECT_TRUE(problems_.empty()) << ::testing::PrintToString(problems_);
+}
+
 // The computer's news, fan-art wall and encyclopedia and the room's photo
 // wall, against the local backend and then with it stopped.
 TEST_F(MenuWindowTest, TheComputerAppsAndThePhotoWallAgainstTheLocalBackend) {
@@ -1070,12 +1125,17 @@ TEST_F(MenuWindowTest, TheComputerAppsAndThePhotoWallAgainstTheLocalBackend) {
     Step(2);
     ASSERT_TRUE(TapButton("Computer/BtnBack"));
 
-    // The encyclopedia works from the list the computer stored when it opened.
-    ASSERT_TRUE(StepUntil([] { return !PrefsData::Instance()->GamesItems().LorebookItems.empty(); }, 8));
+    // A first visit before the room's ball has stored the encyclopedia's list:
+    // it asks for the list itself and shows the main page once it comes.
+    PrefsData::Instance()->GamesItems().LorebookItems.clear();
+    Project::Utils::LumoraWebRequest::gameItemsById.clear();
     ASSERT_TRUE(TapButton("BtnWiki"));
     auto* wiki = cv->Wiki->GetComponent<WikiController>();
     WikiView* kv = wiki->View();
-    ASSERT_TRUE(kv->Main->activeInHierarchy());
+    EXPECT_FALSE(kv->ErrorLoading->activeInHierarchy());
+    if (kv->Loading->activeInHierarchy()) Shot("wiki-first-visit-loading");
+    ASSERT_TRUE(StepUntil([&] { return kv->Main->activeInHierarchy() || kv->ErrorLoading->activeInHierarchy(); }, 8));
+    ASSERT_TRUE(kv->Main->activeInHierarchy()) << kv->ErrorDesc->text;
     ASSERT_TRUE(StepUntil([&] { return kv->MainPage->Image->gameObject()->activeSelf(); }, 5));
     Step(2);
     Shot("wiki-main");

@@ -36,37 +36,19 @@ using namespace Project::App;
 
 namespace {
 
-TestSupport::PrivateXvfb* gDisplay = nullptr;
+TestSupport::WindowSuite gDisplay;
 
 class WardrobeWindowTest : public MenuTest::MenuFixture {
 protected:
-    static void SetUpTestSuite() {
-        const std::string exe = TestSupport::FindOnPath("Xvfb");
-        if (exe.empty()) return;
-        TestSupport::PinGraphicsLibraries();
-        gDisplay = new TestSupport::PrivateXvfb;
-        if (!gDisplay->Start(exe)) {
-            delete gDisplay;
-            gDisplay = nullptr;
-        }
-    }
-    static void TearDownTestSuite() {
-        if (gDisplay) gDisplay->Stop();
-        delete gDisplay;
-        gDisplay = nullptr;
-    }
+    static void SetUpTestSuite() { gDisplay.Start(); }
+    static void TearDownTestSuite() { gDisplay.Stop(); }
     void SetUp() override {
-        if (!gDisplay) GTEST_SKIP() << "no Xvfb display";
-        ::setenv("DISPLAY", gDisplay->display().c_str(), 1);
-        ::setenv("SDL_VIDEODRIVER", "x11", 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ::setenv("SDL_RENDER_DRIVER", "software", 1);
+        if (!gDisplay.running()) GTEST_SKIP() << "no Xvfb display";
+        gDisplay.Use();
         MenuFixture::SetUp();
         shots_ = std::string(LUMORA_BINARY_DIR) + "/wardrobe-window";
         std::filesystem::create_directories(shots_);
-        ASSERT_TRUE(Engine::Window::Open("Lumora test", 1280, 720));
-        window_ = SDL_GetKeyboardFocus();
-        for (Uint32 id = 1; !window_ && id < 32; ++id) window_ = SDL_GetWindowFromID(id);
+        window_ = gDisplay.OpenWindow();
         ASSERT_NE(window_, nullptr);
         ASSERT_TRUE(Boot());
     }

@@ -20,6 +20,7 @@
 #include "core/PresetsData.h"
 #include "core/popups/PopupDefaultView.h"
 #include "core/popups/PopupManager.h"
+#include "core/widgets/ToggleButton.h"
 #include "media/PhotoPopups.h"
 #include "media/ScreenshotsController.h"
 #include "engine/Find.h"
@@ -205,6 +206,72 @@ TEST_F(SalonSceneTest, TilesChangeTheFairy) {
     ASSERT_TRUE(nail);
     nail->Click();
     EXPECT_TRUE(SameColor(mt->model->Nails.CurrentMeshColor, nail->GetPreviewColor()));
+}
+
+// The chooser's palette button opens the big palette in its place: a colour
+// paints the part at once (the hair on the layer picked), and closing it or
+// leaving the salon lets go of the table.
+TEST_F(SalonSceneTest, ThePaletteButtonOpensTheBigPaletteForThePartShown) {
+    auto* palette = PopupManager::Instance()->GetRegisteredPopup<PopupPaletteView>();
+    ASSERT_TRUE(palette);
+    PopupJewelriesView* chooser = Chooser();
+    auto pick = [&](size_t i) { palette->SetColor(palette->ImageColors.at(i).get()); };
+
+    // Lips: no layers; the colour goes on, and the button turns to "done".
+    Trigger<MakeupLipsTrigger>()->CheckCanSelect();
+    ASSERT_TRUE(chooser->PaletteButton->activeInHierarchy()) << "shown with the colours";
+    chooser->OnBtnPalette();
+    EXPECT_FALSE(chooser->gameObject()->activeSelf()) << "the chooser makes way";
+    ASSERT_TRUE(palette->IsActive());
+    EXPECT_FALSE(palette->PresetsRoot->activeSelf());
+    EXPECT_TRUE(palette->PalletCloseState->activeSelf());
+    EXPECT_FALSE(palette->PalleteConfirmState->activeSelf());
+    ASSERT_GE(palette->ImageColors.size(), 20u);
+    auto before = mt->m_customRenderTexture->ToTexture2D();
+    pick(13);  // the deep blue, far from any lip colour
+    Step(2);
+    EXPECT_TRUE(SameColor(mt->MakeupByType.at(PartType::Lip)->Color, palette->ImageColors[13]->color));
+    EXPECT_GT(Differing(*before), 20);
+    EXPECT_FALSE(palette->PalletCloseState->activeSelf());
+    EXPECT_TRUE(palette->PalleteConfirmState->activeSelf());
+    palette->Close();
+    EXPECT_FALSE(palette->IsActive());
+    EXPECT_EQ(AppData::Instance()->CurSelectID, -1);
+    EXPECT_TRUE(PopupManager::Instance()->GetRegisteredPopup<PopupPaletteView>()) << "registered, so Back closes it";
+
+    // Hair: a toggle per layer; the colour goes to the layer picked on the palette.
+    Trigger<MakeupHairsTrigger>()->CheckCanSelect();
+    const int layers = mt->GetLayerCount();
+    ASSERT_GE(layers, 1) << "the generated hair has paint layers";
+    chooser->OnBtnPalette();
+    ASSERT_TRUE(palette->IsActive());
+    EXPECT_TRUE(palette->PresetsRoot->activeSelf());
+    int toggles = 0;
+    for (auto& t : palette->PresetsToggle) toggles += t->gameObject()->activeSelf();
+    EXPECT_EQ(toggles, layers + 1);
+    EXPECT_TRUE(palette->PresetsToggle[0]->IsOn());
+    palette->SetLayer(1);
+    EXPECT_TRUE(palette->PresetsToggle[1]->IsOn());
+    EXPECT_FALSE(palette->PresetsToggle[0]->IsOn());
+    pick(6);
+    ASSERT_GE(mt->hairsColors.size(), 2u);
+    EXPECT_TRUE(SameColor(mt->hairsColors[1], palette->ImageColors[6]->color));
+    EXPECT_FALSE(SameColor(mt->hairsColors[0], palette->ImageColors[6]->color));
+
+    // A preset shorter than the palette: its colours, and nothing past its end.
+    auto lips = PresetsData::Instance()->GetPaletteByType(PartType::Lip);
+    palette->SetColors(lips);
+    EXPECT_TRUE(SameColor(palette->ImageColors[0]->color, lips->Colors[0].Color));
+    EXPECT_FALSE(palette->ImageColors[lips->Colors.size()]->gameObject()->activeSelf());
+    palette->SetColors(nullptr);
+    EXPECT_TRUE(SameColor(palette->ImageColors[0]->color, lips->Colors[0].Color)) << "no preset changes nothing";
+
+    // Leaving from the exit popup closes the palette too.
+    auto* exit = PopupManager::Instance()->GetRegisteredPopup<PopupSalonExitView>();
+    ASSERT_TRUE(exit);
+    exit->Show();
+    exit->OnBtnYes();
+    EXPECT_FALSE(palette->IsActive());
 }
 
 TEST_F(SalonSceneTest, LeavingSavesTheLookForTheNextVisit) {

@@ -15,6 +15,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioStream.h"
 #include "engine/audio/AudioSystem.h"
 
 using namespace Engine;
@@ -148,6 +149,59 @@ TEST(AudioMixerTest, ExposedParametersDriveGroupGainsDownTheTree) {
     EXPECT_EQ(value, 0.0f);
 
     EXPECT_FALSE(AudioMixer::FromJson("not json"));
+}
+
+// A device that would not take 48 kHz and opened at 44.1 instead: its
+// callback asks the mixer for 44.1 kHz frames, and a video's sound, made at
+// 48 kHz, keeps its pitch, its length and its clock.
+class AudioStreamTest : public TestSupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        StartWithScenes({"Main"});  // headless: no device, and no frame is stepped
+    }
+};
+
+TEST_F(AudioStreamTest, SoundMadeAt48kPlaysTrueOnADeviceAtAnotherRate) {
+    struct Case {
+        int device;
+        int block;  // frames the device asks for at once
+    };
+    for (const Case c : {Case{44100, 1024}, Case{22050, 512}, Case{96000, 2048}, Case{48000, 1024}}) {
+        SCOPED_TRACE(c.device);
+        const int rate = 48000, hz = 1000;
+        auto stream = std::make_shared<AudioStream>(rate, rate);
+        std::vector<float> tone(static_cast<size_t>(rate) * 2);
+        for (int i = 0; i < rate; ++i)
+            tone[static_cast<size_t>(i) * 2] = tone[static_cast<size_t>(i) * 2 + 1] =
+                0.5f * static_cast<float>(std::sin(2 * M_PI * hz * i / rate));
+        ASSERT_EQ(stream->Push(tone.data(), rate), rate);
+        const int owner = AudioSystem::CreateOwner();
+        AudioSystem::AddStream(owner, stream);
+        std::vector<float> out;
+        std::vector<float> block(static_cast<size_t>(c.block) * 2);
+        while (stream->BufferedFrames() > 0 && out.size() < static_cast<size_t>(c.device) * 4) {
+            AudioSystem::Render(block.data(), c.block, c.device);
+            out.insert(out.end(), block.begin(), block.end());
+        }
+        AudioSystem::RemoveStream(stream);
+        AudioSystem::DestroyOwner(owner);
+        // One second in, one second out, and the clock says a second was heard.
+        EXPECT_EQ(stream->BufferedFrames(), 0);
+        EXPECT_NEAR(stream->PlayedSeconds(), 1.0, 1e-9);
+        int rises = 0, sounding = 0;
+        float peak = 0;
+        for (size_t f = 1; f < out.size() / 2; ++f) {
+            const float was = out[(f - 1) * 2], now = out[f * 2];
+            rises += was < 0 && now >= 0;
+            sounding += now != 0;
+            peak = std::max(peak, std::fabs(now));
+            EXPECT_EQ(out[f * 2], out[f * 2 + 1]);
+        }
+        EXPECT_NEAR(sounding, c.device, c.device / 500 + 2);
+        EXPECT_NEAR(rises, hz, 2) << "the pitch stays";
+        EXPECT_NEAR(peak, 0.5f, 0.01f);
+    }
 }
 
 class AudioSourceTest : public TestSupport::EngineTest {

@@ -401,6 +401,31 @@ TEST_F(AppsFixture, WikiBuildsSectionsListsAndArticles) {
     EXPECT_EQ(wiki->UIArticleItems[1].WikiUIItems.size(), 2u);
 }
 
+// The room asks for the list 5 s after it starts: a first visit sooner finds
+// none stored, so the encyclopedia asks itself and waits for the answer.
+TEST_F(AppsFixture, WikiOnAFirstVisitWaitsForItsListInsteadOfFailing) {
+    ASSERT_TRUE(Boot());
+    PrefsData::Instance()->GamesItems().LorebookItems.clear();
+    backend.replies["id=lorebook"] = kLore;
+    auto* wiki = App<WikiController>(&ComputerView::Wiki);
+    ASSERT_NE(wiki, nullptr);
+    WikiView* v = wiki->View();
+    wiki->gameObject()->SetActive(true);
+    EXPECT_TRUE(On(v->Loading));
+    EXPECT_FALSE(On(v->ErrorLoading)) << "no error while the list is on its way";
+    ASSERT_TRUE(Wait([&] { return On(v->Main); }));
+    EXPECT_FALSE(On(v->ErrorLoading));
+    EXPECT_EQ(v->MainPage->Title->text, "Welcome");
+    EXPECT_TRUE(v->SectionButtons[0]->Button->interactable);
+    EXPECT_FALSE(PrefsData::Instance()->GamesItems().LorebookItems.empty()) << "kept for the next visit";
+    // Next time it is shown at once from the stored copy.
+    const size_t asked = transport->CountContaining("id=lorebook");
+    wiki->gameObject()->SetActive(false);
+    wiki->gameObject()->SetActive(true);
+    EXPECT_TRUE(On(v->Main));
+    EXPECT_EQ(transport->CountContaining("id=lorebook"), asked);
+}
+
 TEST_F(AppsFixture, WikiWithoutAMainPageSaysSo) {
     ASSERT_TRUE(Boot());
     ComputerController* computer = OpenComputer();
@@ -408,8 +433,8 @@ TEST_F(AppsFixture, WikiWithoutAMainPageSaysSo) {
     GameObject* panel = computer->View()->Wiki.get();
     WikiView* v = panel->GetComponent<WikiView>();
     PrefsData::Instance()->GamesItems().LorebookItems.clear();
-    panel->SetActive(true);
-    EXPECT_TRUE(On(v->ErrorLoading));
+    panel->SetActive(true);  // asked for, and the backend cannot be reached
+    ASSERT_TRUE(Wait([&] { return On(v->ErrorLoading); }));
     EXPECT_EQ(v->ErrorDesc->text, "Cant find Main Page");
     EXPECT_FALSE(On(v->Main));
     EXPECT_FALSE(On(v->Loading));

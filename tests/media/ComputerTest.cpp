@@ -3,16 +3,30 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "core/AppData.h"
+#include "core/CacheController.h"
+#include "core/popups/PopupManager.h"
+#include "core/popups/PopupYesNoView.h"
+#include "engine/web/CurlTransport.h"
+#include "engine/window/Window.h"
+#include "media/video/PlayerControlsLayout.h"
+#include "media/video/SimplePlayer.h"
+#include "support/BackendProcess.h"
 #include "core/Localization.h"
 #include "core/MenuFixture.h"
 #include "core/PrefsData.h"
 #include "core/PresetsData.h"
 #include "core/SceneLoader.h"
 #include "engine/GameObject.h"
+#include "engine/input/Screen.h"
+#include "engine/video/VideoPlayer.h"
+#include "engine/ui/Graphic.h"
 #include "media/computer/BallController.h"
 #include "media/computer/CinemaController.h"
 #include "media/computer/ComputerController.h"
@@ -200,6 +214,7 @@ TEST_F(ComputerFixture, TheCinemaServesTheTilesNearTheViewAndMovesToTheNewEpisod
     ASSERT_NE(computer, nullptr);
     auto* cinema = computer->View()->CinemaController.get();
     ASSERT_TRUE(cinema);
+    EXPECT_TRUE(Engine::Window::keepScreenOn()) << "the screen stays on while the cinema shows";
     CinemaRow& row = cinema->Row(CinemaSectionType::Episodes);
     ASSERT_EQ(row.Count(), 9);
     EXPECT_EQ(row.items.front()->video, 9) << "the row in the stored order";
@@ -224,6 +239,7 @@ TEST_F(ComputerFixture, TheCinemaServesTheTilesNearTheViewAndMovesToTheNewEpisod
     // (episode 7, the third from the start of the reversed list), by the tile width alone.
     content->anchoredPosition = {0, 0};
     computer->OnBtnBack();
+    EXPECT_FALSE(Engine::Window::keepScreenOn()) << "and sleeps by the desktop's rule again once it goes";
     AppData::Instance()->CinemaNewItem = true;
     cinema->gameObject()->SetActive(true);
     EXPECT_FALSE(AppData::Instance()->CinemaNewItem);
@@ -260,6 +276,161 @@ TEST_F(ComputerFixture, NewsOfflineStaysOnTheStartScreen) {
     Engine::Runtime::Step();
     EXPECT_TRUE(computer->View()->Start->activeSelf());
     EXPECT_FALSE(computer->View()->News->activeSelf());
+}
+
+// The player's controls fit the window's shape: in a tall window they gather
+// under the picture, larger, none over another, and a wide window puts them back.
+TEST_F(ComputerFixture, ThePlayersControlsGatherUnderThePictureInATallWindow) {
+    ASSERT_TRUE(Boot());
+    AppData::Instance()->CinemaShow = true;
+    ComputerController* computer = OpenComputer();
+    ASSERT_NE(computer, nullptr);
+    CinemaView* v = computer->View()->CinemaController->View();
+    v->PlayerRoot->SetActive(true);
+    SimplePlayer* player = v->SimplePlayer.get();
+    player->gameObject()->SetActive(true);
+    auto* layout = player->GetComponent<PlayerControlsLayout>();
+    ASSERT_TRUE(layout);
+    GameObject* overlay = player->mainControllerUi.get();
+    auto rectOf = [&](const std::string& name) {
+        Engine::Transform* t = overlay->transform().Find(name);
+        EXPECT_TRUE(t) << name;
+        Engine::Vector3 c[4];
+        t->gameObject()->GetComponent<Engine::RectTransform>()->GetWorldCorners(c);
+        return Engine::Rect{c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+    };
+    const std::vector<std::string> controls = {"BtnBack", "Bottom/PlayPause", "Bottom/BtnBack15", "Bottom/BtnForward15",
+                                               "Bottom/BtnAspect", "Bottom/BtnVolume", "Bottom/Current", "Bottom/Total",
+                                               "Bottom/Track"};
+    auto wide = rectOf("Bottom/PlayPause");
+
+    Engine::Screen::SetResolution(720, 1280);
+    Engine::Runtime::StepFrames(2);
+    EXPECT_TRUE(layout->IsPortrait());
+    Engine::Vector3 pc[4];
+    player->videoPlayer->targetImage->GetComponent<Engine::RectTransform>()->GetWorldCorners(pc);
+    const float pictureBottom = pc[0].y;
+    EXPECT_NEAR(pc[2].x - pc[0].x, 720, 1) << "the 16:9 picture across the width";
+    std::vector<Engine::Rect> rects;
+    for (const auto& name : controls) {
+        const Engine::Rect r = rectOf(name);
+        EXPECT_GE(r.x, 0) << name;
+        EXPECT_LE(r.x + r.width, 720.5f) << name;
+        EXPECT_GE(r.y, 0) << name;
+        EXPECT_LE(r.y + r.height, 1280.5f) << name;
+        if (name != "BtnBack") {
+            EXPECT_LE(r.y + r.height, pictureBottom) << name << " stays off the picture";
+        }
+        for (size_t k = 0; k < rects.size(); ++k)
+            EXPECT_FALSE(r.x < rects[k].x + rects[k].width && rects[k].x < r.x + r.width && r.y < rects[k].y + rects[k].height &&
+                         rects[k].y < r.y + r.height)
+                << name << " over " << controls[k];
+        rects.push_back(r);
+    }
+    const Engine::Rect tall = rectOf("Bottom/PlayPause");
+    EXPECT_GE(tall.height, 70) << "big enough for a finger";
+
+    Engine::Screen::SetResolution(1280, 720);
+    Engine::Runtime::StepFrames(2);
+    EXPECT_FALSE(layout->IsPortrait());
+    const Engine::Rect back = rectOf("Bottom/PlayPause");
+    EXPECT_NEAR(back.x, wide.x, 0.5f);
+    EXPECT_NEAR(back.height, wide.height, 0.5f);
+}
+
+// A tile's video against the local backend: a download stopped halfway
+// leaves nothing behind, a finished one plays from its file, and delete asks
+// first and removes the file only on yes.
+TEST_F(ComputerFixture, ATileDownloadsStopsAndDeletesItsVideoAfterAsking) {
+    TestSupport::BackendProcess backend(TestSupport::BackendProcess::Options{});
+    ASSERT_TRUE(backend.running()) << backend.Log();
+    TestSupport::UseBackend useBackend(backend);
+    // Everything goes to the backend but the first video download, which is held.
+    transport->passThrough = Engine::CurlTransport::Shared();
+    bool heldOne = false;
+    transport->script = [&](const Engine::WebRequestData& r) {
+        TestSupport::ScriptedTransport::Answer a;
+        if (r.url.find("/files/videos/") != std::string::npos && !heldOne) a.silent = heldOne = true;
+        else a.passOn = true;
+        return a;
+    };
+    ASSERT_TRUE(Boot());
+    // The backend's two first episodes, as the ball stores them: the last first.
+    auto& cached = PrefsData::Instance()->MovesImages().LastSeriesItems;
+    cached.clear();
+    for (int id : {2, 1}) {
+        Project::Utils::MoviesContentItem item;
+        item.title = "Episode " + std::to_string(id);
+        item.image = 20 + id;
+        item.video = id;
+        cached.push_back(item);
+    }
+    CacheController::Instance()->DeleteVideo("1");
+    AppData::Instance()->CinemaShow = true;
+    ComputerController* computer = OpenComputer();
+    ASSERT_NE(computer, nullptr);
+    auto* cinema = computer->View()->CinemaController.get();
+    ASSERT_TRUE(cinema);
+    CinemaUIItem* tile = cinema->Row(CinemaSectionType::Episodes).Tile(1);
+    ASSERT_TRUE(tile);
+    ASSERT_EQ(tile->videoId, 1);
+    auto realWait = [&](const std::function<bool()>& done, float seconds = 10) {
+        return StepUntil([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return done();
+        }, seconds);
+    };
+    ASSERT_TRUE(realWait([&] { return !tile->IsLoading() && !tile->ContentItem->videoUrl.empty(); })) << backend.Log();
+    EXPECT_TRUE(tile->DownloadButton->activeSelf());
+    EXPECT_FALSE(tile->DeleteButton->activeSelf());
+    const std::string file = CacheController::Instance()->GetVideoFilePath("1");
+
+    // Started, then stopped while the bytes are still on their way.
+    cinema->OnBtnDownloadURL(tile);
+    EXPECT_TRUE(tile->IsDownloadingVideo);
+    EXPECT_FALSE(tile->DownloadButton->activeSelf());
+    EXPECT_TRUE(tile->LoadingButton->activeSelf());
+    ASSERT_TRUE(realWait([&] { return transport->Held().size() == 1; }, 3));
+    cinema->OnBtnStopDownload(tile);
+    EXPECT_FALSE(tile->IsDownloadingVideo);
+    EXPECT_TRUE(tile->DownloadButton->activeSelf());
+    EXPECT_FALSE(tile->LoadingButton->activeSelf());
+    Engine::Runtime::StepFrames(20);
+    EXPECT_FALSE(tile->IsDownloaded);
+    EXPECT_TRUE(tile->DownloadButton->activeSelf()) << "a stopped download calls nothing back";
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_FALSE(CacheController::Instance()->IsVideoDownloaded("1"));
+
+    // Downloaded whole: the delete button, and the next tap plays the file.
+    cinema->OnBtnDownloadURL(tile);
+    ASSERT_TRUE(realWait([&] { return tile->IsDownloaded; })) << backend.Log();
+    EXPECT_FALSE(tile->IsDownloadingVideo);
+    EXPECT_TRUE(tile->DeleteButton->activeSelf());
+    EXPECT_FALSE(tile->DownloadButton->activeSelf());
+    EXPECT_FALSE(tile->LoadingButton->activeSelf());
+    EXPECT_EQ(tile->FilePath, "file://" + file);
+    EXPECT_EQ(std::filesystem::file_size(file), std::filesystem::file_size(LUMORA_BACKEND_SEED_DIR "/videos/1.mp4"));
+    cinema->OnBtnOpenURL(tile);
+    ASSERT_TRUE(cinema->playerShown());
+    EXPECT_EQ(cinema->View()->SimplePlayer->videoUrl, tile->FilePath);
+    cinema->HidePlayer();
+
+    // Delete asks first: no keeps the file, yes removes it.
+    auto* ask = PopupManager::Instance()->GetRegisteredPopup<PopupYesNoView>();
+    ASSERT_TRUE(ask);
+    cinema->OnBtnDelete(tile);
+    ASSERT_TRUE(ask->gameObject()->activeSelf());
+    ask->OnBtnNo();
+    EXPECT_TRUE(tile->IsDownloaded);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    cinema->OnBtnDelete(tile);
+    ASSERT_TRUE(ask->gameObject()->activeSelf());
+    ask->OnBtnYes();
+    EXPECT_FALSE(tile->IsDownloaded);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_TRUE(tile->DownloadButton->activeSelf());
+    EXPECT_FALSE(tile->DeleteButton->activeSelf());
+    EXPECT_FALSE(tile->LoadingButton->activeSelf());
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // Look-and-find played in the shared room and a fairy coloured part by part,
-// in a real window (on the display named by DISPLAY, an Xvfb for instance;
-// skipped without one), with the mouse as SDL events and a screenshot at each
-// step under build/lookfind-window/.
+// in a real window (on a private Xvfb; skipped without one), with the mouse as
+// SDL events and a screenshot at each step under build/lookfind-window/.
 #include <gtest/gtest.h>
 
 #include <cmath>

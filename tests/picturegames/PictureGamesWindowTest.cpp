@@ -1,6 +1,6 @@
-// Both picture games played to a win in a real window (on the display named
-// by DISPLAY, an Xvfb for instance; skipped without one), with the mouse as
-// SDL events and a screenshot at each step under build/picture-window/.
+// Both picture games played to a win in a real window (on a private Xvfb;
+// skipped without one), with the mouse as SDL events and a screenshot at each
+// step under build/picture-window/.
 #include <gtest/gtest.h>
 
 #include <SDL.h>

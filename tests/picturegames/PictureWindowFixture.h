@@ -1,7 +1,6 @@
 #pragma once
-// A real window for the picture games' tests (on the display named by
-// DISPLAY, an Xvfb for instance; skipped without one): the mouse as SDL
-// events and screenshots under a folder of the build.
+// A real window for the picture games' tests (on a private Xvfb; skipped
+// without one): the mouse as SDL events and screenshots under a folder of the build.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -16,6 +15,7 @@
 #include "engine/window/Window.h"
 #include "minigames/MiniGamePopups.h"
 #include "minigames/PopupBonusYouNeedView.h"
+#include "support/PrivateXvfb.h"
 
 namespace PictureWindowTest {
 
@@ -25,16 +25,16 @@ class PictureWindowFixture : public MiniGameTest::MiniGameFixture {
 protected:
     // Under the build folder: where the screenshots go.
     virtual std::string ShotsFolder() const = 0;
+    static void SetUpTestSuite() { display.Start(); }
+    static void TearDownTestSuite() { display.Stop(); }
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-        ::setenv("SDL_VIDEODRIVER", "x11", 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (!display.skip().empty()) GTEST_SKIP() << display.skip();
+        ASSERT_TRUE(display.running()) << "Xvfb is installed but did not start";
+        display.Use();
         MiniGameFixture::SetUp();
         shots_ = std::string(LUMORA_BINARY_DIR) + "/" + ShotsFolder();
         std::filesystem::create_directories(shots_);
-        ASSERT_TRUE(Engine::Window::Open("Lumora test", 1280, 720));
-        window_ = SDL_GetKeyboardFocus();
-        for (Uint32 id = 1; !window_ && id < 32; ++id) window_ = SDL_GetWindowFromID(id);
+        window_ = display.OpenWindow();
         ASSERT_NE(window_, nullptr);
     }
     void TearDown() override {
@@ -97,6 +97,7 @@ protected:
         Step(2);
     }
 
+    static inline TestSupport::WindowSuite display;
     std::string shots_;
     SDL_Window* window_ = nullptr;
 };

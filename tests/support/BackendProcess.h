@@ -116,4 +116,13 @@ private:
     int status_ = -1;
 };
 
+// Points the game's backend client at a local backend for as long as it lives.
+class UseBackend {
+public:
+    explicit UseBackend(const BackendProcess& backend) { ::setenv("LUMORA_BACKEND_URL", backend.Url().c_str(), 1); }
+    ~UseBackend() { ::unsetenv("LUMORA_BACKEND_URL"); }
+    UseBackend(const UseBackend&) = delete;
+    UseBackend& operator=(const UseBackend&) = delete;
+};
+
 }  // namespace TestSupport

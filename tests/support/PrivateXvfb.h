@@ -1,6 +1,7 @@
 #pragma once
 // A private Xvfb display for the tests that play in a real window, and the
-// graphics libraries kept loaded so that their allocations keep an owner.
+// graphics libraries kept loaded so that their allocations keep an owner;
+// WindowSuite sets them up once per test suite and opens each test's window.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -9,10 +10,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <SDL.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "engine/window/Window.h"
 
 extern char** environ;
 
@@ -93,5 +98,54 @@ inline void PinGraphicsLibraries() {
             libs.push_back((dir.path() / "dri" / "swrast_dri.so").string());
     for (const auto& lib : libs) ::dlopen(lib.c_str(), RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
 }
+
+// The display a suite of window tests shares: started in SetUpTestSuite,
+// stopped in TearDownTestSuite; each test points SDL at it and opens its window.
+class WindowSuite {
+public:
+    // Empty when the display runs; else why the suite's tests are skipped
+    // ("" with no display: Xvfb is installed but did not start).
+    const std::string& skip() const { return skip_; }
+    bool running() const { return xvfb_ != nullptr; }
+
+    void Start() {
+        const std::string exe = FindOnPath("Xvfb");
+        if (exe.empty()) {
+            skip_ = "Xvfb is not installed";
+            return;
+        }
+        PinGraphicsLibraries();
+        xvfb_ = new PrivateXvfb;
+        if (!xvfb_->Start(exe)) {
+            delete xvfb_;
+            xvfb_ = nullptr;
+        }
+    }
+    void Stop() {
+        if (xvfb_) xvfb_->Stop();
+        delete xvfb_;
+        xvfb_ = nullptr;
+    }
+    // Points SDL at the display, with no sound card and SDL's own software
+    // renderer (no driver is loaded and unloaded); call before the engine starts.
+    void Use() const {
+        if (!xvfb_) return;
+        ::setenv("DISPLAY", xvfb_->display().c_str(), 1);
+        ::setenv("SDL_VIDEODRIVER", "x11", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ::setenv("SDL_RENDER_DRIVER", "software", 1);
+    }
+    // Opens the game's window; null when it did not open.
+    static SDL_Window* OpenWindow(int width = 1280, int height = 720) {
+        if (!Engine::Window::Open("Lumora test", width, height)) return nullptr;
+        SDL_Window* window = SDL_GetKeyboardFocus();
+        for (Uint32 id = 1; !window && id < 32; ++id) window = SDL_GetWindowFromID(id);
+        return window;
+    }
+
+private:
+    PrivateXvfb* xvfb_ = nullptr;
+    std::string skip_;
+};
 
 }  // namespace TestSupport

@@ -20,6 +20,7 @@ public:
         long code = 200;
         std::string body;
         bool silent = false;  // never answers (until Release)
+        bool passOn = false;  // handed to the pass-through transport (the real one) instead
     };
     using Script = std::function<Answer(const Engine::WebRequestData&)>;
 
@@ -50,6 +51,10 @@ public:
             return;
         }
         Answer a = script ? script(transfer->data) : Answer{};
+        if (a.passOn && passThrough) {
+            passThrough->Send(std::move(transfer));
+            return;
+        }
         if (a.silent) {
             std::lock_guard<std::mutex> lock(mutex_);
             held_.push_back(std::move(transfer));
