@@ -3,6 +3,8 @@
 // logs, fixed 60 Hz steps on a virtual clock, stepped until the menu is up.
 #include <filesystem>
 
+#include <benchmark/benchmark.h>
+
 #include "app/GameSetup.h"
 #include "core/SceneLoader.h"
 #include "engine/Application.h"
@@ -11,6 +13,8 @@
 #include "engine/Scene.h"
 #include "engine/SettingsStore.h"
 #include "engine/input/Screen.h"
+#include "engine/render/Gpu.h"
+#include "engine/render/Graphics.h"
 
 namespace Bench {
 
@@ -41,6 +45,19 @@ inline std::filesystem::path StartGameToMenu(const char* folder, int width = 0, 
     if (width > 0 && height > 0) Engine::Screen::SetResolution(width, height);
     for (int i = 0; i < maxFrames && !MenuIsUp(); ++i) Engine::Runtime::Step();
     return dir;
+}
+
+// Times whole frames: every per-frame hook, then the drawing, finished on the GPU.
+inline void TimeDrawnFrames(benchmark::State& state) {
+    Engine::Runtime::Step();
+    Engine::Graphics::RenderFrame();
+    Engine::Gpu::Finish();
+    for (auto _ : state) {
+        Engine::Runtime::Step();
+        Engine::Graphics::RenderFrame();
+        Engine::Gpu::Finish();
+    }
+    state.counters["draws"] = Engine::Graphics::drawCallsLastFrame();
 }
 
 // Stops the game and removes its data folder.

@@ -94,15 +94,7 @@ BENCHMARK(BM_SalonFrameLogicHeadless)->Unit(benchmark::kMillisecond)->UseRealTim
 static void BM_SalonFrameWithFairy1280x720(benchmark::State& state) {
     if (!StartSalonScene("lumora-bench-salon-frame")) state.SkipWithError("no salon");
     if (ManagerMT::Current) ManagerMT::Current->ShowPopupJewelries(PartType::Lip, nullptr);
-    Engine::Runtime::Step();
-    Engine::Graphics::RenderFrame();
-    Engine::Gpu::Finish();
-    for (auto _ : state) {
-        Engine::Runtime::Step();
-        Engine::Graphics::RenderFrame();
-        Engine::Gpu::Finish();
-    }
-    state.counters["draws"] = Engine::Graphics::drawCallsLastFrame();
+    Bench::TimeDrawnFrames(state);
     StopSalonScene("lumora-bench-salon-frame");
 }
 BENCHMARK(BM_SalonFrameWithFairy1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -74,6 +74,17 @@ uniform float _LayerColor;
 uniform sampler2D _MainTex;
 uniform sampler2D _LayerMask;
 uniform vec4 _LayerMask_TexelSize;
+in vec3 v_world;
+// The colouring game's selection: outline (a fresnel rim), the chosen
+// layer lit a little, the ripple ring and a faded look for the other parts.
+uniform float _Outline;
+uniform vec4 _OutlineColor;
+uniform float _Saturate;
+uniform vec4 _RippleOrigin;
+uniform vec4 _RippleRadiusWidth;
+uniform vec4 _BlinkColor;
+uniform float _outlineFresnelPower;
+uniform vec4 _PaintCameraPosition;
 out vec4 fragColor;
 void main() {
 #ifdef ENG_NO_TEXTURE
@@ -102,6 +113,40 @@ void main() {
     if (layers >= 4) tint = mix(tint, _Color4, mask.a);
     vec4 c = tex * tint * shade;
     c.rgb = Lit(c.rgb, v_normal);
+#if defined(_LAYERSELECT_NONE) || defined(_LAYERSELECT_LAYER1) || defined(_LAYERSELECT_LAYER2) || defined(_LAYERSELECT_LAYER3) || defined(_LAYERSELECT_LAYER4)
+    float chosen = 0.0;
+#if defined(_LAYERSELECT_NONE)
+    chosen = 1.0 - clamp(mask.r + mask.g + mask.b + mask.a, 0.0, 1.0);
+#elif defined(_LAYERSELECT_LAYER1)
+    chosen = mask.r;
+#elif defined(_LAYERSELECT_LAYER2)
+    chosen = mask.g;
+#elif defined(_LAYERSELECT_LAYER3)
+    chosen = mask.b;
+#else
+    chosen = mask.a;
+#endif
+    c.rgb += _BlinkColor.rgb * _BlinkColor.a * 0.12 * chosen;
+#endif
+#ifdef _OUTLINE_USE
+    if (dot(v_normal, v_normal) > 1e-12) {
+        vec3 view = normalize(_PaintCameraPosition.xyz - v_world);
+        float facing = abs(dot(normalize(v_normal), view));
+        float width = clamp(_Outline * 120.0, 0.0, 1.0);
+        float rim = pow(clamp(1.0 - facing, 0.0, 1.0), max(_outlineFresnelPower, 0.1) * 1.5);
+        float edge = smoothstep(1.0 - width, 1.0 - width * 0.5, rim + 0.35 * width);
+        c.rgb = mix(c.rgb, _OutlineColor.rgb, clamp(edge * _OutlineColor.a, 0.0, 1.0));
+    }
+    // The ring that sweeps over the chosen part from the camera.
+    float open = _RippleOrigin.w;
+    if (open > 0.0 && open < 1.0) {
+        float r = open * _RippleRadiusWidth.x;
+        float w = max(_RippleRadiusWidth.y, 0.01) * 0.25;
+        float ring = 1.0 - smoothstep(0.0, w, abs(distance(v_world, _RippleOrigin.xyz) - r));
+        c.rgb += _BlinkColor.rgb * _BlinkColor.a * 0.35 * ring * (1.0 - open);
+    }
+#endif
+    if (_Saturate > 0.0) c.rgb = mix(c.rgb, vec3(dot(c.rgb, vec3(0.3, 0.59, 0.11))), clamp(_Saturate, 0.0, 1.0) * 0.5);
     if (eng_Opaque > 0.5) c.a = 1.0;
     fragColor = c;
 }

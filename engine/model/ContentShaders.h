@@ -3,7 +3,11 @@
 //   "Lumora/Fairy"  paintable body: _MainTex x _Color, with up to four layer
 //                   colours _Color1.._Color4 (count in _LayerColor) laid over
 //                   where the channels r, g, b, a of _LayerMask say (of the vertex
-//                   colour with _LAYERMASK_VERTEX);
+//                   colour with _LAYERMASK_VERTEX); the colouring's selection:
+//                   _OUTLINE_USE draws a rim of _OutlineColor (width _Outline,
+//                   seen from the global _PaintCameraPosition) and the ripple ring
+//                   (_RippleOrigin, _RippleRadiusWidth), _LAYERSELECT_NONE and
+//                   _LAYERSELECT_LAYER1..4 light the chosen layer, _Saturate fades;
 //   "Lumora/Room"   room objects: lit _MainTex x _Color; _USEGLOW_USE adds
 //                   the zone glow (globals _HighlightColor, _HighlightScanColor,
 //                   _ZoneCount, _ZoneRadius[10], _ZoneObjectPosition[10], whose

@@ -13,11 +13,10 @@
 #include "engine/ui/Graphic.h"
 #include "minigames/AntiTappingController.h"
 #include "minigames/UIGameController.h"
+#include "picturegames/GameDifficulty.h"
 #include "picturegames/finddifferences/FindDifferencesBasePreset.h"
 
 namespace Project::App {
-
-enum class GameDifficulty { Easy = 0, Medium = 1, Hard = 2 };
 
 class FindDifferencesController;
 class FindDifferencesGameController;

@@ -541,7 +541,7 @@ TEST_F(DefaultSettingsPresetTest, PackedAssetOverridesTheClassDefaults) {
     EXPECT_GT(preset->MaxEnergy, 0);
     EXPECT_GT(preset->MaxLikesCount, 0);
     EXPECT_EQ(preset->MaxFov, 60) << "a field the asset leaves out keeps the class value";
-    EXPECT_EQ(preset->OutlineColor, Engine::Color::White());
+    EXPECT_EQ(preset->OutlineColor, Engine::Color(1.0f, 0.72f, 0.2f, 1.0f)) << "the colouring's gold outline, from the asset";
 }
 
 TEST_F(DefaultSettingsPresetTest, UnreadableAssetIsReportedWithItsPath) {

@@ -263,10 +263,13 @@ TEST_F(GeneratedContent, TheColourEventRestoresEveryObjectOfTheBaseRoomTaskByTas
             EXPECT_TRUE(faded.insert(r).second) << r << " belongs to two objects";
         }
     }
-    // The zones' far markers (their stars) are no room objects.
-    auto marker = [](const std::string& p) { return p.size() >= 7 && p.compare(p.size() - 7, 7, "/Marker") == 0; };
-    for (auto& m : room.MeshNodes())
+    // The zones' far markers (their stars) and the look-and-find things are no room objects.
+    auto marker = [](const std::string& p) {
+        return (p.size() >= 7 && p.compare(p.size() - 7, 7, "/Marker") == 0) || p.rfind("LookAndFindPoints/", 0) == 0;
+    };
+    for (auto& m : room.MeshNodes()) {
         if (!marker(m)) EXPECT_TRUE(faded.count(m)) << m << " never loses its colour";
+    }
 
     // The faded look of every task, from the preset the controller names.
     Json hue = ReadJson(f["HuePresetAsset"]);

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "../minigames/MiniGameFixture.h"
+#include "PictureWindowFixture.h"
 #include "core/popups/PopupDisconnectView.h"
 #include "engine/Find.h"
 #include "engine/input/Input.h"
@@ -21,90 +21,15 @@
 #include "picturegames/finddifferences/FindDifferencesMovementContoller.h"
 #include "picturegames/jigsaw/PuzzleController.h"
 #include "support/BackendProcess.h"
-#include "support/PrivateXvfb.h"
 #include "world/PopupGetRewardsView.h"
 
 namespace {
 
 using namespace Project::App;
 
-TestSupport::WindowSuite gDisplay;
-
-class PictureGamesWindowTest : public MiniGameTest::MiniGameFixture {
+class PictureGamesWindowTest : public PictureWindowTest::PictureWindowFixture {
 protected:
-    static void SetUpTestSuite() { gDisplay.Start(); }
-    static void TearDownTestSuite() { gDisplay.Stop(); }
-    void SetUp() override {
-        if (!gDisplay.skip().empty()) GTEST_SKIP() << gDisplay.skip();
-        ASSERT_TRUE(gDisplay.running()) << "Xvfb is installed but did not start";
-        gDisplay.Use();
-        MiniGameFixture::SetUp();
-        shots_ = std::string(LUMORA_BINARY_DIR) + "/picture-window";
-        std::filesystem::create_directories(shots_);
-        window_ = gDisplay.OpenWindow();
-        ASSERT_NE(window_, nullptr);
-    }
-    void TearDown() override {
-        MiniGameFixture::TearDown();
-        Engine::Window::Close();
-        ::unsetenv("LUMORA_BACKEND_URL");
-    }
-    void Mouse(Uint32 type, Engine::Vector2 screen, bool held) {
-        SDL_Event e{};
-        const int x = static_cast<int>(screen.x), y = static_cast<int>(720 - screen.y);
-        if (type == SDL_MOUSEMOTION) {
-            e.type = type;
-            e.motion.windowID = SDL_GetWindowID(window_);
-            e.motion.state = held ? SDL_BUTTON_LMASK : 0;
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.type = type;
-            e.button.windowID = SDL_GetWindowID(window_);
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = 1;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        SDL_PushEvent(&e);
-    }
-    void Tap(Engine::Vector2 p) {
-        Mouse(SDL_MOUSEMOTION, p, false);
-        Mouse(SDL_MOUSEBUTTONDOWN, p, true);
-        Step();
-        Mouse(SDL_MOUSEBUTTONUP, p, false);
-        Step(2);
-    }
-    // Holds at `from`, moves in steps to `to` and lets go there.
-    void DragTo(Engine::Vector2 from, Engine::Vector2 to) {
-        Mouse(SDL_MOUSEMOTION, from, false);
-        Mouse(SDL_MOUSEBUTTONDOWN, from, true);
-        Step();
-        for (int k = 1; k <= 8; ++k) {
-            Mouse(SDL_MOUSEMOTION, {from.x + (to.x - from.x) * k / 8, from.y + (to.y - from.y) * k / 8}, true);
-            Step();
-        }
-        Step(10);
-        Mouse(SDL_MOUSEBUTTONUP, to, false);
-        Step(2);
-    }
-    static Engine::Vector2 ScreenOf(Engine::Component* c) {
-        const Engine::Vector3 p = c->GetComponent<Engine::RectTransform>()->position();
-        return {p.x, p.y};
-    }
-    void Shot(const std::string& name) {
-        Step();
-        EXPECT_TRUE(Engine::Window::SaveScreenshot(shots_ + "/" + name + ".png"));
-    }
-    void CloseOffers() {
-        if (auto* offer = Popup<PopupBonusYouNeedView>(); Shown(offer)) offer->Close();
-        if (auto* p = Popup<PopupDisconnectView>(); Shown(p)) p->Close();
-        Step(2);
-    }
-
-    std::string shots_;
-    SDL_Window* window_ = nullptr;
+    std::string ShotsFolder() const override { return "picture-window"; }
 };
 
 TEST_F(PictureGamesWindowTest, FindTheDifferencesToAWin) {

@@ -37,7 +37,9 @@ def main():
             written.append(rel)
     picturegames.write_all(out_root, seed_root, put)
     log("picture games")
-    assets = sorted(os.path.splitext(p)[0] for p in written if p.startswith(("Prefabs/", "Textures/", "Sprites/", "Models/")))
+    assets = [os.path.splitext(p)[0] for p in written if p.startswith(("Prefabs/", "Textures/", "Sprites/", "Models/"))]
+    # The look-and-find start popups are templates the game builds itself; their references need rows too.
+    assets = sorted(assets + ["Prefabs/MiniGames/LookAndFind/StartPopup" + room for room in ("Base", "Hazelle", "Yselle")])
     presets.update(os.path.abspath(resources), assets, os.path.abspath(args.out))
     # The backend's media seed draws on the fairies' pictures, which are packed content.
     seed = backend_seed.write_all(os.path.abspath(resources), os.path.abspath(args.seed))

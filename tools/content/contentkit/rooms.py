@@ -5,9 +5,10 @@ mini-game triggers (with colliders, so a tap can find them), highlight zones wit
 marker each, move points and a spawn point. The room code adds its behaviour to these objects by name.
 """
 import math
+import sys
 
 from .glb import Gltf
-from . import events
+from . import events, lookandfind
 from .meshkit import (Part, add, cylinder, ellipsoid, fix_winding_normals, merge, quat_axis, quat_mul, rotate,
                       rounded_box, tube)
 
@@ -744,6 +745,7 @@ def base_room():
     for k in range(8):
         a = k / 8 * 2 * math.pi
         w.point("Point %d" % (k + 1), (math.sin(a) * 2.6, 0, math.cos(a) * 2.6), math.degrees(a) + 180)
+    lookandfind.hide_things(w, sys.modules[__name__])
     w.finish(spawn=(0, 0, 2.0), camera=(0, 2.4, 6.5), pitch_down=12)
     events.colour_restoration(w, BASE_OBJECTS)
     events.yselle_house(w, [], door="Zones/Zone 5/SubZone/Door Yselle")
@@ -795,7 +797,8 @@ def house(fairy):
              "Yselle": ["SalonMiniGameTrigger", "Match3dTrigger"]}[fairy]
     for kind, deg in zip(games, (250, 75)):
         pos, rot = _wall_pose(R, deg, 1.0)
-        w.trigger(kind, t, pos, rot)
+        # a house's look-and-find table plays in the house itself
+        w.trigger(kind, t, pos, rot, extra_fields={"sceneType": "Room" + fairy} if kind == "LookAndFindTrigger" else None)
     pos, rot = _wall_pose(R, 300, 0.12)
     w.trigger("QuitFromLocationTrigger", t, pos, rot, name="Exit")
     for k in range(5):
@@ -807,6 +810,7 @@ def house(fairy):
         pos, rot = _on_wall(R, 95, 1.55)
         w.tap_target("PointsTrigger", "Points Board", points_board(t["accent"]), pos, rot, (0.5, 0.4, 0.08), {"MinDistance": 7})
     objects = yselle_objects(w, t) if fairy == "Yselle" else []
+    lookandfind.hide_things(w, sys.modules[__name__])
     w.finish(spawn=(0, 0, 1.6), camera=(0, 2.0, 4.6), pitch_down=12)
     events.colour_restoration(w, [])
     events.yselle_house(w, objects)
