@@ -135,7 +135,7 @@ void PopupNickNameView::BuildTemplate(Engine::GameObject& root) {
     // below it: whether it is long enough.
     auto mark = [&](const char* name, Engine::GameObject* parent, Engine::Vector2 pos, float size, bool yes) {
         Engine::Image* image = MenuUi::Box(name, parent, pos, {size, size},
-                                           yes ? Engine::Color(0.3f, 0.75f, 0.45f, 1) : Engine::Color(0.9f, 0.35f, 0.45f, 1));
+                                           yes ? Engine::Color(0.3f, 0.75f, 0.45f, 1) : Engine::Color(0.8f, 0.22f, 0.32f, 1));
         image->sprite = MenuUi::SkinSprite("Slider Handle");
         image->raycastTarget = false;
         if (yes) {

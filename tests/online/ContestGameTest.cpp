@@ -71,6 +71,12 @@ protected:
         })) << "the menu did not come up";
         auto& tutorial = PrefsData::Instance()->Tutorial();
         tutorial.IsTutorEnded = true;
+        // Past the world events too: no cut scene, redirect or event popup before the contest's.
+        auto& colour = PrefsData::Instance()->Tasks(GameEventType::ColorRestoration);
+        colour.CurrentTaskId = colour.TaskCount();
+        colour.IsGetReward = true;
+        colour.Save();
+        tutorial.IsUnlockYselleHouse = true;
         tutorial.Save();
         AppData::Instance()->PlayerNickName = "Pip";
     }

@@ -348,6 +348,7 @@ TEST_F(WorldEventsTest, TheHouseEventPlaysItsCutSceneThenRevealsAThingPerTask) {
 
 TEST_F(WorldEventsTest, WithoutTheLookAndFindTheHouseEventGoesOnAndAMissingPopupEndsTheRedirects) {
     BootWith(true, 8);
+    YselleHouseHooks::startLookAndFind = nullptr;  // the game's registration set it
     CloseStartPopups();
     GoTo(SceneType::RoomYselle);
     CloseStartPopups();
